@@ -1,0 +1,16 @@
+#include "app/pause.h"
+
+#include <cstdio>
+
+#include "app/terminal.h"
+
+int press_return() {
+  std::printf("--- Press RETURN > ");
+  std::fflush(stdout);
+  int key = read_key() & 0xFF;
+  cursor_to_line_start();
+  std::printf("%79s", " ");
+  std::fflush(stdout);
+  cursor_to_line_start();
+  return key;
+}

@@ -1,0 +1,15 @@
+// The geometry of the national grid: the straight-line distance between two
+// parishes and the test whether one lies within a radius of another. All
+// distances are kilometres.
+#pragma once
+
+#include "gazetteer/parish.h"
+
+// Distance in kilometres; the same either way round, 0 for a parish and
+// itself.
+double grid_distance(const Parish& a, const Parish& b);
+
+// 1 when `candidate` lies within `radius` km of `centre` (inclusive), else 0;
+// always 0 when either grid position is unknown. The square pre-test spares
+// the square root for parishes far outside.
+int within_radius(const Parish& candidate, const Parish& centre, double radius);

@@ -1,0 +1,76 @@
+#include "gazetteer/record.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Copies up to `width` bytes, stopping at a NUL, and terminates the text.
+void copy_field(char* dest, const char* src, int width) {
+  int i = 0;
+  for (; i < width && src[i] != '\0'; ++i) dest[i] = src[i];
+  for (; i <= width; ++i) dest[i] = '\0';
+}
+
+bool is_blank(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+void pad_field(char* dest, const char* src, int width) {
+  size_t n = std::strlen(src);
+  if (n > static_cast<size_t>(width)) n = width;
+  std::memcpy(dest, src, n);
+  std::memset(dest + n, ' ', width - n);
+}
+
+}  // namespace
+
+bool decode_coordinate(const char* field, int32_t* value) {
+  int i = 0;
+  while (i < COORD_WIDTH && is_blank(static_cast<unsigned char>(field[i]))) ++i;
+  bool negative = false;
+  if (i < COORD_WIDTH && (field[i] == '+' || field[i] == '-')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  if (i >= COORD_WIDTH || field[i] < '0' || field[i] > '9') return false;
+  int32_t v = 0;
+  for (; i < COORD_WIDTH && field[i] >= '0' && field[i] <= '9'; ++i) {
+    v = v * 10 + (field[i] - '0');
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+void decode_record(const char* record, Parish* parish) {
+  copy_field(parish->name, record + NAME_OFFSET, NAME_WIDTH);
+  copy_field(parish->county, record + COUNTY_OFFSET, COUNTY_WIDTH);
+  copy_field(parish->county2, record + COUNTY2_OFFSET, COUNTY_WIDTH);
+  copy_field(parish->map_ref, record + MAP_REF_OFFSET, MAP_REF_WIDTH);
+  int32_t x = 0;
+  int32_t y = 0;
+  bool x_known = decode_coordinate(record + GRID_X_OFFSET, &x);
+  bool y_known = decode_coordinate(record + GRID_Y_OFFSET, &y);
+  parish->grid_known = x_known && y_known;
+  parish->grid_x = parish->grid_known ? x : 0;
+  parish->grid_y = parish->grid_known ? y : 0;
+}
+
+void encode_record(const Parish& parish, char* record) {
+  pad_field(record + NAME_OFFSET, parish.name, NAME_WIDTH);
+  pad_field(record + COUNTY_OFFSET, parish.county, COUNTY_WIDTH);
+  pad_field(record + COUNTY2_OFFSET, parish.county2, COUNTY_WIDTH);
+  pad_field(record + MAP_REF_OFFSET, parish.map_ref, MAP_REF_WIDTH);
+  char coords[2 * COORD_WIDTH + 1];
+  if (parish.grid_known) {
+    std::snprintf(coords, sizeof coords, "%4d%4d",
+                  static_cast<int>(parish.grid_x),
+                  static_cast<int>(parish.grid_y));
+  } else {
+    std::memset(coords, ' ', 2 * COORD_WIDTH);
+  }
+  std::memcpy(record + GRID_X_OFFSET, coords, 2 * COORD_WIDTH);
+  record[LINE_END_OFFSET] = '\r';
+  record[LINE_END_OFFSET + 1] = '\n';
+}

@@ -1,0 +1,41 @@
+// The gazetteer record format: one fixed-width 67-byte line of parish.dat,
+// its field layout, and decoding into / encoding from a Parish. The program
+// and the gazetteer tool both use this one definition of the format.
+#pragma once
+
+#include "gazetteer/parish.h"
+
+constexpr int RECORD_SIZE = 67;
+// Index of the last record of the standard gazetteer (13,852 records). The
+// readers take the real count from the file at hand instead.
+constexpr long LAST_RECORD_INDEX = 13851;
+
+// Byte offsets and widths of the fields of a record line.
+constexpr int NAME_OFFSET = 0;
+constexpr int COUNTY_OFFSET = 45;
+constexpr int COUNTY2_OFFSET = 48;
+constexpr int MAP_REF_OFFSET = 51;
+constexpr int GRID_X_OFFSET = 57;
+constexpr int GRID_Y_OFFSET = 61;
+constexpr int COORD_WIDTH = 4;
+constexpr int LINE_END_OFFSET = 65;
+
+struct GazetteerRecord {
+  char bytes[RECORD_SIZE];
+};
+
+// Decodes bytes 0-64 of `record` into `parish`; `next` is left untouched.
+// Text fields are copied byte for byte up to a NUL. A coordinate is read as
+// "%d" reads it (blanks, optional sign, digits); a field without digits
+// makes the position unknown (grid_known false, coordinates 0).
+void decode_record(const char* record, Parish* parish);
+
+// Reads a coordinate field of COORD_WIDTH bytes as "%d" would. Returns false
+// when no digit follows the blanks and the optional sign.
+bool decode_coordinate(const char* field, int32_t* value);
+
+// Writes `parish` as a record line: texts space-padded to their widths,
+// coordinates right-aligned in four characters (four spaces when the
+// position is unknown), CR LF at the end. The caller has checked that every
+// field fits.
+void encode_record(const Parish& parish, char* record);

@@ -1,0 +1,1 @@
+// Replaced by the gazetteer tool's own sources.
