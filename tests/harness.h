@@ -1,0 +1,62 @@
+// Whole-program test harness: temporary directories with fixture files,
+// gazetteer records for fixtures, and runs of the built program with scripted
+// standard input (one line per answer).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+void write_file(const std::string& path, const std::string& content);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+// One 67-byte gazetteer line: the texts space-padded to 45, 3, 3 and 6
+// characters, the two coordinate fields exactly as given (four characters
+// each), then CR LF.
+std::string record_line(const std::string& name, const std::string& county,
+                        const std::string& county2, const std::string& map_ref,
+                        const std::string& grid_x, const std::string& grid_y);
+// The same with whole-number coordinates right-aligned in four characters.
+std::string record_line(const std::string& name, const std::string& county,
+                        const std::string& county2, const std::string& map_ref,
+                        int grid_x, int grid_y);
+
+struct FixtureParish {
+  std::string name;
+  std::string county;
+  std::string county2;
+  std::string map_ref;
+  int grid_x;
+  int grid_y;
+};
+
+// Writes the records in the order given (callers keep names in byte order).
+void write_gazetteer(const std::string& path,
+                     const std::vector<FixtureParish>& parishes);
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;      // exit status when the program exited
+  int term_signal = 0;  // the signal that ended it, if one did
+};
+
+// Runs the program (or `program` when given) in `dir` with `input` as its
+// standard input, which is a file, so reads after the end see the end of
+// input. A run that takes more than a minute is killed and reported as such.
+RunResult run_program(const std::string& dir, const std::string& input,
+                      const std::string& program = "",
+                      const std::vector<std::string>& args = {});
+
+// The text that `count` occurrences of a format-free piece make; for
+// counting pauses and prompts in an output.
+int count_occurrences(const std::string& text, const std::string& piece);
