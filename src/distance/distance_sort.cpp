@@ -1,26 +1,40 @@
 #include "distance/distance_sort.h"
 
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
 #include "distance/grid_distance.h"
 
+namespace {
+
+void* allocate_or_die(size_t bytes) {
+  void* block = std::malloc(bytes > 0 ? bytes : 1);
+  if (block == nullptr) {
+    std::fputs("Cannot malloc.\n", stderr);
+    std::exit(-1);
+  }
+  return block;
+}
+
+}  // namespace
+
 void sort_list_by_distance(ParishList list, const Parish& centre) {
+  int n = count_parishes(list);
+  std::printf("Number of parishes : %d\n", n);
   // Each node's distance is computed once and moves with its contents, so the
   // quadratic search for the nearest node compares plain numbers; the order
-  // is that of comparing freshly computed distances.
-  std::vector<Parish*> nodes;
-  std::vector<double> distances;
-  for (Parish* p = list; p != nullptr; p = p->next) {
-    nodes.push_back(p);
-    distances.push_back(grid_distance(*p, centre));
+  // is the one that comparing freshly computed distances gives.
+  Parish** nodes = static_cast<Parish**>(allocate_or_die(n * sizeof(Parish*)));
+  double* distances = static_cast<double*>(allocate_or_die(n * sizeof(double)));
+  int i = 0;
+  for (Parish* p = list; p != nullptr; p = p->next, ++i) {
+    nodes[i] = p;
+    distances[i] = grid_distance(*p, centre);
   }
-  const size_t n = nodes.size();
-  std::printf("Number of parishes : %d\n", static_cast<int>(n));
-  for (size_t i = 0; i < n; ++i) {
-    size_t best = i;
+  for (i = 0; i < n; ++i) {
+    int best = i;
     double least = distances[i];
-    for (size_t j = i; j < n; ++j) {
+    for (int j = i; j < n; ++j) {
       if (distances[j] < least) {
         best = j;
         least = distances[j];
@@ -29,8 +43,10 @@ void sort_list_by_distance(ParishList list, const Parish& centre) {
     swap_parishes(nodes[i], nodes[best]);
     distances[best] = distances[i];
     distances[i] = least;
-    std::printf("%4d", static_cast<int>(i + 1));
+    std::printf("%4d", i + 1);
     std::fflush(stdout);
   }
   std::printf("\n");
+  std::free(distances);
+  std::free(nodes);
 }
