@@ -5,27 +5,14 @@
 
 #include "distance/grid_distance.h"
 
-namespace {
-
-void* allocate_or_die(size_t bytes) {
-  void* block = std::malloc(bytes > 0 ? bytes : 1);
-  if (block == nullptr) {
-    std::fputs("Cannot malloc.\n", stderr);
-    std::exit(-1);
-  }
-  return block;
-}
-
-}  // namespace
-
 void sort_list_by_distance(ParishList list, const Parish& centre) {
   int n = count_parishes(list);
   std::printf("Number of parishes : %d\n", n);
   // Each node's distance is computed once and moves with its contents, so the
   // quadratic search for the nearest node compares plain numbers; the order
   // is the one that comparing freshly computed distances gives.
-  Parish** nodes = static_cast<Parish**>(allocate_or_die(n * sizeof(Parish*)));
-  double* distances = static_cast<double*>(allocate_or_die(n * sizeof(double)));
+  Parish** nodes = static_cast<Parish**>(allocate_or_exit(n * sizeof(Parish*)));
+  double* distances = static_cast<double*>(allocate_or_exit(n * sizeof(double)));
   int i = 0;
   for (Parish* p = list; p != nullptr; p = p->next, ++i) {
     nodes[i] = p;

@@ -11,12 +11,17 @@ Parish swap_temporary;
 
 }  // namespace
 
-Parish* new_parish_node() {
-  Parish* node = static_cast<Parish*>(std::malloc(sizeof(Parish)));
-  if (node == nullptr) {
+void* allocate_or_exit(unsigned long bytes) {
+  void* block = std::malloc(bytes > 0 ? bytes : 1);
+  if (block == nullptr) {
     std::fputs("Cannot malloc.\n", stderr);
     std::exit(-1);
   }
+  return block;
+}
+
+Parish* new_parish_node() {
+  Parish* node = static_cast<Parish*>(allocate_or_exit(sizeof(Parish)));
   node->next = nullptr;
   return node;
 }

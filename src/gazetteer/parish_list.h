@@ -7,6 +7,10 @@
 
 using ParishList = Parish*;
 
+// Takes `bytes` from the heap; an exhausted heap ends the program with
+// "Cannot malloc.\n" on standard error and exit status 255.
+void* allocate_or_exit(unsigned long bytes);
+
 // Allocates one node; an exhausted heap ends the program with
 // "Cannot malloc.\n" on standard error and exit status 255.
 Parish* new_parish_node();
