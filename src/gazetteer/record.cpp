@@ -57,20 +57,28 @@ void decode_record(const char* record, Parish* parish) {
   parish->grid_y = parish->grid_known ? y : 0;
 }
 
-void encode_record(const Parish& parish, char* record) {
+void encode_coordinate(int32_t value, bool known, char* field) {
+  if (!known) {
+    std::memset(field, ' ', COORD_WIDTH);
+    return;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d", static_cast<int>(value));
+  std::memcpy(field, text, COORD_WIDTH);
+}
+
+void encode_record(const Parish& parish, bool x_known, bool y_known,
+                   char* record) {
   pad_field(record + NAME_OFFSET, parish.name, NAME_WIDTH);
   pad_field(record + COUNTY_OFFSET, parish.county, COUNTY_WIDTH);
   pad_field(record + COUNTY2_OFFSET, parish.county2, COUNTY_WIDTH);
   pad_field(record + MAP_REF_OFFSET, parish.map_ref, MAP_REF_WIDTH);
-  char coords[2 * COORD_WIDTH + 1];
-  if (parish.grid_known) {
-    std::snprintf(coords, sizeof coords, "%4d%4d",
-                  static_cast<int>(parish.grid_x),
-                  static_cast<int>(parish.grid_y));
-  } else {
-    std::memset(coords, ' ', 2 * COORD_WIDTH);
-  }
-  std::memcpy(record + GRID_X_OFFSET, coords, 2 * COORD_WIDTH);
+  encode_coordinate(parish.grid_x, x_known, record + GRID_X_OFFSET);
+  encode_coordinate(parish.grid_y, y_known, record + GRID_Y_OFFSET);
   record[LINE_END_OFFSET] = '\r';
   record[LINE_END_OFFSET + 1] = '\n';
+}
+
+void encode_record(const Parish& parish, char* record) {
+  encode_record(parish, parish.grid_known, parish.grid_known, record);
 }

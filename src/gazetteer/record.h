@@ -39,3 +39,12 @@ bool decode_coordinate(const char* field, int32_t* value);
 // position is unknown), CR LF at the end. The caller has checked that every
 // field fits.
 void encode_record(const Parish& parish, char* record);
+
+// The same, with each coordinate known or not on its own: a coordinate that
+// is not known is written as four spaces, whatever the other one holds.
+void encode_record(const Parish& parish, bool x_known, bool y_known,
+                   char* record);
+
+// Writes one coordinate field of COORD_WIDTH bytes: the value right-aligned,
+// or four spaces when it is not known. The value must fit (-999 to 9999).
+void encode_coordinate(int32_t value, bool known, char* field);

@@ -1,1 +1,0 @@
-// Replaced by the gazetteer tool's own sources.
