@@ -1,0 +1,24 @@
+// Reading comma-separated tables as RFC 4180 describes them: fields in
+// double quotes may hold commas, line ends and doubled quotes. Each record
+// keeps the number of the line on which it begins, for messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CsvRecord {
+  long line;  // line of the text on which the record begins, from 1
+  std::vector<std::string> fields;
+};
+
+struct CsvProblem {
+  long line;
+  std::string what;
+};
+
+// Splits `text` into records. Records end in CR LF or LF; a line with no
+// characters at all holds no record and is skipped. A record with a quoting
+// fault (text after a closing quote, a quote inside an unquoted field, a
+// quote that is never closed) is reported in `problems` and left out.
+std::vector<CsvRecord> parse_csv(const std::string& text,
+                                 std::vector<CsvProblem>* problems);

@@ -1,0 +1,274 @@
+#include "gazetteer_build.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "csv_reader.h"
+#include "gazetteer/record.h"
+#include "tool_files.h"
+
+namespace {
+
+constexpr int COLUMN_COUNT = sizeof CSV_COLUMNS / sizeof CSV_COLUMNS[0];
+enum Column { NAME, COUNTY, COUNTY2, MAP_REF, GRID_X, GRID_Y };
+
+constexpr int GRID_MIN = -999;
+constexpr int GRID_MAX = 9999;
+
+struct BuiltRecord {
+  char bytes[RECORD_SIZE];
+  bool x_known;
+  bool y_known;
+  int32_t x;
+  int32_t y;
+};
+
+// Records in byte order of their text fields (name first, so the name
+// order holds), then by coordinates, an unknown one first, so that equal
+// names come out the same way from every build.
+bool record_before(const BuiltRecord& a, const BuiltRecord& b) {
+  int by_text = std::memcmp(a.bytes, b.bytes, GRID_X_OFFSET);
+  if (by_text != 0) return by_text < 0;
+  if (a.x_known != b.x_known) return !a.x_known;
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y_known != b.y_known) return !a.y_known;
+  return a.y < b.y;
+}
+
+struct RowChecker {
+  const std::string& label;
+  long line;
+  std::vector<std::string>* messages;
+
+  void report(const std::string& what) {
+    messages->push_back(label + ":" + std::to_string(line) + ": " + what);
+  }
+
+  // Control characters and bytes beyond ASCII: the first of either kind.
+  bool check_bytes(const std::string& value, const char* column) {
+    long at = first_control_byte(value.data(), static_cast<long>(value.size()));
+    char hex[8];
+    if (at >= 0) {
+      std::snprintf(hex, sizeof hex, "0x%02X",
+                    static_cast<unsigned char>(value[at]));
+      report(std::string("control character ") + hex + " in " + column);
+      return false;
+    }
+    for (unsigned char c : value) {
+      if (c >= 128) {
+        std::snprintf(hex, sizeof hex, "0x%02X", c);
+        report(std::string("byte ") + hex + " in " + column +
+               " is not ASCII (a record holds one ASCII character a column)");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void check_name(const std::string& name) {
+    if (!check_bytes(name, "name")) return;
+    if (name.find_first_not_of(' ') == std::string::npos) {
+      report("empty name");
+    } else if (name.size() > static_cast<size_t>(NAME_WIDTH)) {
+      report("name \"" + name + "\" is longer than 45 characters (" +
+             std::to_string(name.size()) + ")");
+    }
+  }
+
+  void check_code(const std::string& value, const char* column) {
+    if (!check_bytes(value, column)) return;
+    if (value.size() != static_cast<size_t>(COUNTY_WIDTH)) {
+      report(std::string(column) + " \"" + value + "\" is not 3 characters");
+    }
+  }
+
+  void check_map_ref(const std::string& value) {
+    if (!check_bytes(value, "map_ref")) return;
+    if (value.size() > static_cast<size_t>(MAP_REF_WIDTH)) {
+      report("map_ref \"" + value + "\" is longer than 6 characters");
+    }
+  }
+
+  // An empty field (or one of blanks) is an unknown coordinate.
+  bool read_coordinate(const std::string& value, const char* column,
+                       bool* known, int32_t* result) {
+    size_t first = value.find_first_not_of(' ');
+    *known = first != std::string::npos;
+    *result = 0;
+    if (!*known) return true;
+    std::string digits =
+        value.substr(first, value.find_last_not_of(' ') - first + 1);
+    size_t i = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
+    bool whole = i < digits.size();
+    long magnitude = 0;
+    for (; i < digits.size() && whole; ++i) {
+      if (digits[i] < '0' || digits[i] > '9')
+        whole = false;
+      else if (magnitude <= GRID_MAX)
+        magnitude = magnitude * 10 + (digits[i] - '0');
+    }
+    if (!whole) {
+      report(std::string(column) + " \"" + printable(value) +
+             "\" is not a whole number");
+      return false;
+    }
+    long v = digits[0] == '-' ? -magnitude : magnitude;
+    if (v < GRID_MIN || v > GRID_MAX) {
+      report(std::string(column) + " \"" + value +
+             "\" does not fit in 4 characters (-999 to 9999)");
+      return false;
+    }
+    *result = static_cast<int32_t>(v);
+    return true;
+  }
+};
+
+void upcase_ascii(std::string* text) {
+  for (char& c : *text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+// Finds each column by name in the header; reports the missing and the
+// doubled ones.
+bool find_columns(const CsvRecord& header, RowChecker* checker,
+                  int columns[COLUMN_COUNT]) {
+  bool ok = true;
+  for (int c = 0; c < COLUMN_COUNT; ++c) {
+    columns[c] = -1;
+    for (size_t f = 0; f < header.fields.size(); ++f) {
+      if (header.fields[f] != CSV_COLUMNS[c]) continue;
+      if (columns[c] >= 0) {
+        checker->report(std::string("column \"") + CSV_COLUMNS[c] +
+                        "\" appears twice in the header");
+        ok = false;
+        break;
+      }
+      columns[c] = static_cast<int>(f);
+    }
+    if (columns[c] < 0 && ok) {
+      checker->report(std::string("missing column \"") + CSV_COLUMNS[c] +
+                      "\" in the header");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+BuiltGazetteer build_gazetteer(const std::string& csv,
+                               const std::string& label) {
+  BuiltGazetteer built;
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> rows = parse_csv(csv, &problems);
+  RowChecker checker{label, 1, &built.messages};
+  if (rows.empty() || (!problems.empty() && problems[0].line <= rows[0].line)) {
+    if (problems.empty()) {
+      checker.report("no header line");
+    } else {
+      checker.line = problems[0].line;
+      checker.report(problems[0].what);
+    }
+    return built;
+  }
+  checker.line = rows[0].line;
+  int columns[COLUMN_COUNT];
+  if (!find_columns(rows[0], &checker, columns)) return built;
+  size_t header_fields = rows[0].fields.size();
+
+  std::vector<BuiltRecord> records;
+  size_t next_problem = 0;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const CsvRecord& row = rows[r];
+    // Quoting faults of the lines before this row, in line order.
+    for (; next_problem < problems.size() &&
+           problems[next_problem].line < row.line;
+         ++next_problem) {
+      checker.line = problems[next_problem].line;
+      checker.report(problems[next_problem].what);
+    }
+    checker.line = row.line;
+    size_t before = built.messages.size();
+    if (row.fields.size() > header_fields) {
+      checker.report("the row has " + std::to_string(row.fields.size()) +
+                     " fields, the header " + std::to_string(header_fields));
+    }
+    std::string values[COLUMN_COUNT];
+    bool complete = true;
+    for (int c = 0; c < COLUMN_COUNT && complete; ++c) {
+      if (static_cast<size_t>(columns[c]) >= row.fields.size()) {
+        checker.report(std::string("missing column \"") + CSV_COLUMNS[c] +
+                       "\"");
+        complete = false;
+      } else {
+        values[c] = row.fields[columns[c]];
+      }
+    }
+    if (!complete) continue;
+    upcase_ascii(&values[NAME]);
+    checker.check_name(values[NAME]);
+    checker.check_code(values[COUNTY], "county");
+    checker.check_code(values[COUNTY2], "county2");
+    checker.check_map_ref(values[MAP_REF]);
+    BuiltRecord record;
+    checker.read_coordinate(values[GRID_X], "grid_x", &record.x_known,
+                            &record.x);
+    checker.read_coordinate(values[GRID_Y], "grid_y", &record.y_known,
+                            &record.y);
+    if (built.messages.size() != before) continue;
+
+    Parish parish{};
+    std::snprintf(parish.name, sizeof parish.name, "%s", values[NAME].c_str());
+    std::snprintf(parish.county, sizeof parish.county, "%s",
+                  values[COUNTY].c_str());
+    std::snprintf(parish.county2, sizeof parish.county2, "%s",
+                  values[COUNTY2].c_str());
+    std::snprintf(parish.map_ref, sizeof parish.map_ref, "%s",
+                  values[MAP_REF].c_str());
+    parish.grid_x = record.x;
+    parish.grid_y = record.y;
+    encode_record(parish, record.x_known, record.y_known, record.bytes);
+    records.push_back(record);
+  }
+  for (; next_problem < problems.size(); ++next_problem) {
+    checker.line = problems[next_problem].line;
+    checker.report(problems[next_problem].what);
+  }
+  if (!built.messages.empty()) return built;
+
+  std::stable_sort(records.begin(), records.end(), record_before);
+  built.content.reserve(records.size() * RECORD_SIZE);
+  for (const BuiltRecord& record : records) {
+    built.content.append(record.bytes, RECORD_SIZE);
+  }
+  built.records = static_cast<long>(records.size());
+  return built;
+}
+
+int build_command(const std::string& csv_path, const std::string& out_path) {
+  std::string csv;
+  std::string error;
+  if (!read_whole_file(csv_path, &csv, &error)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", csv_path.c_str(),
+                 error.c_str());
+    return 1;
+  }
+  BuiltGazetteer built = build_gazetteer(csv, csv_path);
+  if (!built.messages.empty()) {
+    for (const std::string& message : built.messages) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    std::fprintf(stderr, "%s: not written (%zu problems)\n", out_path.c_str(),
+                 built.messages.size());
+    return 1;
+  }
+  if (!replace_file(out_path, built.content, &error)) {
+    std::fprintf(stderr, "%s: cannot write: %s\n", out_path.c_str(),
+                 error.c_str());
+    return 1;
+  }
+  std::printf("%ld records written to %s\n", built.records, out_path.c_str());
+  return 0;
+}

@@ -1,0 +1,65 @@
+#include "gazetteer_tool.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gazetteer_build.h"
+#include "gazetteer_check.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+const char* const HELP_TEXT =
+    "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
+    "       velmoran-gazetteer check FILE.dat\n"
+    "       velmoran-gazetteer --help\n"
+    "\n"
+    "Builds and checks parish.dat, the gazetteer of velmoran.\n"
+    "\n"
+    "build  reads a CSV table with a header line and the columns name,\n"
+    "       county, county2, map_ref, grid_x and grid_y (found by name, in\n"
+    "       any order; other columns are ignored), upper-cases the names,\n"
+    "       sorts the places by name and writes 67-byte records to OUT.dat.\n"
+    "       Every bad row is reported as FILE:LINE: what is wrong, and then\n"
+    "       nothing is written. An empty grid_x or grid_y gives a parish\n"
+    "       whose position is unknown.\n"
+    "check  reports every problem of a gazetteer as FILE: record N: what is\n"
+    "       wrong (records counted from 0) and ends with a line\n"
+    "       N records, M problems.\n"
+    "\n"
+    "Exit status: 0 done, 1 bad data or a file that cannot be read or\n"
+    "written, 2 a wrong command line.\n";
+
+int usage_error(const char* what) {
+  std::fprintf(stderr, "velmoran-gazetteer: %s\n", what);
+  std::fputs(
+      "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
+      "       velmoran-gazetteer check FILE.dat\n"
+      "Try 'velmoran-gazetteer --help' for more.\n",
+      stderr);
+  return EXIT_USAGE;
+}
+
+}  // namespace
+
+int run_gazetteer_tool(int argc, char** argv) {
+  if (argc < 2) return usage_error("no command given");
+  const char* command = argv[1];
+  if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
+      std::strcmp(command, "help") == 0) {
+    std::fputs(HELP_TEXT, stdout);
+    return 0;
+  }
+  if (std::strcmp(command, "build") == 0) {
+    if (argc != 4) return usage_error("build needs PLACES.csv and OUT.dat");
+    return build_command(argv[2], argv[3]);
+  }
+  if (std::strcmp(command, "check") == 0) {
+    if (argc != 3) return usage_error("check needs one FILE.dat");
+    return check_command(argv[2]);
+  }
+  char what[160];
+  std::snprintf(what, sizeof what, "unknown command '%.100s'", command);
+  return usage_error(what);
+}

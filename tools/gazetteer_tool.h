@@ -1,0 +1,7 @@
+// The command line of velmoran-gazetteer: picks the command and its
+// arguments and prints the help text.
+#pragma once
+
+// Runs the tool with main's arguments; returns its exit status: 0 done,
+// 1 a problem in the data or a file, 2 a wrong command line.
+int run_gazetteer_tool(int argc, char** argv);
