@@ -1,0 +1,329 @@
+#include "gazetteer_build.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gazetteer/record.h"
+#include "harness.h"
+
+namespace {
+
+const std::string HEADER = "name,county,county2,map_ref,grid_x,grid_y\n";
+
+std::vector<std::string> lines_of(const std::string& content) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < content.size(); at += RECORD_SIZE) {
+    lines.push_back(content.substr(at, RECORD_SIZE));
+  }
+  return lines;
+}
+
+std::vector<std::string> names_of(const std::string& content) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines_of(content)) {
+    std::string name = line.substr(0, 45);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(GazetteerBuild, GoodRowsBecomeRecordLines) {
+  BuiltGazetteer built = build_gazetteer(
+      HEADER +
+          "Bath,SOM,ENG,ST7464,374,164\n"
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA,KEN,ENG,TQ0000,-999,"
+          "9999\n"
+          "ST. IVES,CON,ENG,,+7,0042\n"
+          "X,ABC,ABC,SW,  5 , 6\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(built.records, 4);
+  EXPECT_EQ(lines_of(built.content),
+            (std::vector<std::string>{
+                record_line(std::string(45, 'A'), "KEN", "ENG", "TQ0000",
+                            "-999", "9999"),
+                record_line("BATH", "SOM", "ENG", "ST7464", " 374", " 164"),
+                record_line("ST. IVES", "CON", "ENG", "", "   7", "  42"),
+                record_line("X", "ABC", "ABC", "SW", "   5", "   6"),
+            }));
+}
+
+TEST(GazetteerBuild, ColumnsAreFoundByNameAndOthersIgnored) {
+  BuiltGazetteer built = build_gazetteer(
+      "id,grid_y,map_ref,county2,county,grid_x,name,note\n"
+      "7,164,ST7464,ENG,SOM,374,BATH,spa\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(built.content,
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+}
+
+TEST(GazetteerBuild, EachBadRowIsReportedWithItsLine) {
+  struct Case {
+    std::string row;
+    std::string message;  // after "t.csv:2: "
+  };
+  const std::string name46(46, 'B');
+  const Case cases[] = {
+      {",SOM,ENG,ST7464,374,164", "empty name"},
+      {"   ,SOM,ENG,ST7464,374,164", "empty name"},
+      {name46 + ",SOM,ENG,ST7464,374,164",
+       "name \"" + name46 + "\" is longer than 45 characters (46)"},
+      {"BATH,SO,ENG,ST7464,374,164", "county \"SO\" is not 3 characters"},
+      {"BATH,SOM,ENGL,ST7464,374,164", "county2 \"ENGL\" is not 3 characters"},
+      {"BATH,SOM,,ST7464,374,164", "county2 \"\" is not 3 characters"},
+      {"BATH,SOM,ENG,ST74645,374,164",
+       "map_ref \"ST74645\" is longer than 6 characters"},
+      {"BATH,SOM,ENG,ST7464,37.4,164", "grid_x \"37.4\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,-,164", "grid_x \"-\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,3 4,164", "grid_x \"3 4\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,374,x1", "grid_y \"x1\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,374,10000",
+       "grid_y \"10000\" does not fit in 4 characters (-999 to 9999)"},
+      {"BATH,SOM,ENG,ST7464,-1000,164",
+       "grid_x \"-1000\" does not fit in 4 characters (-999 to 9999)"},
+      {"BATH,SOM,ENG,ST7464,99999999999999999999,164",
+       "grid_x \"99999999999999999999\" does not fit in 4 characters (-999 "
+       "to 9999)"},
+      {"BA\tTH,SOM,ENG,ST7464,374,164", "control character 0x09 in name"},
+      {"\"BA\nTH\",SOM,ENG,ST7464,374,164", "control character 0x0A in name"},
+      {"BATH,SOM,ENG,ST\x7f,374,164", "control character 0x7F in map_ref"},
+      {"B\xC3\x84TH,SOM,ENG,ST7464,374,164",
+       "byte 0xC3 in name is not ASCII (a record holds one ASCII character a "
+       "column)"},
+      {"BATH,SOM,ENG", "missing column \"map_ref\""},
+      {"BATH,SOM,ENG,ST7464,374,164,extra",
+       "the row has 7 fields, the header 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    BuiltGazetteer built = build_gazetteer(HEADER + c.row + "\n", "t.csv");
+    EXPECT_EQ(built.messages,
+              (std::vector<std::string>{"t.csv:2: " + c.message}));
+    EXPECT_EQ(built.content, "");
+    EXPECT_EQ(built.records, 0);
+  }
+}
+
+TEST(GazetteerBuild, EveryProblemOfEveryRowIsReportedInLineOrder) {
+  BuiltGazetteer built =
+      build_gazetteer(HEADER +
+                          ",SOM,ENG,ST7464,374,164\n"
+                          "BATH,SOM,ENG,ST7464,374,164\n"
+                          "\"OPEN\"X,SOM,ENG,ST7464,374,164\n"
+                          "\n"
+                          "BATH,SO,ENG,ST7464,37.4,164\n",
+                      "places.csv");
+  EXPECT_EQ(built.messages,
+            (std::vector<std::string>{
+                "places.csv:2: empty name",
+                "places.csv:4: text after the closing double quote of a field",
+                "places.csv:6: county \"SO\" is not 3 characters",
+                "places.csv:6: grid_x \"37.4\" is not a whole number",
+            }));
+  EXPECT_EQ(built.content, "");
+}
+
+TEST(GazetteerBuild, AHeaderWithoutAColumnIsRefused) {
+  struct Case {
+    std::string csv;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "t.csv:1: no header line"},
+      {"\n\n", "t.csv:1: no header line"},
+      {"name,county,county2,map_ref,grid_x\nBATH,SOM,ENG,ST7464,374\n",
+       "t.csv:1: missing column \"grid_y\" in the header"},
+      {"\nname,county,county2,map_ref,grid_x,grid_y,name\n",
+       "t.csv:2: column \"name\" appears twice in the header"},
+      {"\"name,county\n", "t.csv:1: a double quote that is never closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    BuiltGazetteer built = build_gazetteer(c.csv, "t.csv");
+    EXPECT_EQ(built.messages, (std::vector<std::string>{c.message}));
+  }
+}
+
+TEST(GazetteerBuild, QuotedFieldsAreUnquoted) {
+  BuiltGazetteer built = build_gazetteer(
+      "\"name\",\"county\",county2,map_ref,grid_x,grid_y\r\n"
+      "\"CHURCH END, EVERSHOLT\",\"BDF\",ENG,TL9999,1,2\r\n"
+      "\"O\"\"BRIEN'S \"\"END\"\"\",KEN,ENG,\"TQ\",\"3\",\"\"\r\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(
+      lines_of(built.content),
+      (std::vector<std::string>{
+          record_line("CHURCH END, EVERSHOLT", "BDF", "ENG", "TL9999", 1, 2),
+          record_line("O\"BRIEN'S \"END\"", "KEN", "ENG", "TQ", "   3", "    "),
+      }));
+}
+
+TEST(GazetteerBuild, RecordsAreInByteOrderOfThePaddedUpperCaseName) {
+  // ' ' < '\'' < '-' < '.' < 'A': space-padding sorts a name before every
+  // longer name that begins with it.
+  BuiltGazetteer built =
+      build_gazetteer(HEADER +
+                          "STAFFORD,STS,ENG,SJ9223,392,323\n"
+                          "st. ives,CON,ENG,SW5140,151,40\n"
+                          "ST-X,CON,ENG,SW5140,151,40\n"
+                          "ST'X,CON,ENG,SW5140,151,40\n"
+                          "ST IVES,HUN,ENG,TL3171,531,271\n"
+                          "ST,CON,ENG,SW5140,151,40\n"
+                          "Stafford Abbey,STS,ENG,SJ9223,392,323\n",
+                      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(
+      names_of(built.content),
+      (std::vector<std::string>{"ST", "ST IVES", "ST'X", "ST-X", "ST. IVES",
+                                "STAFFORD", "STAFFORD ABBEY"}));
+}
+
+TEST(GazetteerBuild, EqualNamesGoByCountyCodeMapAndCoordinates) {
+  const std::vector<std::string> rows = {
+      "ASH,SRY,ENG,SU8950,489,150\n", "ASH,KEN,ENG,TQ6064,560,164\n",
+      "ASH,KEN,ENG,TR2858,528,158\n", "ASH,KEN,ENG,TR2858,,158\n",
+      "ASH,KEN,ENG,TR2858,528,\n",    "ASH,KEN,ENG,TR2858,-5,158\n",
+      "ASH,KEN,ENG,TR2858,10,158\n",  "ASH,KEN,ENG,TR2858,10,-3\n",
+      "ASH,KEN,AAA,TR2858,528,158\n",
+  };
+  const std::vector<std::string> expected = {
+      record_line("ASH", "KEN", "AAA", "TR2858", 528, 158),
+      record_line("ASH", "KEN", "ENG", "TQ6064", 560, 164),
+      record_line("ASH", "KEN", "ENG", "TR2858", "    ", " 158"),
+      record_line("ASH", "KEN", "ENG", "TR2858", -5, 158),
+      record_line("ASH", "KEN", "ENG", "TR2858", 10, -3),
+      record_line("ASH", "KEN", "ENG", "TR2858", 10, 158),
+      record_line("ASH", "KEN", "ENG", "TR2858", " 528", "    "),
+      record_line("ASH", "KEN", "ENG", "TR2858", 528, 158),
+      record_line("ASH", "SRY", "ENG", "SU8950", 489, 150),
+  };
+  // Whatever the order of the table, the file comes out the same.
+  std::vector<std::string> order = rows;
+  for (int round = 0; round < 3; ++round) {
+    std::string csv = HEADER;
+    for (const std::string& row : order) csv += row;
+    BuiltGazetteer built = build_gazetteer(csv, "t.csv");
+    EXPECT_TRUE(built.messages.empty());
+    EXPECT_EQ(lines_of(built.content), expected);
+    std::reverse(order.begin(), order.end());
+    std::rotate(order.begin(), order.begin() + 2, order.end());
+  }
+}
+
+TEST(GazetteerBuild, ABlankCoordinateIsFourSpacesAndAnUnknownPosition) {
+  BuiltGazetteer built = build_gazetteer(HEADER +
+                                             "A,SOM,ENG,ST7464,,164\n"
+                                             "B,SOM,ENG,ST7464,374,  \n"
+                                             "C,SOM,ENG,,,\n",
+                                         "t.csv");
+  ASSERT_TRUE(built.messages.empty());
+  std::vector<std::string> lines = lines_of(built.content);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], record_line("A", "SOM", "ENG", "ST7464", "    ", " 164"));
+  EXPECT_EQ(lines[1], record_line("B", "SOM", "ENG", "ST7464", " 374", "    "));
+  EXPECT_EQ(lines[2], record_line("C", "SOM", "ENG", "", "    ", "    "));
+  for (const std::string& line : lines) {
+    Parish parish{};
+    decode_record(line.data(), &parish);
+    EXPECT_FALSE(parish.grid_known) << line;
+  }
+}
+
+// The command as a user runs it: files, messages and exit statuses.
+class BuildCommand : public ::testing::Test {
+ protected:
+  TempDir dir;
+  RunResult build(const std::string& csv, const std::string& out) {
+    return run_program(dir.path, "", VELMORAN_TOOL_BIN, {"build", csv, out});
+  }
+  // The names in the directory, sorted, without the harness's own files.
+  std::vector<std::string> files() {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.path.c_str());
+    for (dirent* e; d != nullptr && (e = readdir(d)) != nullptr;) {
+      std::string name = e->d_name;
+      if (name != "." && name != ".." && name.rfind(".run", 0) != 0) {
+        names.push_back(name);
+      }
+    }
+    if (d != nullptr) closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(BuildCommand, WritesTheSortedGazetteer) {
+  write_file(dir.file("p.csv"), HEADER +
+                                    "BATHFORD,SOM,ENG,ST7966,379,166\n"
+                                    "BATH,SOM,ENG,ST7464,374,164\n");
+  write_file(dir.file("out.dat"), "an older gazetteer");
+  RunResult r = build("p.csv", "out.dat");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "2 records written to out.dat\n");
+  EXPECT_EQ(read_file(dir.file("out.dat")),
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+                record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166));
+  EXPECT_EQ(files(), (std::vector<std::string>{"out.dat", "p.csv"}));
+}
+
+TEST_F(BuildCommand, BadRowsWriteNothing) {
+  write_file(dir.file("p.csv"), HEADER +
+                                    "BATH,SOM,ENG,ST7464,374,164\n"
+                                    ",SOM,ENG,ST7464,374,164\n"
+                                    "BOX,WIL,ENG,ST8368,383,16800\n");
+  RunResult r = build("p.csv", "new.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "p.csv:3: empty name\n"
+            "p.csv:4: grid_y \"16800\" does not fit in 4 characters (-999 to "
+            "9999)\n"
+            "new.dat: not written (2 problems)\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"p.csv"}));
+
+  // An existing gazetteer is left as it was.
+  write_file(dir.file("old.dat"), "kept");
+  r = build("p.csv", "old.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir.file("old.dat")), "kept");
+  EXPECT_EQ(files(), (std::vector<std::string>{"old.dat", "p.csv"}));
+}
+
+TEST_F(BuildCommand, FilesThatCannotBeReadOrWritten) {
+  RunResult r = build("missing.csv", "out.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "missing.csv: cannot read: No such file or directory\n");
+
+  write_file(dir.file("p.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  r = build("p.csv", "no-such-dir/out.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "no-such-dir/out.dat: cannot write: No such file or directory\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"p.csv"}));
+}
+
+TEST_F(BuildCommand, HelpAndWrongCommandLines) {
+  RunResult help = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(
+      help.out.rfind("Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
+                     "       velmoran-gazetteer check FILE.dat\n",
+                     0),
+      0u);
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"build", "p.csv"}, {"check"}, {"make", "a", "b"}};
+  for (const std::vector<std::string>& args : wrong) {
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage: velmoran-gazetteer"), std::string::npos);
+  }
+}
+
+}  // namespace
