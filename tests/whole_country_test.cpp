@@ -1,0 +1,106 @@
+// A radius that takes in the whole country: every parish of a gazetteer of
+// 13,852 records is listed, in file order while the scan reads its seven
+// batches, and then sorted by distance in the order of a plain selection sort
+// by exchange.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expected_texts.h"
+#include "harness.h"
+#include "surrounding_fixtures.h"
+
+namespace {
+
+double distance_between(const FixtureParish& a, const FixtureParish& b) {
+  double dx = std::fabs(static_cast<double>(a.grid_x - b.grid_x));
+  double dy = std::fabs(static_cast<double>(a.grid_y - b.grid_y));
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// For each place, the first strictly nearest parish at or after it changes
+// places with it.
+std::vector<FixtureParish> reference_sort(std::vector<FixtureParish> list,
+                                          const FixtureParish& centre) {
+  for (size_t p = 0; p < list.size(); ++p) {
+    size_t best = p;
+    double least = distance_between(list[p], centre);
+    for (size_t q = p; q < list.size(); ++q) {
+      double d = distance_between(list[q], centre);
+      if (d < least) {
+        best = q;
+        least = d;
+      }
+    }
+    std::swap(list[p], list[best]);
+  }
+  return list;
+}
+
+std::string km_row(const FixtureParish& p, const FixtureParish& centre) {
+  char field[16];
+  std::snprintf(field, sizeof field, "%6.1f", distance_between(p, centre));
+  return surrounding::row(p, field);
+}
+
+TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
+  // Parishes on a 60 km square, a few hundred to each distance; the centre
+  // lies in the middle of the file.
+  std::mt19937 random(13852);
+  std::vector<FixtureParish> parishes;
+  for (int k = 0; k < 13852; ++k) {
+    char name[32];
+    char map_ref[32];
+    std::snprintf(name, sizeof name, "PARISH %05d", k);
+    std::snprintf(map_ref, sizeof map_ref, "SK%04d", k % 10000);
+    std::string county(1, static_cast<char>('A' + k % 26));
+    parishes.push_back({name, county + "XX", county + "YY", map_ref,
+                        400 + static_cast<int>(random() % 60),
+                        300 + static_cast<int>(random() % 60)});
+  }
+  const FixtureParish centre = parishes[6926];
+  TempDir dir;
+  write_gazetteer(dir.file("parish.dat"), parishes);
+
+  // Scrolling off, sorting on, kilometres; then 100 km around the centre.
+  surrounding::Script settings = surrounding::configure("123");
+  RunResult r = run_program(dir.path, settings.input +
+                                          surrounding::choose_exact(centre.name) +
+                                          "100\n\n4\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  std::string file_order;
+  for (const FixtureParish& p : parishes) file_order += km_row(p, centre);
+  std::string sorted;
+  for (const FixtureParish& p : reference_sort(parishes, centre)) {
+    sorted += km_row(p, centre);
+  }
+  const std::string expected_out =
+      settings.output + surrounding::single_match(centre) +
+      surrounding::distance_prompt("km") +
+      "\nParishes within 100.00 km are :\n\n" + expected::DISTANCE_HEADER +
+      file_order + expected::DISTANCE_RULE + "\nSorting...\n" +
+      surrounding::sort_progress(13852) + "Sorted!\n\n" +
+      expected::DISTANCE_HEADER + sorted + expected::DISTANCE_RULE +
+      expected::PAUSE + expected::OUTPUT_MENU + "\n" + expected::main_menu();
+  // Compared piece by piece, so that a failure names the first difference
+  // instead of printing megabytes.
+  size_t first_difference = 0;
+  while (first_difference < r.out.size() &&
+         first_difference < expected_out.size() &&
+         r.out[first_difference] == expected_out[first_difference]) {
+    ++first_difference;
+  }
+  EXPECT_TRUE(first_difference == r.out.size() &&
+              first_difference == expected_out.size())
+      << "output differs from:\n"
+      << expected_out.substr(first_difference, 240) << "\nit has:\n"
+      << r.out.substr(first_difference, 240);
+}
+
+}  // namespace
