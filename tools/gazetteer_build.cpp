@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/console_input.h"
 #include "csv_reader.h"
 #include "gazetteer/record.h"
 #include "tool_files.h"
@@ -103,10 +104,11 @@ struct RowChecker {
     bool whole = i < digits.size();
     long magnitude = 0;
     for (; i < digits.size() && whole; ++i) {
-      if (digits[i] < '0' || digits[i] > '9')
+      if (digits[i] < '0' || digits[i] > '9') {
         whole = false;
-      else if (magnitude <= GRID_MAX)
+      } else if (magnitude <= GRID_MAX) {  // beyond it, the value is too big
         magnitude = magnitude * 10 + (digits[i] - '0');
+      }
     }
     if (!whole) {
       report(std::string(column) + " \"" + printable(value) +
@@ -123,12 +125,6 @@ struct RowChecker {
     return true;
   }
 };
-
-void upcase_ascii(std::string* text) {
-  for (char& c : *text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
 
 // Finds each column by name in the header; reports the missing and the
 // doubled ones.
@@ -207,7 +203,7 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
       }
     }
     if (!complete) continue;
-    upcase_ascii(&values[NAME]);
+    upcase(values[NAME].data());  // the same upper-casing as a typed query
     checker.check_name(values[NAME]);
     checker.check_code(values[COUNTY], "county");
     checker.check_code(values[COUNTY2], "county2");
