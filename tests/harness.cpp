@@ -136,6 +136,66 @@ RunResult run_program(const std::string& dir, const std::string& input,
   return result;
 }
 
+namespace {
+
+// A file that holds `content`, opened for reading and already unlinked.
+int unlinked_file_with(const std::string& content) {
+  char templ[] = "/tmp/velmoran-stdin-XXXXXX";
+  int fd = mkstemp(templ);
+  if (fd < 0) std::abort();
+  unlink(templ);
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t put = write(fd, content.data() + done, content.size() - done);
+    if (put <= 0) std::abort();
+    done += static_cast<size_t>(put);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+}  // namespace
+
+ScriptedStdin::ScriptedStdin(const std::string& input) {
+  std::clearerr(stdin);
+  saved_fd = dup(STDIN_FILENO);
+  int fd = unlinked_file_with(input);
+  dup2(fd, STDIN_FILENO);
+  close(fd);
+}
+
+ScriptedStdin::~ScriptedStdin() {
+  // Drops whatever of the script stdin still buffers (the file is seekable).
+  std::fflush(stdin);
+  dup2(saved_fd, STDIN_FILENO);
+  close(saved_fd);
+  std::clearerr(stdin);
+}
+
+CapturedStdout::CapturedStdout() {
+  char templ[] = "/tmp/velmoran-stdout-XXXXXX";
+  int fd = mkstemp(templ);
+  if (fd < 0) std::abort();
+  path = templ;
+  std::fflush(stdout);
+  saved_fd = dup(STDOUT_FILENO);
+  dup2(fd, STDOUT_FILENO);
+  close(fd);
+}
+
+std::string CapturedStdout::finish() {
+  if (saved_fd < 0) return "";
+  std::fflush(stdout);
+  dup2(saved_fd, STDOUT_FILENO);
+  close(saved_fd);
+  saved_fd = -1;
+  std::string text = read_file(path);
+  unlink(path.c_str());
+  return text;
+}
+
+CapturedStdout::~CapturedStdout() { finish(); }
+
 int count_occurrences(const std::string& text, const std::string& piece) {
   if (piece.empty()) return 0;
   int n = 0;

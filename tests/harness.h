@@ -57,6 +57,30 @@ RunResult run_program(const std::string& dir, const std::string& input,
                       const std::string& program = "",
                       const std::vector<std::string>& args = {});
 
+// For unit tests of code that reads standard input (prompts, pauses): makes
+// `input` the process's standard input, a file, until destroyed, then gives
+// the previous standard input back with nothing of `input` left in stdin.
+struct ScriptedStdin {
+  explicit ScriptedStdin(const std::string& input);
+  ~ScriptedStdin();
+  ScriptedStdin(const ScriptedStdin&) = delete;
+  ScriptedStdin& operator=(const ScriptedStdin&) = delete;
+  int saved_fd = -1;
+};
+
+// For unit tests of code that writes to standard output: collects what is
+// written to stdout (the stream and file descriptor 1) until `finish`.
+struct CapturedStdout {
+  CapturedStdout();
+  ~CapturedStdout();
+  CapturedStdout(const CapturedStdout&) = delete;
+  CapturedStdout& operator=(const CapturedStdout&) = delete;
+  // Ends the capture and returns what was written.
+  std::string finish();
+  int saved_fd = -1;
+  std::string path;
+};
+
 // The text that `count` occurrences of a format-free piece make; for
 // counting pauses and prompts in an output.
 int count_occurrences(const std::string& text, const std::string& piece);
