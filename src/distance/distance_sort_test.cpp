@@ -3,9 +3,6 @@
 // progress it writes to standard output.
 #include "distance/distance_sort.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "gazetteer/parish_list.h"
+#include "harness.h"
 
 namespace {
 
@@ -76,28 +74,15 @@ bool same_data(const Parish& a, const Parish& b) {
          a.grid_y == b.grid_y && a.grid_known == b.grid_known;
 }
 
-// Runs the sort with standard output going to a temporary file and returns
-// what it wrote there.
-std::string sort_capturing_output(ParishList list, const Parish& centre) {
-  char path[] = "/tmp/velmoran-sort-XXXXXX";
-  int file = mkstemp(path);
-  EXPECT_GE(file, 0);
-  std::fflush(stdout);
-  int saved = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
+// Runs the sort with standard output captured and returns what it wrote;
+// `reached`, when given, receives what had reached the file by the time the
+// sort returned, before the capture's own flush.
+std::string sort_capturing_output(ParishList list, const Parish& centre,
+                                  std::string* reached = nullptr) {
+  CapturedStdout capture;
   sort_list_by_distance(list, centre);
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string text;
-  lseek(file, 0, SEEK_SET);
-  char chunk[65536];
-  for (ssize_t got; (got = read(file, chunk, sizeof chunk)) > 0;) {
-    text.append(chunk, static_cast<size_t>(got));
-  }
-  close(file);
-  unlink(path);
-  return text;
+  if (reached != nullptr) *reached = read_file(capture.path);
+  return capture.finish();
 }
 
 // The selection sort by exchange, written out plainly: for each place, the
@@ -177,8 +162,13 @@ TEST(DistanceSort, WritesTheCountThenEachPlacedNumberInFourCharacters) {
   ParishList list = build_list(
       {make_parish("W", 104, 200), make_parish("X", 103, 200),
        make_parish("Y", 102, 200), make_parish("Z", 101, 200)});
-  EXPECT_EQ(sort_capturing_output(list, CENTRE),
+  std::string reached;
+  EXPECT_EQ(sort_capturing_output(list, CENTRE, &reached),
             "Number of parishes : 4\n   1   2   3   4\n");
+  // Each number is flushed as it is placed, so the count shows while a long
+  // sort runs: at the end the last number has reached the file, whether or
+  // not standard output is line-buffered.
+  EXPECT_EQ(reached.substr(0, 39), "Number of parishes : 4\n   1   2   3   4");
   free_parish_list(list);
 }
 
