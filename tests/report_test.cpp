@@ -3,9 +3,8 @@
 // on the way, the report's content byte for byte, the file-exists question,
 // the files that must never be written over, and the failures.
 #include <dirent.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -38,15 +37,17 @@ std::string centre_table(bool km) {
          row(CENTRE, "   0.0") + row(ECHO, "   0.0") + expected::DISTANCE_RULE;
 }
 
-std::string report_of_centre(const std::string& radius,
-                             const std::string& unit, bool km) {
+std::string report_of_centre(const std::string& radius, const std::string& unit,
+                             bool km) {
   return expected::banner() + "Parish of " + expected::padded_name("CENTRE") +
          "\n" + "Parishes within " + radius + " " + unit + " are :\n\n" +
          centre_table(km);
 }
 
 // The tail of a session that leaves the output menu at its next prompt.
-std::string leaving() { return expected::OUTPUT_MENU + "\n" + expected::main_menu(); }
+std::string leaving() {
+  return expected::OUTPUT_MENU + "\n" + expected::main_menu();
+}
 
 struct MenuSession {
   TempDir dir;
@@ -85,8 +86,8 @@ TEST(OutputMenu, RefusesFiveAndAWordWithoutWritingItselfAgain) {
 TEST(OutputMenu, ChoiceOneTwiceShowsTheSameTableAndZeroLeaves) {
   MenuSession s;
   RunResult r = s.run("1\n\n1\n\n0\n");
-  const std::string shown = expected::OUTPUT_MENU + "\n" + centre_table(false) +
-                            expected::PAUSE;
+  const std::string shown =
+      expected::OUTPUT_MENU + "\n" + centre_table(false) + expected::PAUSE;
   EXPECT_EQ(r.out, START + "\n" + centre_table(false) + expected::PAUSE +
                        shown + leaving());
   EXPECT_EQ(r.status, 0);
@@ -96,13 +97,13 @@ TEST(OutputMenu, AUnitChangedThereAppliesToTheListAlreadyFound) {
   MenuSession s;
   // Choice 3, units to km, back; show the list; write it; leave.
   RunResult r = s.run("3\n3\n4\n1\n\n2\nkm.txt\n4\n");
-  EXPECT_EQ(r.out, START + "\n" +
-                       expected::config_menu("on", "alphabetical order", "miles") +
-                       expected::config_menu("on", "alphabetical order", "km") +
-                       expected::OUTPUT_MENU + "\n" + centre_table(true) +
-                       expected::PAUSE + expected::OUTPUT_MENU + "\n" +
-                       NAME_PROMPT + "Writing to file km.txt...Done.\n" +
-                       leaving());
+  EXPECT_EQ(r.out,
+            START + "\n" +
+                expected::config_menu("on", "alphabetical order", "miles") +
+                expected::config_menu("on", "alphabetical order", "km") +
+                expected::OUTPUT_MENU + "\n" + centre_table(true) +
+                expected::PAUSE + expected::OUTPUT_MENU + "\n" + NAME_PROMPT +
+                "Writing to file km.txt...Done.\n" + leaving());
   // The radius is still 3 miles' worth of kilometres: 4.83 km.
   EXPECT_EQ(read_file(s.dir.file("km.txt")),
             report_of_centre("   4.8", "km", true));
@@ -124,9 +125,8 @@ TEST(ReportFile, WrittenWhileScrollingIsOnHoldsEveryRowAndScrollingStaysOn) {
   write_gazetteer(dir.file("parish.dat"), parishes);
   // The scan pauses once before row 22; then the report; then choice 1,
   // which must pause before row 22 again.
-  RunResult r = run_program(
-      dir.path, surrounding::choose_exact("PARISH 01") +
-                    "10\n\n\n2\nbig.txt\n1\n\n\n4\n");
+  RunResult r = run_program(dir.path, surrounding::choose_exact("PARISH 01") +
+                                          "10\n\n\n2\nbig.txt\n1\n\n\n4\n");
   const std::string written =
       NAME_PROMPT + "Writing to file big.txt...Done.\n" + expected::OUTPUT_MENU;
   size_t at = r.out.find(written);
@@ -134,8 +134,8 @@ TEST(ReportFile, WrittenWhileScrollingIsOnHoldsEveryRowAndScrollingStaysOn) {
   surrounding::ShownTable shown =
       surrounding::table_after(r.out, at + written.size());
   ASSERT_EQ(shown.rows.size(), 30u);
-  EXPECT_EQ(count_occurrences(r.out.substr(at, shown.end - at), expected::PAUSE),
-            1);
+  EXPECT_EQ(
+      count_occurrences(r.out.substr(at, shown.end - at), expected::PAUSE), 1);
   EXPECT_NE(r.out.find(expected::PAUSE + row(parishes[21], "   0.0"), at),
             std::string::npos);
 
@@ -231,9 +231,9 @@ TEST(ReportFile, NeverWritesOverTheDataFiles) {
     SCOPED_TRACE(c.answers);
     MenuSession s;
     write_file(s.dir.file("a.txt"), OLD_REPORT);
-    ASSERT_EQ(link(s.dir.file("parish.dat").c_str(),
-                   s.dir.file("hard.dat").c_str()),
-              0);
+    ASSERT_EQ(
+        link(s.dir.file("parish.dat").c_str(), s.dir.file("hard.dat").c_str()),
+        0);
     ASSERT_EQ(symlink("chapman.txt", s.dir.file("soft.txt").c_str()), 0);
     RunResult r = s.run("2\n" + c.answers + "4\n");
     EXPECT_EQ(r.out, START + "\n" + NAME_PROMPT + c.dialogue + leaving());

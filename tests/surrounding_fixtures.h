@@ -22,8 +22,8 @@ namespace surrounding {
 //   GOLF    (130, 200) 30.00 km
 inline const FixtureParish ALPHA = {"ALPHA", "AAA", "BBB", "SU0001", 103, 204};
 inline const FixtureParish BRAVO = {"BRAVO", "CCC", "DDD", "SU0002", 102, 200};
-inline const FixtureParish CENTRE = {"CENTRE", "EEE", "FFF", "SU0003", 100,
-                                     200};
+inline const FixtureParish CENTRE = {"CENTRE", "EEE", "FFF",
+                                     "SU0003", 100,   200};
 inline const FixtureParish DELTA = {"DELTA", "GGG", "HHH", "SU0004", 104, 204};
 inline const FixtureParish ECHO = {"ECHO", "III", "JJJ", "SU0005", 100, 200};
 inline const FixtureParish FOXTROT = {"FOXTROT", "KKK", "LLL", "SU0006", 0, 0};
@@ -83,8 +83,7 @@ inline std::string single_match(const FixtureParish& p) {
   return expected::main_menu() + expected::SEARCH_MENU +
          expected::EXACT_PROMPT + expected::SEARCHING +
          expected::NUMBERED_HEADER +
-         expected::numbered_row("  1", p.county, p.county2, p.map_ref,
-                                p.name) +
+         expected::numbered_row("  1", p.county, p.county2, p.map_ref, p.name) +
          expected::NUMBERED_RULE + "\n";
 }
 
@@ -98,7 +97,8 @@ inline std::string sort_progress(int count) {
   std::string text = "Number of parishes : " + std::to_string(count) + "\n";
   for (int k = 1; k <= count; ++k) {
     std::string number = std::to_string(k);
-    text += std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number;
+    text +=
+        std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number;
   }
   return text + "\n";
 }

@@ -38,8 +38,8 @@ TEST(SurroundingParishes, ThreeMilesLeaveOutAParishFiveKilometresAway) {
   write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
   // ALPHA at 5.0 km is beyond 3 miles (4.83 km); DELTA, GOLF and the parish
   // without a position are out too.
-  RunResult r = run_program(dir.path, surrounding::choose_exact("CENTRE") +
-                                          "3\n\n4\n");
+  RunResult r =
+      run_program(dir.path, surrounding::choose_exact("CENTRE") + "3\n\n4\n");
   EXPECT_EQ(r.out, surrounding::single_match(CENTRE) +
                        surrounding::distance_prompt("miles") +
                        heading("  3.00", "miles") + expected::DISTANCE_HEADER +
@@ -96,17 +96,16 @@ TEST(SurroundingParishes, LeavingBeforeTheScanBuildsNoList) {
 
 TEST(SurroundingParishes, ARadiusHoldingOnlyTheCentreUnsortedAndSorted) {
   // BRAVO's nearest neighbour is CENTRE, 2 km away; half a mile is 0.80 km.
-  const std::string scan = surrounding::single_match(BRAVO) +
-                           surrounding::distance_prompt("miles") +
-                           heading("  0.50", "miles") +
-                           expected::DISTANCE_HEADER + row(BRAVO, "   0.0") +
-                           expected::DISTANCE_RULE;
+  const std::string scan =
+      surrounding::single_match(BRAVO) + surrounding::distance_prompt("miles") +
+      heading("  0.50", "miles") + expected::DISTANCE_HEADER +
+      row(BRAVO, "   0.0") + expected::DISTANCE_RULE;
   {
     SCOPED_TRACE("unsorted");
     TempDir dir;
     write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
-    RunResult r =
-        run_program(dir.path, surrounding::choose_exact("BRAVO") + "0.5\n\n4\n");
+    RunResult r = run_program(
+        dir.path, surrounding::choose_exact("BRAVO") + "0.5\n\n4\n");
     EXPECT_EQ(r.out, scan + after_output_menu());
     EXPECT_EQ(r.status, 0);
   }
@@ -115,9 +114,9 @@ TEST(SurroundingParishes, ARadiusHoldingOnlyTheCentreUnsortedAndSorted) {
     TempDir dir;
     write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
     surrounding::Script sort = surrounding::configure("2");
-    RunResult r = run_program(dir.path, sort.input +
-                                            surrounding::choose_exact("BRAVO") +
-                                            "0.5\n\n4\n");
+    RunResult r =
+        run_program(dir.path, sort.input + surrounding::choose_exact("BRAVO") +
+                                  "0.5\n\n4\n");
     EXPECT_EQ(r.out, sort.output + scan + "\nSorting...\n" +
                          "Number of parishes : 1\n" + "   1" + "\n" + SORTED +
                          expected::DISTANCE_HEADER + row(BRAVO, "   0.0") +
@@ -142,7 +141,8 @@ TEST(SurroundingParishes, SortExchangesContentsSoTiesNeedNotKeepFileOrder) {
   };
   const std::vector<Case> cases = {
       // P1 and P3 change places; P2 then stays, as P1 is not strictly nearer.
-      {{centre, p1, p2, p3}, {"   0.0", "   3.1", "   3.1", "   1.9"},
+      {{centre, p1, p2, p3},
+       {"   0.0", "   3.1", "   3.1", "   1.9"},
        {0, 3, 2, 1}},
       // Equal distances that need no exchange keep their order.
       {{centre, q1, q2}, {"   0.0", "   1.9", "   1.9"}, {0, 1, 2}},
@@ -161,16 +161,14 @@ TEST(SurroundingParishes, SortExchangesContentsSoTiesNeedNotKeepFileOrder) {
     }
     std::string sorted_rows;
     for (size_t k : c.sorted) sorted_rows += row(c.file[k], c.shown[k]);
-    EXPECT_EQ(r.out, sort.output + surrounding::single_match(centre) +
-                         surrounding::distance_prompt("miles") +
-                         heading("  4.00", "miles") +
-                         expected::DISTANCE_HEADER + file_order +
-                         expected::DISTANCE_RULE + "\nSorting...\n" +
-                         surrounding::sort_progress(
-                             static_cast<int>(c.file.size())) +
-                         SORTED + expected::DISTANCE_HEADER +
-                         sorted_rows + expected::DISTANCE_RULE +
-                         after_output_menu());
+    EXPECT_EQ(r.out,
+              sort.output + surrounding::single_match(centre) +
+                  surrounding::distance_prompt("miles") +
+                  heading("  4.00", "miles") + expected::DISTANCE_HEADER +
+                  file_order + expected::DISTANCE_RULE + "\nSorting...\n" +
+                  surrounding::sort_progress(static_cast<int>(c.file.size())) +
+                  SORTED + expected::DISTANCE_HEADER + sorted_rows +
+                  expected::DISTANCE_RULE + after_output_menu());
     EXPECT_EQ(r.status, 0);
   }
 }
@@ -184,12 +182,11 @@ TEST(SurroundingParishes, KeysAtTheScansPauses) {
     int pauses;
   };
   const std::vector<Case> cases = {
-      {"q\n", 22, 1},     // the row at the pause is printed and collected
-      {"\nq\n", 43, 2},   // at the second pause
-      {"c\n", 50, 1},     // no further pause in this scan
-      {"Q\n\n", 50, 2},   // upper case is any other key
-      {"C\n\n", 50, 2},
-      {"x\n\n", 50, 2},
+      {"q\n", 22, 1},    // the row at the pause is printed and collected
+      {"\nq\n", 43, 2},  // at the second pause
+      {"c\n", 50, 1},    // no further pause in this scan
+      {"Q\n\n", 50, 2},  // upper case is any other key
+      {"C\n\n", 50, 2}, {"x\n\n", 50, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("keys " + c.keys);
@@ -199,9 +196,9 @@ TEST(SurroundingParishes, KeysAtTheScansPauses) {
     // After the scan: its pause, choice 1 (which pauses again per 21 rows
     // while screen_scrolling is on), that table's pauses, its closing pause.
     std::string show_pauses = c.rows > 42 ? "\n\n" : c.rows > 21 ? "\n" : "";
-    RunResult r = run_program(
-        dir.path, surrounding::choose_exact("PARISH 01") + "10\n" + c.keys +
-                      "\n1\n" + show_pauses + "\n4\n");
+    RunResult r =
+        run_program(dir.path, surrounding::choose_exact("PARISH 01") + "10\n" +
+                                  c.keys + "\n1\n" + show_pauses + "\n4\n");
     size_t start = r.out.find(heading(" 10.00", "miles"));
     ASSERT_NE(start, std::string::npos);
     surrounding::ShownTable scan = surrounding::table_after(r.out, start);
@@ -216,10 +213,11 @@ TEST(SurroundingParishes, KeysAtTheScansPauses) {
     // Row 22 comes right after the first pause, as the first row of a page.
     EXPECT_NE(r.out.find(expected::PAUSE + row(parishes[21], "   0.0")),
               std::string::npos);
-    ASSERT_EQ(r.out.compare(scan.end, expected::PAUSE.size() +
-                                          expected::OUTPUT_MENU.size() + 1,
-                            expected::PAUSE + expected::OUTPUT_MENU + "\n"),
-              0);
+    ASSERT_EQ(
+        r.out.compare(scan.end,
+                      expected::PAUSE.size() + expected::OUTPUT_MENU.size() + 1,
+                      expected::PAUSE + expected::OUTPUT_MENU + "\n"),
+        0);
     // The list holds exactly the rows shown, and the next table pauses again.
     surrounding::ShownTable shown = surrounding::table_after(r.out, scan.end);
     EXPECT_EQ(shown.names, scan.names);
@@ -227,9 +225,8 @@ TEST(SurroundingParishes, KeysAtTheScansPauses) {
     EXPECT_EQ(count_occurrences(r.out.substr(scan.end, shown.end - scan.end),
                                 expected::PAUSE),
               static_cast<int>(show_pauses.size()) + 1);
-    EXPECT_EQ(r.out.substr(shown.end),
-              expected::PAUSE + expected::OUTPUT_MENU + "\n" +
-                  expected::main_menu());
+    EXPECT_EQ(r.out.substr(shown.end), expected::PAUSE + expected::OUTPUT_MENU +
+                                           "\n" + expected::main_menu());
     EXPECT_EQ(r.status, 0);
   }
 }
@@ -241,9 +238,9 @@ TEST(SurroundingParishes, QuitDuringTheScanSortsThePartsFound) {
   surrounding::Script sort = surrounding::configure("2");
   // "q" at the scan's pause, "\n" at the sorted table's pause before row 22,
   // then the closing pause.
-  RunResult r = run_program(dir.path, sort.input +
-                                          surrounding::choose_exact("PARISH 01") +
-                                          "10\nq\n\n\n4\n");
+  RunResult r = run_program(
+      dir.path,
+      sort.input + surrounding::choose_exact("PARISH 01") + "10\nq\n\n\n4\n");
   const std::string sorting =
       "\nSorting...\n" + surrounding::sort_progress(22) + SORTED;
   size_t at = r.out.find(sorting);
@@ -258,7 +255,8 @@ TEST(SurroundingParishes, QuitDuringTheScanSortsThePartsFound) {
   EXPECT_EQ(sorted.names.front(), "PARISH 01");
   std::vector<std::string> names = sorted.names;
   std::sort(names.begin(), names.end());
-  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(names[k], parishes[k].name);
+  for (size_t k = 0; k < names.size(); ++k)
+    EXPECT_EQ(names[k], parishes[k].name);
   EXPECT_EQ(r.out.substr(sorted.end), after_output_menu());
 }
 
@@ -279,12 +277,13 @@ TEST(SurroundingParishes, ParishesWithoutAGridPositionAreNeverListed) {
   const FixtureParish north = {"NORTH", "NNN", "NNN", "NZ0001", 0, 5};
   const FixtureParish origin = {"ORIGIN", "OOO", "OOO", "NZ0002", 0, 0};
   const FixtureParish zero = {"ZERO", "ZZZ", "ZZZ", "NZ0005", 0, 0};
-  write_file(dir.file("parish.dat"),
-             surrounding::record_of(north) + surrounding::record_of(origin) +
-                 record_line("PARTLY", "PPP", "PPP", "NZ0003", "   0", "    ") +
-                 record_line("UNKNOWN", "UUU", "UUU", "NZ0004", "    ", "    ") +
-                 record_line("UNSIGNED", "VVV", "VVV", "NZ0006", "  - ", "   0") +
-                 surrounding::record_of(zero));
+  write_file(
+      dir.file("parish.dat"),
+      surrounding::record_of(north) + surrounding::record_of(origin) +
+          record_line("PARTLY", "PPP", "PPP", "NZ0003", "   0", "    ") +
+          record_line("UNKNOWN", "UUU", "UUU", "NZ0004", "    ", "    ") +
+          record_line("UNSIGNED", "VVV", "VVV", "NZ0006", "  - ", "   0") +
+          surrounding::record_of(zero));
   surrounding::Script km = surrounding::configure("3");
   RunResult r = run_program(
       dir.path, km.input + surrounding::choose_exact("ORIGIN") + "100\n\n4\n");
@@ -302,8 +301,8 @@ TEST(SurroundingParishes, APieceShorterThanARecordAtTheEndIsNotScanned) {
   std::string torn = record_line("ZULU", "ZZZ", "ZZZ", "SU0099", 100, 200);
   write_file(dir.file("parish.dat"),
              surrounding::small_gazetteer() + torn.substr(0, 65));
-  RunResult r = run_program(dir.path, surrounding::choose_exact("CENTRE") +
-                                          "3\n\n4\n");
+  RunResult r =
+      run_program(dir.path, surrounding::choose_exact("CENTRE") + "3\n\n4\n");
   EXPECT_EQ(r.out, surrounding::centre_within_3_miles().output + "\n" +
                        expected::main_menu());
 }

@@ -69,9 +69,9 @@ TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
 
   // Scrolling off, sorting on, kilometres; then 100 km around the centre.
   surrounding::Script settings = surrounding::configure("123");
-  RunResult r = run_program(dir.path, settings.input +
-                                          surrounding::choose_exact(centre.name) +
-                                          "100\n\n4\n");
+  RunResult r = run_program(
+      dir.path,
+      settings.input + surrounding::choose_exact(centre.name) + "100\n\n4\n");
   ASSERT_EQ(r.status, 0) << r.err;
 
   std::string file_order;

@@ -27,8 +27,9 @@ Parish make_parish(const std::string& name, int grid_x, int grid_y) {
   // County, second county and map reference differ per parish, so a swap
   // that left a field behind shows.
   std::snprintf(p.county, sizeof p.county, "%.3s", name.c_str());
-  std::snprintf(p.county2, sizeof p.county2, "%.3s",
-                name.size() > 3 ? name.c_str() + name.size() - 3 : name.c_str());
+  std::snprintf(
+      p.county2, sizeof p.county2, "%.3s",
+      name.size() > 3 ? name.c_str() + name.size() - 3 : name.c_str());
   std::snprintf(p.map_ref, sizeof p.map_ref, "%06d",
                 static_cast<int>(std::hash<std::string>()(name) % 1000000));
   p.grid_x = grid_x;
@@ -159,9 +160,9 @@ TEST(DistanceSort, OrdersTiesAsTheExchangesLeaveThem) {
 }
 
 TEST(DistanceSort, WritesTheCountThenEachPlacedNumberInFourCharacters) {
-  ParishList list = build_list(
-      {make_parish("W", 104, 200), make_parish("X", 103, 200),
-       make_parish("Y", 102, 200), make_parish("Z", 101, 200)});
+  ParishList list =
+      build_list({make_parish("W", 104, 200), make_parish("X", 103, 200),
+                  make_parish("Y", 102, 200), make_parish("Z", 101, 200)});
   std::string reached;
   EXPECT_EQ(sort_capturing_output(list, CENTRE, &reached),
             "Number of parishes : 4\n   1   2   3   4\n");
