@@ -1,0 +1,402 @@
+// Whole-program sessions of the name searches, reached through "Calculate
+// parish distances" (and once through "List surrounding parishes"): the
+// tables of matches, the choice, narrowing, runs at the edges of the file,
+// searches that find nothing, and the end of input on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_texts.h"
+#include "harness.h"
+#include "search_fixtures.h"
+
+namespace {
+
+using expected::EXACT_PROMPT;
+using expected::NARROW_PROMPT;
+using expected::NO_MATCHES;
+using expected::SOUNDEX_PROMPT;
+using expected::START_PROMPT;
+using expected::SUBSTRING_PROMPT;
+using search::chosen;
+using search::distance_command_start;
+using search::matches;
+using search::pick;
+using search::Place;
+using search::searching;
+using search::specify;
+
+// After the first parish: the second prompt, left with an empty line, and
+// the main menu again.
+std::string leave_at_second(const std::string& prompt) {
+  return specify("second") + prompt + expected::main_menu();
+}
+
+// After a search that chose nothing: asked again, left with an empty line.
+std::string leave_after_nothing(const std::string& prompt) {
+  return NO_MATCHES + specify("first") + prompt + expected::main_menu();
+}
+
+// The three ASHBY parishes found by exact name, and the question.
+std::string ashby_offered() {
+  return distance_command_start() + searching(EXACT_PROMPT) +
+         matches({search::ASHBY_LEI, search::ASHBY_LIN, search::ASHBY_SFK}) +
+         pick(3);
+}
+
+struct Session {
+  TempDir dir;
+  explicit Session(const std::string& gazetteer) {
+    write_file(dir.file("parish.dat"), gazetteer);
+  }
+  RunResult run(const std::string& input) {
+    return run_program(dir.path, input);
+  }
+};
+
+void expect_clean_end(const RunResult& r) {
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(SearchSession, ThreeParishesOfOneNameAreListedAndTheSecondIsChosen) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("2\n1\nashby\n2\nBATH\n\n0\n");
+  // ASHBY in LIN lies 10 km from BATH: the distance shows the second was
+  // the one taken.
+  EXPECT_EQ(r.out, ashby_offered() + chosen(search::ASHBY_LIN) +
+                       specify("second") + searching(EXACT_PROMPT) +
+                       matches({search::BATH}) +
+                       search::distance_line("  6.21", "miles") +
+                       expected::PAUSE + expected::main_menu());
+  expect_clean_end(r);
+}
+
+TEST(SearchSession, ZeroAtTheChoiceChoosesNothingAndTheParishIsAskedAgain) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("2\n1\nASHBY\n0\n\n0\n");
+  EXPECT_EQ(r.out, ashby_offered() + leave_after_nothing(EXACT_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(SearchSession, AChoiceOutOfRangeIsRefusedAndAskedAgain) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("2\n1\nASHBY\n4\n3\n\n0\n");
+  EXPECT_EQ(r.out, ashby_offered() + expected::range_message(1, 3) +
+                       chosen(search::ASHBY_SFK) +
+                       leave_at_second(EXACT_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(SearchSession, EndOfInputAtTheChoiceChoosesNothing) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("2\n1\nASHBY\n");
+  EXPECT_EQ(r.out, ashby_offered() + leave_after_nothing(EXACT_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(SearchSession, EndOfInputAtTheQueryPromptLeavesTheCommand) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("2\n1\n");
+  EXPECT_EQ(r.out,
+            distance_command_start() + EXACT_PROMPT + expected::main_menu());
+  expect_clean_end(r);
+}
+
+TEST(SearchSession, ASingleMatchIsTakenWithoutAQuestion) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("2\n1\nbath\n\n0\n");
+  EXPECT_EQ(r.out, distance_command_start() + searching(EXACT_PROMPT) +
+                       matches({search::BATH}) + leave_at_second(EXACT_PROMPT));
+  expect_clean_end(r);
+}
+
+struct FoundCase {
+  std::string type;  // the answer at the search menu
+  std::string prompt;
+  std::string query;  // as typed
+  std::vector<Place> found;
+};
+
+// Each search takes the first match it offers, then leaves at the second
+// parish.
+void check_found(const std::vector<FoundCase>& cases,
+                 const std::string& gazetteer) {
+  for (const FoundCase& c : cases) {
+    SCOPED_TRACE("type " + c.type + ", query \"" + c.query + "\"");
+    Session s(gazetteer);
+    std::string answer = c.found.size() > 1 ? "1\n" : "";
+    RunResult r =
+        s.run("2\n" + c.type + "\n" + c.query + "\n" + answer + "\n0\n");
+    std::string choice =
+        c.found.size() > 1
+            ? pick(static_cast<int>(c.found.size())) + chosen(c.found.front())
+            : "";
+    EXPECT_EQ(r.out, distance_command_start() + searching(c.prompt) +
+                         matches(c.found) + choice + leave_at_second(c.prompt));
+    expect_clean_end(r);
+  }
+}
+
+TEST(SearchSession, RunsAtTheStartAndTheEndOfTheFileAreCollectedWhole) {
+  check_found(
+      {
+          // The run begins at record 0.
+          {"3",
+           START_PROMPT,
+           "ABB",
+           {search::ABBEY_DORE, search::ABBOTS_BROMLEY,
+            search::ABBOTS_LANGLEY}},
+          {"3",
+           START_PROMPT,
+           "A",
+           {search::ABBEY_DORE, search::ABBOTS_BROMLEY, search::ABBOTS_LANGLEY,
+            search::ASHBY_LEI, search::ASHBY_LIN, search::ASHBY_SFK}},
+          {"1", EXACT_PROMPT, "ABBEY DORE", {search::ABBEY_DORE}},
+          // The run begins at record 1: record 0 is not a match.
+          {"3",
+           START_PROMPT,
+           "abbots",
+           {search::ABBOTS_BROMLEY, search::ABBOTS_LANGLEY}},
+          // The run ends at the last record.
+          {"3", START_PROMPT, "YORK", {search::YORK, search::YORKLEY}},
+          {"3", START_PROMPT, "Y", {search::YORK, search::YORKLEY}},
+          {"1", EXACT_PROMPT, "YORKLEY", {search::YORKLEY}},
+          {"1", EXACT_PROMPT, "YORK", {search::YORK}},
+          // A run in the middle, with names that go on after it.
+          {"3",
+           START_PROMPT,
+           "BATH",
+           {search::BATH, search::BATH_ABBEY, search::BATHAMPTON}},
+          // A trailing space is part of the query; the padding matches it.
+          {"1", EXACT_PROMPT, "BATH ", {search::BATH}},
+          {"3", START_PROMPT, "BATH ", {search::BATH, search::BATH_ABBEY}},
+      },
+      search::small_gazetteer());
+}
+
+TEST(SearchSession, SubstringSearchesReadTheWholeFile) {
+  check_found(
+      {
+          {"2",
+           SUBSTRING_PROMPT,
+           "ath",
+           {search::BATH, search::BATH_ABBEY, search::BATHAMPTON}},
+          {"2",
+           SUBSTRING_PROMPT,
+           "TH",
+           {search::BATH, search::BATH_ABBEY, search::BATHAMPTON,
+            search::SMEETH, search::SNAITH}},
+          {"2",
+           SUBSTRING_PROMPT,
+           "ABBEY",
+           {search::ABBEY_DORE, search::BATH_ABBEY}},
+          {"2", SUBSTRING_PROMPT, "bath ", {search::BATH, search::BATH_ABBEY}},
+          {"2",
+           SUBSTRING_PROMPT,
+           "LEY",
+           {search::ABBOTS_BROMLEY, search::ABBOTS_LANGLEY, search::YORKLEY}},
+          {"2", SUBSTRING_PROMPT, "WESTERBY", {search::SMEETON_WESTERBY}},
+      },
+      search::small_gazetteer());
+}
+
+TEST(SearchSession, SoundexSearchesCodeTheTypedName) {
+  check_found(
+      {
+          // S530: SMEETH and SNAITH, not SMEETON WESTERBY (S535).
+          {"4", SOUNDEX_PROMPT, "smith", {search::SMEETH, search::SNAITH}},
+          {"4", SOUNDEX_PROMPT, "  smith", {search::SMEETH, search::SNAITH}},
+          {"4", SOUNDEX_PROMPT, "Smyth", {search::SMEETH, search::SNAITH}},
+          {"4", SOUNDEX_PROMPT, "SMEATON", {search::SMEETON_WESTERBY}},
+          {"4", SOUNDEX_PROMPT, "BOOTH", {search::BATH}},
+          {"4", SOUNDEX_PROMPT, "yorke", {search::YORK}},
+      },
+      search::small_gazetteer());
+}
+
+TEST(SearchSession, NamesThatFillTheNameFieldAreFoundByExactName) {
+  const Place name_44 = {
+      std::string(43, 'K') + "Y", "AAA", "BBB", "SU0001", "   1", "   2"};
+  const Place name_45 = {
+      std::string(43, 'K') + "YY", "CCC", "DDD", "SU0002", "   3", "   4"};
+  std::string gazetteer = search::gazetteer_of(
+      {search::ABBEY_DORE, name_44, name_45, search::YORK});
+  check_found({{"1", EXACT_PROMPT, name_44.name, {name_44}},
+               {"1", EXACT_PROMPT, name_45.name, {name_45}}},
+              gazetteer);
+}
+
+struct NothingCase {
+  std::string type;
+  std::string prompt;
+  std::string query;
+  std::string gazetteer;
+};
+
+TEST(SearchSession, ASearchThatFindsNothingPrintsTheHeaderAlone) {
+  const std::string small = search::small_gazetteer();
+  const std::vector<NothingCase> cases = {
+      // NOWHERE HALL goes on after a single space.
+      {"1", EXACT_PROMPT, "NOWHERE", small},
+      {"1", EXACT_PROMPT, "BATHS", small},
+      {"1", EXACT_PROMPT, "AAA", small},  // before every name
+      {"1", EXACT_PROMPT, "ZZZ", small},  // after every name
+      {"3", START_PROMPT, "BATHZ", small},
+      {"3", START_PROMPT, "ZZZ", small},
+      {"2", SUBSTRING_PROMPT, "QQ", small},
+      {"4", SOUNDEX_PROMPT, "S530", small},  // coded as S000
+      {"4", SOUNDEX_PROMPT, "1234", small},  // the empty code
+      // An empty file: nothing found, nothing read.
+      {"1", EXACT_PROMPT, "BATH", ""},
+      {"3", START_PROMPT, "B", ""},
+      {"2", SUBSTRING_PROMPT, "B", ""},
+  };
+  for (const NothingCase& c : cases) {
+    SCOPED_TRACE("type " + c.type + ", query \"" + c.query + "\"");
+    Session s(c.gazetteer);
+    RunResult r = s.run("2\n" + c.type + "\n" + c.query + "\n\n0\n");
+    EXPECT_EQ(r.out, distance_command_start() + searching(c.prompt) +
+                         expected::NUMBERED_HEADER +
+                         leave_after_nothing(c.prompt));
+    expect_clean_end(r);
+  }
+}
+
+// 21 KIRKBY parishes: KIRKBY 01 to 17, ABBEY, LONSDALE, MOOR, WEST ABBEY.
+// The 21 KIRKBY parishes found, and the narrowing question
+// answered.
+std::string kirkby_narrowed(const std::vector<Place>& places,
+                            const std::string& prompt = SUBSTRING_PROMPT) {
+  return distance_command_start() + searching(prompt) + matches(places) +
+         NARROW_PROMPT + "\n";
+}
+
+struct Kirkby {
+  std::vector<Place> places = search::kirkby_places(17);
+  const Place& abbey() const { return places[17]; }
+  const Place& lonsdale() const { return places[18]; }
+  const Place& moor() const { return places[19]; }
+  const Place& west_abbey() const { return places[20]; }
+};
+
+struct NarrowCase {
+  std::string type;
+  std::string prompt;
+};
+
+const std::vector<NarrowCase> NARROWING_SEARCHES = {
+    {"2", SUBSTRING_PROMPT},  // sequential
+    {"3", START_PROMPT},      // indexed
+};
+
+TEST(Narrowing, TwentyOneCandidatesAreNarrowedAndRenumbered) {
+  Kirkby k;
+  for (const NarrowCase& c : NARROWING_SEARCHES) {
+    SCOPED_TRACE("type " + c.type);
+    Session s(search::gazetteer_of(k.places));
+    RunResult r = s.run("2\n" + c.type + "\nKIRKBY\nabbey\n2\n\n0\n");
+    EXPECT_EQ(r.out, kirkby_narrowed(k.places, c.prompt) +
+                         search::table({k.abbey(), k.west_abbey()}) + "\n" +
+                         pick(2) + chosen(k.west_abbey()) +
+                         leave_at_second(c.prompt));
+    expect_clean_end(r);
+  }
+}
+
+TEST(Narrowing, TwentyCandidatesGoStraightToTheChoice) {
+  std::vector<Place> places = search::kirkby_places(16);
+  for (const NarrowCase& c : NARROWING_SEARCHES) {
+    SCOPED_TRACE("type " + c.type);
+    Session s(search::gazetteer_of(places));
+    RunResult r = s.run("2\n" + c.type + "\nKIRKBY\n20\n\n0\n");
+    EXPECT_EQ(r.out, distance_command_start() + searching(c.prompt) +
+                         matches(places) + pick(20) + chosen(places[19]) +
+                         leave_at_second(c.prompt));
+    expect_clean_end(r);
+  }
+}
+
+TEST(Narrowing, ASubstringThatNothingContainsLeavesNoCandidate) {
+  Kirkby k;
+  Session s(search::gazetteer_of(k.places));
+  RunResult r = s.run("2\n2\nKIRKBY\nzzz\n\n0\n");
+  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + search::table({}) + "\n" +
+                       leave_after_nothing(SUBSTRING_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(Narrowing, ASubstringThatLeavesOneCandidateTakesItAtOnce) {
+  Kirkby k;
+  Session s(search::gazetteer_of(k.places));
+  RunResult r = s.run("2\n2\nKIRKBY\nlonsdale\n\n0\n");
+  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + search::table({k.lonsdale()}) +
+                       "\n" + leave_at_second(SUBSTRING_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(Narrowing, AnEmptyLineOffersEveryCandidate) {
+  Kirkby k;
+  Session s(search::gazetteer_of(k.places));
+  RunResult r = s.run("2\n2\nKIRKBY\n\n21\n\n0\n");
+  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + pick(21) +
+                       chosen(k.west_abbey()) +
+                       leave_at_second(SUBSTRING_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(Narrowing, IsAskedAgainWhileMoreThanTwentyRemain) {
+  Kirkby k;
+  Session s(search::gazetteer_of(k.places));
+  // Every candidate contains "KIRKBY ", so all 21 stay and are shown again.
+  RunResult r = s.run("2\n2\nKIRKBY\nkirkby \nMOOR\n\n0\n");
+  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + search::table(k.places) + "\n" +
+                       NARROW_PROMPT + "\n" + search::table({k.moor()}) + "\n" +
+                       leave_at_second(SUBSTRING_PROMPT));
+  expect_clean_end(r);
+}
+
+TEST(Narrowing, EndOfInputEndsNarrowingAndTheChoice) {
+  Kirkby k;
+  Session s(search::gazetteer_of(k.places));
+  RunResult r = s.run("2\n2\nKIRKBY\n");
+  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + pick(21) +
+                       leave_after_nothing(SUBSTRING_PROMPT));
+  expect_clean_end(r);
+}
+
+// Through "List surrounding parishes": the search is the same, and a search
+// that chooses nothing goes back to the main menu without a word.
+TEST(SearchSession, TheSurroundingParishesCommandSearchesTheSameWay) {
+  Session s(search::small_gazetteer());
+  RunResult r = s.run("1\n1\nASHBY\n0\n0\n");
+  EXPECT_EQ(
+      r.out,
+      expected::main_menu() + expected::SEARCH_MENU + searching(EXACT_PROMPT) +
+          matches({search::ASHBY_LEI, search::ASHBY_LIN, search::ASHBY_SFK}) +
+          pick(3) + expected::main_menu());
+  expect_clean_end(r);
+}
+
+TEST(SearchSession, AMissingGazetteerEndsTheProgram) {
+  struct MissingCase {
+    std::string input;
+    std::string before_search;
+    std::string prompt;
+  };
+  const std::vector<MissingCase> cases = {
+      {"2\n1\nBATH\n\n", distance_command_start(), EXACT_PROMPT},
+      {"1\n2\nBATH\n\n", expected::main_menu() + expected::SEARCH_MENU,
+       SUBSTRING_PROMPT},
+  };
+  for (const MissingCase& c : cases) {
+    TempDir dir;
+    RunResult r = run_program(dir.path, c.input + "0\n");
+    EXPECT_EQ(r.out, c.before_search + searching(c.prompt) + expected::PAUSE);
+    EXPECT_EQ(r.err, expected::MISSING_GAZETTEER);
+    EXPECT_EQ(r.status, 255);
+  }
+}
+
+}  // namespace
