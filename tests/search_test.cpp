@@ -366,6 +366,69 @@ TEST(Narrowing, EndOfInputEndsNarrowingAndTheChoice) {
   expect_clean_end(r);
 }
 
+// The table of `places` with a pause before each of the rows `pauses`, and
+// only its first `shown` rows when a "q" cut it short.
+std::string paged_table(const std::vector<Place>& places,
+                        const std::vector<int>& pauses, size_t shown = 0) {
+  std::string text = expected::NUMBERED_HEADER;
+  size_t rows = shown > 0 ? shown : places.size();
+  for (size_t k = 0; k < rows; ++k) {
+    int number = static_cast<int>(k + 1);
+    for (int p : pauses) {
+      if (p == number) text += expected::PAUSE;
+    }
+    text += search::row(number, places[k]);
+  }
+  return text + expected::NUMBERED_RULE;
+}
+
+// Through a pipe each pause takes one line; 25 rows are assumed.
+TEST(Narrowing, FiftySevenMatchesArePagedAndAllOffered) {
+  std::vector<Place> places = search::kirkby_places(53);
+  struct PagedCase {
+    std::string pause_answers;
+    std::vector<int> pauses;
+  };
+  for (const PagedCase& c : std::vector<PagedCase>{
+           {"\n\n", {22, 43}}, {"q\nc\n", {22, 43}}, {"s\n", {22}}}) {
+    SCOPED_TRACE(c.pause_answers);
+    Session s(search::gazetteer_of(places));
+    RunResult r = s.run("2\n2\nKIRKBY\n" + c.pause_answers + "\n57\n\n0\n");
+    EXPECT_EQ(r.out, distance_command_start() + searching(SUBSTRING_PROMPT) +
+                         paged_table(places, c.pauses) + "\n" + NARROW_PROMPT +
+                         "\n" + pick(57) + chosen(places[56]) +
+                         leave_at_second(SUBSTRING_PROMPT));
+    expect_clean_end(r);
+  }
+}
+
+TEST(Narrowing, TheNarrowedTableTakesCAndQ) {
+  std::vector<Place> places = search::kirkby_places(53);
+  const std::string found =
+      distance_command_start() + searching(SUBSTRING_PROMPT) +
+      paged_table(places, {22, 43}) + "\n" + NARROW_PROMPT + "\n";
+  struct KeyCase {
+    std::string key;
+    std::string table;
+  };
+  for (const KeyCase& c : std::vector<KeyCase>{
+           // "q" ends the table after the row at which the page ended.
+           {"q", paged_table(places, {22}, 22)},
+           // "c" ends the pauses of this table.
+           {"c", paged_table(places, {22})},
+           {"s", paged_table(places, {22, 43})}}) {
+    SCOPED_TRACE(c.key);
+    Session s(search::gazetteer_of(places));
+    // Every candidate stays: all 57 contain KIRKBY.
+    std::string key_lines = c.key == "s" ? "s\n\n" : c.key + "\n";
+    RunResult r =
+        s.run("2\n2\nKIRKBY\n\n\nkirkby\n" + key_lines + "\n1\n\n0\n");
+    EXPECT_EQ(r.out, found + c.table + "\n" + NARROW_PROMPT + "\n" + pick(57) +
+                         chosen(places[0]) + leave_at_second(SUBSTRING_PROMPT));
+    expect_clean_end(r);
+  }
+}
+
 // Through "List surrounding parishes": the search is the same, and a search
 // that chooses nothing goes back to the main menu without a word.
 TEST(SearchSession, TheSurroundingParishesCommandSearchesTheSameWay) {
