@@ -52,16 +52,16 @@ TEST(ChapmanList, PausesAfterEvery23LinesAndAtTheEnd) {
     int lines;
     std::vector<int> pauses_after;
   } cases[] = {
-      {1, {}},       {22, {}},      {23, {23}},     {24, {23}},
+      {1, {}},        {22, {}},       {23, {23}},         {24, {23}},
       {46, {23, 46}}, {47, {23, 46}}, {70, {23, 46, 69}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     TempDir dir;
     write_file(dir.file("chapman.txt"), chapman_file(c.lines));
-    RunResult r =
-        show_list(dir, static_cast<int>(c.pauses_after.size()) + 1);
-    EXPECT_EQ(r.out, main_menu() + shown(c.lines, c.pauses_after) + main_menu());
+    RunResult r = show_list(dir, static_cast<int>(c.pauses_after.size()) + 1);
+    EXPECT_EQ(r.out,
+              main_menu() + shown(c.lines, c.pauses_after) + main_menu());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -78,12 +78,11 @@ TEST(ChapmanList, WithoutScrollingOnlyTheFinalPause) {
   TempDir dir;
   write_file(dir.file("chapman.txt"), chapman_file(70));
   RunResult r = show_list(dir, 1, "3\n1\n4\n");
-  EXPECT_EQ(r.out, main_menu() +
-                       expected::config_menu("on", "alphabetical order",
-                                             "miles") +
-                       expected::config_menu("off", "alphabetical order",
-                                             "miles") +
-                       main_menu() + shown(70, {}) + main_menu());
+  EXPECT_EQ(r.out,
+            main_menu() +
+                expected::config_menu("on", "alphabetical order", "miles") +
+                expected::config_menu("off", "alphabetical order", "miles") +
+                main_menu() + shown(70, {}) + main_menu());
   EXPECT_EQ(r.status, 0);
 }
 
@@ -120,8 +119,7 @@ TEST(ChapmanList, LongLineIsShownAndCountedAsPiecesOf99) {
 TEST(ChapmanList, DosLineEndsAreReadCleanly) {
   TempDir dir;
   // CR LF ends, a lone CR inside a line, and a last line without an end.
-  write_file(dir.file("chapman.txt"),
-             chapman_file(24, "\r\n") + "A\rB\r\nEND");
+  write_file(dir.file("chapman.txt"), chapman_file(24, "\r\n") + "A\rB\r\nEND");
   RunResult r = show_list(dir, 2);
   std::string list = "\n";
   for (int i = 1; i <= 24; ++i) {

@@ -16,6 +16,7 @@ using expected::range_message;
 TEST(MainMenu, BannerAndMenuByteForByte) {
   TempDir dir;
   RunResult r = run_program(dir.path, "0\n");
+  // clang-format off
   EXPECT_EQ(r.out,
             "\n\n"
             "                    =====================================\n"
@@ -26,13 +27,15 @@ TEST(MainMenu, BannerAndMenuByteForByte) {
             "     (1) List surrounding parishes    (3) Configuration menu           \n"
             "     (2) Calculate parish distances   (4) Show list of Chapman codes   \n\n"
             "Choose option 1 to 4, (0 to exit program) : ");
+  // clang-format on
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
 
 TEST(MainMenu, WrongAnswersDrawTheRangeMessageWithoutTheMenu) {
   TempDir dir;
-  const char* wrong[] = {"5", "-1", "", "   ", "abc", "99999999999",
+  const char* wrong[] = {"5",          "-1",         "",
+                         "   ",        "abc",        "99999999999",
                          "2147483648", "4294967299", "-4294967295"};
   std::string input;
   std::string refusals;
@@ -62,7 +65,8 @@ TEST(MainMenu, NumberIsReadFromTheStartOfTheLine) {
 
 TEST(ConfigMenu, EveryToggleAndItsWayBack) {
   TempDir dir;
-  RunResult r = run_program(dir.path, "3\n1\n1\n2\n2\n3\n3\n1\n2\n3\n0\n4\n0\n");
+  RunResult r =
+      run_program(dir.path, "3\n1\n1\n2\n2\n3\n3\n1\n2\n3\n0\n4\n0\n");
   EXPECT_EQ(r.out, main_menu() +
                        config_menu("on", "alphabetical order", "miles") +
                        config_menu("off", "alphabetical order", "miles") +
@@ -85,8 +89,7 @@ TEST(ConfigMenu, WrongAnswerNamesTheRangeOneToFour) {
   EXPECT_EQ(r.out, main_menu() +
                        config_menu("on", "alphabetical order", "miles") +
                        range_message(1, 4) + range_message(1, 4) +
-                       range_message(1, 4) + range_message(1, 4) +
-                       main_menu());
+                       range_message(1, 4) + range_message(1, 4) + main_menu());
   EXPECT_EQ(r.status, 0);
 }
 
@@ -95,13 +98,12 @@ TEST(ConfigMenu, SettingsHoldUntilChangedBack) {
   RunResult r = run_program(dir.path, "3\n1\n3\n4\n4\n\n3\n4\n0\n");
   // Leaving with 4 changes nothing; the Chapman list in between (missing
   // here) leaves the settings too.
-  EXPECT_EQ(r.out, main_menu() +
-                       config_menu("on", "alphabetical order", "miles") +
-                       config_menu("off", "alphabetical order", "miles") +
-                       config_menu("off", "alphabetical order", "km") +
-                       main_menu() + expected::PAUSE + main_menu() +
-                       config_menu("off", "alphabetical order", "km") +
-                       main_menu());
+  EXPECT_EQ(r.out,
+            main_menu() + config_menu("on", "alphabetical order", "miles") +
+                config_menu("off", "alphabetical order", "miles") +
+                config_menu("off", "alphabetical order", "km") + main_menu() +
+                expected::PAUSE + main_menu() +
+                config_menu("off", "alphabetical order", "km") + main_menu());
   EXPECT_EQ(r.status, 0);
 }
 

@@ -57,26 +57,13 @@ TEST(ParseDecimalNumber, ReadsAsPercentLfDoesButOnlyDecimalForms) {
     bool read;
     double value;
   } cases[] = {
-      {"2.5", true, 2.5},
-      {" 2.5 miles", true, 2.5},
-      {"10", true, 10},
-      {"+4", true, 4},
-      {"-1", true, -1},
-      {".5", true, 0.5},
-      {"5.", true, 5},
-      {"1e3", true, 1000},
-      {"1.5E-1", true, 0.15},
-      {"2e", true, 2},
-      {"2e+", true, 2},
-      {"0x10", true, 0},
-      {"", false, 0},
-      {"  ", false, 0},
-      {".", false, 0},
-      {"-", false, 0},
-      {"abc", false, 0},
-      {"inf", false, 0},
-      {"nan", false, 0},
-      {"e5", false, 0},
+      {"2.5", true, 2.5}, {" 2.5 miles", true, 2.5}, {"10", true, 10},
+      {"+4", true, 4},    {"-1", true, -1},          {".5", true, 0.5},
+      {"5.", true, 5},    {"1e3", true, 1000},       {"1.5E-1", true, 0.15},
+      {"2e", true, 2},    {"2e+", true, 2},          {"0x10", true, 0},
+      {"", false, 0},     {"  ", false, 0},          {".", false, 0},
+      {"-", false, 0},    {"abc", false, 0},         {"inf", false, 0},
+      {"nan", false, 0},  {"e5", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -184,9 +171,12 @@ TEST(AskChoice, AcceptsTheRangeAndZeroAndRefusesTheRest) {
     int refused;
     int result;
   } cases[] = {
-      {"3\n", 0, 3},          {" 3\n", 0, 3},
-      {"+3\n", 0, 3},         {"3abc\n", 0, 3},
-      {"0\n", 0, 0},          {"4\n", 0, 4},
+      {"3\n", 0, 3},
+      {" 3\n", 0, 3},
+      {"+3\n", 0, 3},
+      {"3abc\n", 0, 3},
+      {"0\n", 0, 0},
+      {"4\n", 0, 4},
       {"5\n-2\n\n  \nabc\n1\n", 5, 1},
       {"99999999999\n4294967299\n2\n", 2, 2},
   };
@@ -198,7 +188,8 @@ TEST(AskChoice, AcceptsTheRangeAndZeroAndRefusesTheRest) {
     EXPECT_EQ(result, c.result);
     EXPECT_FALSE(ended);
     std::string refusals;
-    for (int i = 0; i < c.refused; ++i) refusals += expected::range_message(1, 4);
+    for (int i = 0; i < c.refused; ++i)
+      refusals += expected::range_message(1, 4);
     EXPECT_EQ(out, refusals);
   }
   int result = -1;

@@ -41,21 +41,18 @@ TEST(WithinRadius, InclusiveAtTheSquareAndAtTheCircle) {
     double radius;
     int within;
   } cases[] = {
-      {at(103, 204), 5, 1},      // exactly at the radius
-      {at(104, 204), 5, 0},      // inside the square, outside the circle
-      {at(106, 200), 5, 0},      // outside the square
-      {at(105, 200), 5, 1},      // difference equal to the radius
-      {at(100, 195), 5, 1},
-      {at(100, 194), 5, 0},
-      {at(100, 200), 0.001, 1},  // the centre itself
-      {at(101, 200), 0.999, 0},
-      {at(97, 196), 5, 1},       // negative differences
+      {at(103, 204), 5, 1},  // exactly at the radius
+      {at(104, 204), 5, 0},  // inside the square, outside the circle
+      {at(106, 200), 5, 0},  // outside the square
+      {at(105, 200), 5, 1},  // difference equal to the radius
+      {at(100, 195), 5, 1},     {at(100, 194), 5, 0},
+      {at(100, 200), 0.001, 1},                       // the centre itself
+      {at(101, 200), 0.999, 0}, {at(97, 196), 5, 1},  // negative differences
       {at(96, 196), 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.candidate.grid_x << ","
-                                    << c.candidate.grid_y << " r "
-                                    << c.radius);
+                                    << c.candidate.grid_y << " r " << c.radius);
     EXPECT_EQ(within_radius(c.candidate, centre, c.radius), c.within);
   }
 }

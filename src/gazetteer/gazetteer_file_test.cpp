@@ -143,7 +143,7 @@ TEST(ScanGazetteer, HandsEveryWholeRecordInFileOrder) {
   struct Case {
     long records;
     int tail;
-  } cases[] = {{0, 0}, {1, 0},    {5, 0},    {5, 30},   {1999, 0},
+  } cases[] = {{0, 0},    {1, 0},     {5, 0},    {5, 30},   {1999, 0},
                {2000, 0}, {2000, 66}, {2001, 0}, {4005, 0}, {4005, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.records) + " records, " +

@@ -14,9 +14,9 @@ namespace {
 Parish parish(const std::string& name, int x, int y) {
   Parish p;
   p.next = nullptr;
-  decode_record(record_line(name, "CTY", "CT2", "SU" + std::to_string(x), x, y)
-                    .data(),
-                &p);
+  decode_record(
+      record_line(name, "CTY", "CT2", "SU" + std::to_string(x), x, y).data(),
+      &p);
   return p;
 }
 

@@ -41,13 +41,13 @@ TEST(DecodeRecord, CoordinatesReadAsWholeNumbers) {
     const char* field;
     int32_t value;
   } cases[] = {
-      {"  42", 42}, {"-123", -123}, {"12 3", 12},  {"  +7", 7},
-      {" -05", -5}, {"9999", 9999}, {"0   ", 0},   {"7abc", 7},
-      {"\t 12", 12},
+      {"  42", 42},   {"-123", -123}, {"12 3", 12}, {"  +7", 7},   {" -05", -5},
+      {"9999", 9999}, {"0   ", 0},    {"7abc", 7},  {"\t 12", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    Parish p = decoded(record_line("A", "AAA", "BBB", "SU0000", c.field, "  10"));
+    Parish p =
+        decoded(record_line("A", "AAA", "BBB", "SU0000", c.field, "  10"));
     EXPECT_TRUE(p.grid_known);
     EXPECT_EQ(p.grid_x, c.value);
     EXPECT_EQ(p.grid_y, 10);
@@ -58,8 +58,10 @@ TEST(DecodeRecord, FieldWithoutDigitsMakesThePositionUnknown) {
   const char* no_digits[] = {"    ", "  - ", "+  7", "abcd", " x12"};
   for (const char* field : no_digits) {
     SCOPED_TRACE(field);
-    EXPECT_FALSE(decoded(record_line("A", "A", "A", "A", field, "  10")).grid_known);
-    EXPECT_FALSE(decoded(record_line("A", "A", "A", "A", "  10", field)).grid_known);
+    EXPECT_FALSE(
+        decoded(record_line("A", "A", "A", "A", field, "  10")).grid_known);
+    EXPECT_FALSE(
+        decoded(record_line("A", "A", "A", "A", "  10", field)).grid_known);
   }
 }
 
@@ -144,7 +146,8 @@ TEST(DecodeRecord, ReadsOnlyTheFirst65BytesAndLeavesTheLinkAlone) {
 }
 
 TEST(EncodeRecord, WritesWhatDecodingReadsBack) {
-  Parish p = decoded(record_line("WEST END", "HAM", "SRY", "SU4312", -999, 9999));
+  Parish p =
+      decoded(record_line("WEST END", "HAM", "SRY", "SU4312", -999, 9999));
   char line[RECORD_SIZE];
   encode_record(p, line);
   EXPECT_EQ(std::string(line, RECORD_SIZE),

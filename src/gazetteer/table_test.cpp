@@ -49,7 +49,9 @@ std::string row_name(int i) { return "PARISH " + std::to_string(i); }
 // A list of `n` parishes named PARISH 1 to PARISH n.
 ParishList numbered_list(int n) {
   ListBuilder builder;
-  for (int i = 1; i <= n; ++i) append_parish(&builder, parish(row_name(i), i, 0));
+  for (int i = 1; i <= n; ++i) {
+    append_parish(&builder, parish(row_name(i), i, 0));
+  }
   return builder.head;
 }
 
