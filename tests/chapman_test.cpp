@@ -116,6 +116,20 @@ TEST(ChapmanList, LongLineIsShownAndCountedAsPiecesOf99) {
   EXPECT_EQ(r.out, main_menu() + list + main_menu());
 }
 
+TEST(ChapmanList, LineOf99CharactersIsFollowedByAnEmptyOne) {
+  // The line end that does not fit in the buffer arrives as a line of its
+  // own, and counts: here it is the 23rd line.
+  const std::string a99(99, 'A');
+  TempDir dir;
+  write_file(dir.file("chapman.txt"),
+             chapman_file(21) + a99 + "\r\nLAST\r\n");
+  RunResult r = show_list(dir, 2);
+  std::string list = "\n";
+  for (int i = 1; i <= 21; ++i) list += code_line(i) + "\n";
+  list += a99 + "\n\n" + PAUSE + "LAST\n" + PAUSE;
+  EXPECT_EQ(r.out, main_menu() + list + main_menu());
+}
+
 TEST(ChapmanList, DosLineEndsAreReadCleanly) {
   TempDir dir;
   // CR LF ends, a lone CR inside a line, and a last line without an end.
