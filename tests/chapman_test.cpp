@@ -121,8 +121,7 @@ TEST(ChapmanList, LineOf99CharactersIsFollowedByAnEmptyOne) {
   // own, and counts: here it is the 23rd line.
   const std::string a99(99, 'A');
   TempDir dir;
-  write_file(dir.file("chapman.txt"),
-             chapman_file(21) + a99 + "\r\nLAST\r\n");
+  write_file(dir.file("chapman.txt"), chapman_file(21) + a99 + "\r\nLAST\r\n");
   RunResult r = show_list(dir, 2);
   std::string list = "\n";
   for (int i = 1; i <= 21; ++i) list += code_line(i) + "\n";
