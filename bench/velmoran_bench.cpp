@@ -57,27 +57,20 @@ void BM_ExactSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactSearch);
 
-void BM_SubstringScan(benchmark::State& state) {
+void BM_SequentialScan(benchmark::State& state, const char* query,
+                       MatchFn matcher) {
   for (auto _ : state) {
     int fd = open_gazetteer();
-    Candidates c = scan_for_matches(fd, batch_buffer, "9999", match_substring);
+    Candidates c = scan_for_matches(fd, batch_buffer, query, matcher);
     benchmark::DoNotOptimize(c.count);
     free_parish_list(c.list);
     close_gazetteer(fd);
   }
 }
-BENCHMARK(BM_SubstringScan)->Unit(benchmark::kMillisecond);
-
-void BM_SoundexScan(benchmark::State& state) {
-  for (auto _ : state) {
-    int fd = open_gazetteer();
-    Candidates c = scan_for_matches(fd, batch_buffer, "PARRISH", match_soundex);
-    benchmark::DoNotOptimize(c.count);
-    free_parish_list(c.list);
-    close_gazetteer(fd);
-  }
-}
-BENCHMARK(BM_SoundexScan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SequentialScan, substring, "9999", match_substring)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SequentialScan, soundex, "PARRISH", match_soundex)
+    ->Unit(benchmark::kMillisecond);
 
 Parish centre_parish() {
   Parish centre = {};

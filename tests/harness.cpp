@@ -73,6 +73,15 @@ std::string record_line(const std::string& name, const std::string& county,
                      coordinate(grid_y));
 }
 
+GazetteerFixture::GazetteerFixture(const std::string& content) {
+  write_file(dir.file("parish.dat"), content);
+  fd = ::open(dir.file("parish.dat").c_str(), O_RDONLY);
+}
+
+GazetteerFixture::~GazetteerFixture() {
+  if (fd >= 0) ::close(fd);
+}
+
 void write_gazetteer(const std::string& path,
                      const std::vector<FixtureParish>& parishes) {
   std::string content;

@@ -30,6 +30,17 @@ std::string record_line(const std::string& name, const std::string& county,
                         const std::string& county2, const std::string& map_ref,
                         int grid_x, int grid_y);
 
+// A gazetteer fixture: `content` written as parish.dat in a temporary
+// directory and opened read-only for the reading functions under test.
+struct GazetteerFixture {
+  TempDir dir;
+  int fd = -1;
+  explicit GazetteerFixture(const std::string& content);
+  ~GazetteerFixture();
+  GazetteerFixture(const GazetteerFixture&) = delete;
+  GazetteerFixture& operator=(const GazetteerFixture&) = delete;
+};
+
 struct FixtureParish {
   std::string name;
   std::string county;

@@ -31,16 +31,6 @@ std::string gazetteer_text(long count, int tail = 0) {
   return text;
 }
 
-struct OpenGazetteer {
-  TempDir dir;
-  int fd = -1;
-  explicit OpenGazetteer(const std::string& content) {
-    write_file(dir.file("parish.dat"), content);
-    fd = ::open(dir.file("parish.dat").c_str(), O_RDONLY);
-  }
-  ~OpenGazetteer() { close_gazetteer(fd); }
-};
-
 std::string trimmed(const char* name) {
   std::string s = name;
   return s.substr(0, s.find(' '));
@@ -53,14 +43,14 @@ TEST(GazetteerFile, RecordCountIsWholeRecordsOnly) {
   } cases[] = {{0, 0}, {0, 66}, {1, 0}, {3, 10}, {3, 66}, {2001, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.records);
-    OpenGazetteer g(gazetteer_text(c.records, c.tail));
+    GazetteerFixture g(gazetteer_text(c.records, c.tail));
     ASSERT_GE(g.fd, 0);
     EXPECT_EQ(gazetteer_record_count(g.fd), c.records);
   }
 }
 
 TEST(GazetteerFile, ReadRecordByIndexFromAnyPosition) {
-  OpenGazetteer g(gazetteer_text(5));
+  GazetteerFixture g(gazetteer_text(5));
   Parish p;
   p.next = nullptr;
   ASSERT_TRUE(read_record(g.fd, &p, 4));
@@ -78,7 +68,7 @@ TEST(GazetteerFile, ReadRecordByIndexFromAnyPosition) {
 }
 
 TEST(GazetteerFile, ReadPastTheLastWholeRecordDecodesNothing) {
-  OpenGazetteer g(gazetteer_text(3, 40));
+  GazetteerFixture g(gazetteer_text(3, 40));
   Parish p;
   p.next = nullptr;
   ASSERT_TRUE(read_record(g.fd, &p, 2));
@@ -114,7 +104,7 @@ struct ScanResult {
 };
 
 ScanResult scan(const std::string& content, long stop_after = 0) {
-  OpenGazetteer g(content);
+  GazetteerFixture g(content);
   std::vector<char> batch(READ_BATCH_BYTES);
   Parish working;
   working.next = nullptr;
@@ -172,7 +162,7 @@ TEST(ScanGazetteer, StepThatStopsMidBatchEndsTheScanAtOnce) {
 }
 
 TEST(ScanGazetteer, ReadsFromTheCurrentPosition) {
-  OpenGazetteer g(gazetteer_text(6));
+  GazetteerFixture g(gazetteer_text(6));
   ASSERT_EQ(::lseek(g.fd, 4 * RECORD_SIZE, SEEK_SET), 4 * RECORD_SIZE);
   std::vector<char> batch(READ_BATCH_BYTES);
   Parish working;

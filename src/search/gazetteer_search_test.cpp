@@ -30,19 +30,6 @@ struct PagingOff {
   ~PagingOff() { settings = saved; }
 };
 
-// A fixture file in a temporary directory, opened read-only.
-struct GazetteerFixture {
-  TempDir dir;
-  int fd = -1;
-  explicit GazetteerFixture(const std::string& content) {
-    write_file(dir.file("parish.dat"), content);
-    fd = ::open(dir.file("parish.dat").c_str(), O_RDONLY);
-  }
-  ~GazetteerFixture() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 std::string numbered(const char* format, long value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
