@@ -151,6 +151,15 @@ TEST(ChapmanList, MissingFileGivesTheErrorAndTheFinalPause) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST(ChapmanList, DirectoryOfThatNameGivesTheSameError) {
+  TempDir dir;
+  mkdir(dir.file("chapman.txt").c_str(), 0700);
+  RunResult r = show_list(dir, 1);
+  EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
+  EXPECT_EQ(r.err, "\nError: cannot find file chapman.txt\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(ChapmanList, UnreadableFileGivesTheSameError) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;

@@ -3,6 +3,7 @@
 // tables of matches, the choice, narrowing, runs at the edges of the file,
 // searches that find nothing, and the end of input on the way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -454,11 +455,15 @@ TEST(SearchSession, AMissingGazetteerEndsTheProgram) {
        SUBSTRING_PROMPT},
   };
   for (const MissingCase& c : cases) {
-    TempDir dir;
-    RunResult r = run_program(dir.path, c.input + "0\n");
-    EXPECT_EQ(r.out, c.before_search + searching(c.prompt) + expected::PAUSE);
-    EXPECT_EQ(r.err, expected::MISSING_GAZETTEER);
-    EXPECT_EQ(r.status, 255);
+    for (bool directory : {false, true}) {
+      // A directory called parish.dat is no gazetteer either.
+      TempDir dir;
+      if (directory) mkdir(dir.file("parish.dat").c_str(), 0700);
+      RunResult r = run_program(dir.path, c.input + "0\n");
+      EXPECT_EQ(r.out, c.before_search + searching(c.prompt) + expected::PAUSE);
+      EXPECT_EQ(r.err, expected::MISSING_GAZETTEER);
+      EXPECT_EQ(r.status, 255);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "app/chapman.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/console_input.h"
@@ -8,6 +10,13 @@
 
 void show_chapman_codes() {
   std::FILE* file = std::fopen(CHAPMAN_FILE, "r");
+  // A directory opens for reading but cannot be read: it counts as missing.
+  struct stat st;
+  if (file != nullptr && ::fstat(fileno(file), &st) == 0 &&
+      S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (file == nullptr) {
     std::fputs("\nError: cannot find file chapman.txt\n", stderr);
   } else {

@@ -30,7 +30,16 @@ long read_fully(int fd, char* dest, long size) {
 
 }  // namespace
 
-int open_gazetteer() { return ::open(PARISH_FILE, O_RDONLY | O_CLOEXEC); }
+int open_gazetteer() {
+  int fd = ::open(PARISH_FILE, O_RDONLY | O_CLOEXEC);
+  // A directory opens read-only but holds no records: it counts as missing.
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 void close_gazetteer(int fd) {
   if (fd >= 0) ::close(fd);
