@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "app/settings.h"
@@ -48,8 +48,8 @@ void BM_ExactSearch(benchmark::State& state) {
   long count = gazetteer_record_count(fd);
   for (auto _ : state) {
     long start = bisect_gazetteer(fd, count, match_exact_name, "PARISH09000");
-    Candidates c = collect_matching_run(fd, count, "PARISH09000",
-                                        match_exact_name, start);
+    Candidates c =
+        collect_matching_run(fd, count, "PARISH09000", match_exact_name, start);
     benchmark::DoNotOptimize(c.count);
     free_parish_list(c.list);
   }

@@ -35,9 +35,15 @@ inline std::string config_menu(const std::string& scrolling,
                                const std::string& units) {
   return "\n       Configuration Menu\n"
          "       ==================\n\n"
-         "    1) Screen scrolling [" + scrolling + "]\n"
-         "    2) Sort new lists by [" + sort + "]\n"
-         "    3) Units of distance [" + units + "]\n"
+         "    1) Screen scrolling [" +
+         scrolling +
+         "]\n"
+         "    2) Sort new lists by [" +
+         sort +
+         "]\n"
+         "    3) Units of distance [" +
+         units +
+         "]\n"
          "    4) Previous menu\n\n"
          "Please choose option 1-3 to change : ";
 }

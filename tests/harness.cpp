@@ -86,8 +86,8 @@ void write_gazetteer(const std::string& path,
                      const std::vector<FixtureParish>& parishes) {
   std::string content;
   for (const FixtureParish& p : parishes) {
-    content += record_line(p.name, p.county, p.county2, p.map_ref, p.grid_x,
-                           p.grid_y);
+    content +=
+        record_line(p.name, p.county, p.county2, p.map_ref, p.grid_x, p.grid_y);
   }
   write_file(path, content);
 }
@@ -97,8 +97,8 @@ RunResult run_program(const std::string& dir, const std::string& input,
                       const std::vector<std::string>& args) {
   RunResult result;
   static int serial = 0;
-  std::string base = dir + "/.run" + std::to_string(getpid()) + "-" +
-                     std::to_string(serial++);
+  std::string base =
+      dir + "/.run" + std::to_string(getpid()) + "-" + std::to_string(serial++);
   std::string in_path = base + ".in";
   std::string out_path = base + ".out";
   std::string err_path = base + ".err";
@@ -116,7 +116,8 @@ RunResult run_program(const std::string& dir, const std::string& input,
     dup2(err, 2);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);

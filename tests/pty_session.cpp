@@ -78,8 +78,8 @@ void drain_output(PtySession* session, int quiet_ms) {
 void send_keys(PtySession* session, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = write(session->master, bytes.data() + done,
-                        bytes.size() - done);
+    ssize_t put =
+        write(session->master, bytes.data() + done, bytes.size() - done);
     if (put <= 0) return;
     done += static_cast<size_t>(put);
   }

@@ -24,22 +24,38 @@ struct Place {
 };
 
 // The small gazetteer, in byte order of name; the comment gives each index.
-inline const Place ABBEY_DORE = {"ABBEY DORE", "HEF", "HEF", "SO3830", " 338", " 230"};        // 0
-inline const Place ABBOTS_BROMLEY = {"ABBOTS BROMLEY", "STS", "STS", "SK0824", " 408", " 324"};  // 1
-inline const Place ABBOTS_LANGLEY = {"ABBOTS LANGLEY", "HRT", "HRT", "TL0901", " 509", " 201"};  // 2
-inline const Place ASHBY_LEI = {"ASHBY", "LEI", "LEI", "SK3516", " 130", " 240"};  // 3: 50 km from BATH
-inline const Place ASHBY_LIN = {"ASHBY", "LIN", "LIN", "SE8908", " 106", " 208"};  // 4: 10 km from BATH
-inline const Place ASHBY_SFK = {"ASHBY", "SFK", "NFK", "TM4899", " 400", " 600"};  // 5: 500 km from BATH
-inline const Place BATH = {"BATH", "SOM", "SOM", "ST7564", " 100", " 200"};  // 6
-inline const Place BATH_ABBEY = {"BATH ABBEY", "SOM", "AVN", "ST7564", " 375", " 164"};  // 7
-inline const Place BATHAMPTON = {"BATHAMPTON", "SOM", "AVN", "ST7766", " 377", " 166"};  // 8
-inline const Place NOWHERE_HALL = {"NOWHERE HALL", "XXX", "YYY", "SU0000", "    ", "    "};  // 9
-inline const Place SMEETH = {"SMEETH", "KEN", "KEN", "TR0739", " 607", " 139"};  // 10: S530
-inline const Place SMEETON_WESTERBY = {"SMEETON WESTERBY", "LEI", "LEI", "SP6792", " 467", " 292"};  // 11: S535
-inline const Place SNAITH = {"SNAITH", "YKS", "WRY", "SE6422", " 464", " 422"};  // 12: S530
-inline const Place WELLS = {"WELLS", "SOM", "SOM", "ST5445", " 103", " 204"};  // 13: 5 km from BATH
-inline const Place YORK = {"YORK", "YKS", "ERY", "SE6051", " 460", " 451"};  // 14
-inline const Place YORKLEY = {"YORKLEY", "GLS", "GLS", "SO6307", " 363", " 207"};  // 15, the last
+inline const Place ABBEY_DORE = {"ABBEY DORE", "HEF",  "HEF",
+                                 "SO3830",     " 338", " 230"};  // 0
+inline const Place ABBOTS_BROMLEY = {"ABBOTS BROMLEY", "STS",  "STS",
+                                     "SK0824",         " 408", " 324"};  // 1
+inline const Place ABBOTS_LANGLEY = {"ABBOTS LANGLEY", "HRT",  "HRT",
+                                     "TL0901",         " 509", " 201"};  // 2
+inline const Place ASHBY_LEI = {"ASHBY", "LEI", "LEI", "SK3516",
+                                " 130",  " 240"};  // 3: 50 km from BATH
+inline const Place ASHBY_LIN = {"ASHBY", "LIN", "LIN", "SE8908",
+                                " 106",  " 208"};  // 4: 10 km from BATH
+inline const Place ASHBY_SFK = {"ASHBY", "SFK", "NFK", "TM4899",
+                                " 400",  " 600"};  // 5: 500 km from BATH
+inline const Place BATH = {"BATH",   "SOM",  "SOM",
+                           "ST7564", " 100", " 200"};  // 6
+inline const Place BATH_ABBEY = {"BATH ABBEY", "SOM",  "AVN",
+                                 "ST7564",     " 375", " 164"};  // 7
+inline const Place BATHAMPTON = {"BATHAMPTON", "SOM",  "AVN",
+                                 "ST7766",     " 377", " 166"};  // 8
+inline const Place NOWHERE_HALL = {"NOWHERE HALL", "XXX",  "YYY",
+                                   "SU0000",       "    ", "    "};  // 9
+inline const Place SMEETH = {"SMEETH", "KEN",  "KEN",
+                             "TR0739", " 607", " 139"};  // 10: S530
+inline const Place SMEETON_WESTERBY = {
+    "SMEETON WESTERBY", "LEI", "LEI", "SP6792", " 467", " 292"};  // 11: S535
+inline const Place SNAITH = {"SNAITH", "YKS",  "WRY",
+                             "SE6422", " 464", " 422"};  // 12: S530
+inline const Place WELLS = {"WELLS",  "SOM",  "SOM",
+                            "ST5445", " 103", " 204"};  // 13: 5 km from BATH
+inline const Place YORK = {"YORK",   "YKS",  "ERY",
+                           "SE6051", " 460", " 451"};  // 14
+inline const Place YORKLEY = {"YORKLEY", "GLS",  "GLS",
+                              "SO6307",  " 363", " 207"};  // 15, the last
 
 inline std::string record_of(const Place& p) {
   return record_line(p.name, p.county, p.county2, p.map_ref, p.grid_x,
@@ -73,7 +89,8 @@ inline std::vector<Place> kirkby_places(int numbered) {
   places.push_back({"KIRKBY ABBEY", "NYK", "NRY", "SE0001", " 351", " 451"});
   places.push_back({"KIRKBY LONSDALE", "WES", "CMA", "SD6178", " 352", " 452"});
   places.push_back({"KIRKBY MOOR", "LIN", "LIN", "TF2362", " 353", " 453"});
-  places.push_back({"KIRKBY WEST ABBEY", "NYK", "NRY", "SE0002", " 354", " 454"});
+  places.push_back(
+      {"KIRKBY WEST ABBEY", "NYK", "NRY", "SE0002", " 354", " 454"});
   return places;
 }
 

@@ -38,10 +38,18 @@ int run_velmoran() {
     int choice = main_menu();
     if (choice == 0) break;
     switch (choice) {
-      case 1: list_surrounding_parishes(batch_buffer); break;
-      case 2: calculate_parish_distance(batch_buffer); break;
-      case 3: configuration_menu(); break;
-      case 4: show_chapman_codes(); break;
+      case 1:
+        list_surrounding_parishes(batch_buffer);
+        break;
+      case 2:
+        calculate_parish_distance(batch_buffer);
+        break;
+      case 3:
+        configuration_menu();
+        break;
+      case 4:
+        show_chapman_codes();
+        break;
     }
   }
   std::free(batch_buffer);

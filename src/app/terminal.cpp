@@ -72,34 +72,73 @@ int next_byte_soon() {
 
 int scan_code_for_final(int final) {
   switch (final) {
-    case 'A': return 72;  // up
-    case 'B': return 80;  // down
-    case 'C': return 77;  // right
-    case 'D': return 75;  // left
-    case 'H': return 71;  // home
-    case 'F': return 79;  // end
-    case 'P': return 59;  // F1
-    case 'Q': return 60;  // F2
-    case 'R': return 61;  // F3
-    case 'S': return 62;  // F4
-    default: return 0;
+    case 'A':
+      return 72;  // up
+    case 'B':
+      return 80;  // down
+    case 'C':
+      return 77;  // right
+    case 'D':
+      return 75;  // left
+    case 'H':
+      return 71;  // home
+    case 'F':
+      return 79;  // end
+    case 'P':
+      return 59;  // F1
+    case 'Q':
+      return 60;  // F2
+    case 'R':
+      return 61;  // F3
+    case 'S':
+      return 62;  // F4
+    default:
+      return 0;
   }
 }
 
 int scan_code_for_number(int number) {
   switch (number) {
-    case 1: case 7: return 71;  // home
-    case 2: return 82;          // insert
-    case 3: return 83;          // delete
-    case 4: case 8: return 79;  // end
-    case 5: return 73;          // page up
-    case 6: return 81;          // page down
-    case 11: return 59; case 12: return 60; case 13: return 61;
-    case 14: return 62; case 15: return 63;
-    case 17: return 64; case 18: return 65; case 19: return 66;
-    case 20: return 67; case 21: return 68;
-    case 23: return 133; case 24: return 134;
-    default: return 0;
+    case 1:
+    case 7:
+      return 71;  // home
+    case 2:
+      return 82;  // insert
+    case 3:
+      return 83;  // delete
+    case 4:
+    case 8:
+      return 79;  // end
+    case 5:
+      return 73;  // page up
+    case 6:
+      return 81;  // page down
+    case 11:
+      return 59;
+    case 12:
+      return 60;
+    case 13:
+      return 61;
+    case 14:
+      return 62;
+    case 15:
+      return 63;
+    case 17:
+      return 64;
+    case 18:
+      return 65;
+    case 19:
+      return 66;
+    case 20:
+      return 67;
+    case 21:
+      return 68;
+    case 23:
+      return 133;
+    case 24:
+      return 134;
+    default:
+      return 0;
   }
 }
 
@@ -119,8 +158,8 @@ int read_escape_sequence() {
     int b = next_byte_soon();
     if (b == EOF) return KEY_EXTENDED;
     if (b >= 0x40 && b <= 0x7e) {  // the final byte ends the sequence
-      int code = b == '~' ? scan_code_for_number(number)
-                          : scan_code_for_final(b);
+      int code =
+          b == '~' ? scan_code_for_number(number) : scan_code_for_final(b);
       return KEY_EXTENDED + code;
     }
     if (b == ';') first_parameter = false;

@@ -12,7 +12,8 @@ void sort_list_by_distance(ParishList list, const Parish& centre) {
   // quadratic search for the nearest node compares plain numbers; the order
   // is the one that comparing freshly computed distances gives.
   Parish** nodes = static_cast<Parish**>(allocate_or_exit(n * sizeof(Parish*)));
-  double* distances = static_cast<double*>(allocate_or_exit(n * sizeof(double)));
+  double* distances =
+      static_cast<double*>(allocate_or_exit(n * sizeof(double)));
   int i = 0;
   for (Parish* p = list; p != nullptr; p = p->next, ++i) {
     nodes[i] = p;

@@ -4,10 +4,10 @@
 
 double grid_distance(const Parish& a, const Parish& b) {
   // Differences in 64 bits: coordinates of any sign never overflow.
-  double dx = std::fabs(static_cast<double>(static_cast<int64_t>(a.grid_x) -
-                                            b.grid_x));
-  double dy = std::fabs(static_cast<double>(static_cast<int64_t>(a.grid_y) -
-                                            b.grid_y));
+  double dx =
+      std::fabs(static_cast<double>(static_cast<int64_t>(a.grid_x) - b.grid_x));
+  double dy =
+      std::fabs(static_cast<double>(static_cast<int64_t>(a.grid_y) - b.grid_y));
   return std::sqrt(dx * dx + dy * dy);
 }
 

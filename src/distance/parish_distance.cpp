@@ -17,7 +17,8 @@ void calculate_parish_distance(char* batch_buffer) {
     std::printf("Distance between two locations: %6.2f %s.\n", km_to_units(d),
                 unit_label());
   } else {
-    std::printf("Distance between two locations: unknown (no grid position).\n");
+    std::printf(
+        "Distance between two locations: unknown (no grid position).\n");
   }
   free_parish_list(list);
   press_return();

@@ -10,5 +10,4 @@
 // caller frees the list. "c" at a pause stops pausing for this scan, "q"
 // stops the scan after the current row. A gazetteer that cannot be opened
 // ends the program with status 255.
-ParishList scan_radius(char* batch_buffer, const Parish& centre,
-                       double radius);
+ParishList scan_radius(char* batch_buffer, const Parish& centre, double radius);

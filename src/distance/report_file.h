@@ -9,8 +9,7 @@ constexpr int NEW_NAME_MAX = 51;
 // Asks for a file name and writes the report, asking first whether to
 // overwrite a file that exists. Never writes over parish.dat or chapman.txt;
 // a failed write is reported and never claimed as done.
-void write_report_file(const Parish* list, const Parish& centre,
-                       double radius);
+void write_report_file(const Parish* list, const Parish& centre, double radius);
 
 // While a file named `name` exists, asks for a new name (ENTER keeps the name
 // and overwrites). `name` holds LINE_BUFFER_SIZE bytes. Returns false when

@@ -57,10 +57,11 @@ void print_parish_table(std::FILE* stream, const Parish* list,
   bool pausing = settings.screen_scrolling != 0;
   print_table_header(stream, layout);
   int number = 1;
-  for (const Parish* node = list; node != nullptr; node = node->next, ++number) {
-    double distance =
-        layout == DISTANCE && centre != nullptr ? grid_distance(*centre, *node)
-                                                : 0;
+  for (const Parish* node = list; node != nullptr;
+       node = node->next, ++number) {
+    double distance = layout == DISTANCE && centre != nullptr
+                          ? grid_distance(*centre, *node)
+                          : 0;
     int key = print_table_row(stream, layout, *node, number, distance,
                               node == list, pausing);
     if (pausing && key == 'c') pausing = false;
