@@ -1,5 +1,5 @@
 // The user's side of the name search: the search menu, the query prompt of
-// each kind of search, and the specification of several parishes in turn.
+// each kind of search, and the choosing of several parishes in turn.
 #pragma once
 
 #include "gazetteer/parish.h"
