@@ -97,49 +97,16 @@ int scan_code_for_final(int final) {
   }
 }
 
+// Scan codes of the keys that send ESC [ number ~, by that number: home,
+// insert, delete, end, page up, page down, F1 to F12.
+constexpr int NUMBERED_KEY_CODES[] = {0,  71, 82, 83, 79, 73,  81, 71, 79,
+                                      0,  0,  59, 60, 61, 62,  63, 0,  64,
+                                      65, 66, 67, 68, 0,  133, 134};
+
 int scan_code_for_number(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return 71;  // home
-    case 2:
-      return 82;  // insert
-    case 3:
-      return 83;  // delete
-    case 4:
-    case 8:
-      return 79;  // end
-    case 5:
-      return 73;  // page up
-    case 6:
-      return 81;  // page down
-    case 11:
-      return 59;
-    case 12:
-      return 60;
-    case 13:
-      return 61;
-    case 14:
-      return 62;
-    case 15:
-      return 63;
-    case 17:
-      return 64;
-    case 18:
-      return 65;
-    case 19:
-      return 66;
-    case 20:
-      return 67;
-    case 21:
-      return 68;
-    case 23:
-      return 133;
-    case 24:
-      return 134;
-    default:
-      return 0;
-  }
+  constexpr int count =
+      sizeof NUMBERED_KEY_CODES / sizeof NUMBERED_KEY_CODES[0];
+  return number >= 0 && number < count ? NUMBERED_KEY_CODES[number] : 0;
 }
 
 // Reads the rest of a sequence that began with ESC and codes the key.
@@ -186,9 +153,7 @@ int read_terminal_key() {
     if (c >= 0xc0) {
       int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
       for (; more > 0; --more) {
-        struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};
-        if (poll(&pfd, 1, ESCAPE_WAIT_MS) <= 0) break;
-        int b = std::getc(stdin);
+        int b = next_byte_soon();
         if (b == EOF) break;
         if ((b & 0xc0) != 0x80) {
           std::ungetc(b, stdin);

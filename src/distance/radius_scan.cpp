@@ -6,7 +6,6 @@
 #include "distance/grid_distance.h"
 #include "gazetteer/gazetteer_file.h"
 #include "gazetteer/table.h"
-#include "search/gazetteer_search.h"
 
 ParishList scan_radius(char* batch_buffer, const Parish& centre,
                        double radius) {

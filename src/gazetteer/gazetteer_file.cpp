@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/pause.h"
 
 namespace {
 
@@ -39,6 +43,12 @@ int open_gazetteer() {
     return -1;
   }
   return fd;
+}
+
+void fail_missing_gazetteer() {
+  std::fputs("\nERROR: Cannot open parish data file parish.dat\n", stderr);
+  press_return();
+  std::exit(-1);
 }
 
 void close_gazetteer(int fd) {

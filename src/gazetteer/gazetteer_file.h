@@ -13,6 +13,10 @@ constexpr int READ_BATCH_BYTES = 134000;  // 2,000 records
 int open_gazetteer();
 void close_gazetteer(int fd);
 
+// Reports that parish.dat cannot be opened, pauses and ends the program with
+// status 255; every command that needs the gazetteer stops the same way.
+[[noreturn]] void fail_missing_gazetteer();
+
 // The number of whole records in the open file: its size divided by
 // RECORD_SIZE, rounded down. 0 when the size cannot be had.
 long gazetteer_record_count(int fd);

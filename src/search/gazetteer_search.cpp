@@ -1,10 +1,8 @@
 #include "search/gazetteer_search.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/console_input.h"
-#include "app/pause.h"
 #include "app/settings.h"
 #include "gazetteer/gazetteer_file.h"
 #include "gazetteer/table.h"
@@ -25,12 +23,6 @@ int take_candidate(Candidates* candidates, ListBuilder* builder,
 }
 
 }  // namespace
-
-void fail_missing_gazetteer() {
-  std::fputs("\nERROR: Cannot open parish data file parish.dat\n", stderr);
-  press_return();
-  std::exit(-1);
-}
 
 long bisect_gazetteer(int fd, long record_count, MatchFn matcher,
                       const char* query) {

@@ -37,7 +37,3 @@ Candidates scan_for_matches(int fd, char* batch_buffer, const char* query,
 // program with status 255.
 int search_and_choose(char* batch_buffer, const char* query, MatchFn matcher,
                       int indexed, Parish* chosen);
-
-// Reports that parish.dat cannot be opened, pauses and ends the program with
-// status 255.
-[[noreturn]] void fail_missing_gazetteer();
