@@ -1,28 +1,24 @@
 // Benchmarks of the gazetteer's hot paths on a synthetic whole-country file of
 // 13,852 records: the indexed and sequential name searches, the radius scan
-// and the distance sort. The tables they print go to /dev/null.
+// and the distance sort. The engine prints nothing; the matches go to sinks
+// that only keep them.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <string>
+#include <vector>
 
-#include "app/settings.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
-#include "gazetteer/gazetteer_file.h"
-#include "gazetteer/parish_list.h"
+#include "gazetteer/gazetteer_reader.h"
 #include "gazetteer/record.h"
-#include "search/gazetteer_search.h"
 #include "search/matchers.h"
+#include "search/parish_search.h"
 
 namespace {
 
 constexpr long RECORDS = 13852;
-char* batch_buffer = nullptr;
 
 // Names in byte order: PARISH00000, PARISH00001, ... on a 120 x 116 grid.
 void write_country(const char* path) {
@@ -43,33 +39,28 @@ void write_country(const char* path) {
   std::fclose(f);
 }
 
-void BM_ExactSearch(benchmark::State& state) {
-  int fd = open_gazetteer();
-  long count = gazetteer_record_count(fd);
-  for (auto _ : state) {
-    long start = bisect_gazetteer(fd, count, match_exact_name, "PARISH09000");
-    Candidates c =
-        collect_matching_run(fd, count, "PARISH09000", match_exact_name, start);
-    benchmark::DoNotOptimize(c.count);
-    free_parish_list(c.list);
-  }
-  close_gazetteer(fd);
+// Opens parish.dat of the current directory, or fails the benchmark.
+bool open_country(benchmark::State& state, GazetteerReader* reader) {
+  if (open_gazetteer(reader) == OpenStatus::opened) return true;
+  state.SkipWithError("parish.dat did not open");
+  return false;
 }
-BENCHMARK(BM_ExactSearch);
 
-void BM_SequentialScan(benchmark::State& state, const char* query,
-                       MatchFn matcher) {
+// A search as a command runs it: the file opened, the matches kept.
+void BM_Search(benchmark::State& state, SearchType type, const char* query) {
   for (auto _ : state) {
-    int fd = open_gazetteer();
-    Candidates c = scan_for_matches(fd, batch_buffer, query, matcher);
-    benchmark::DoNotOptimize(c.count);
-    free_parish_list(c.list);
-    close_gazetteer(fd);
+    GazetteerReader reader;
+    if (!open_country(state, &reader)) return;
+    std::vector<Parish> matches;
+    find_parishes(&reader, type, query,
+                  [&](const Parish& parish) { matches.push_back(parish); });
+    benchmark::DoNotOptimize(matches.data());
   }
 }
-BENCHMARK_CAPTURE(BM_SequentialScan, substring, "9999", match_substring)
+BENCHMARK_CAPTURE(BM_Search, exact, SearchType::exact, "PARISH09000");
+BENCHMARK_CAPTURE(BM_Search, substring, SearchType::substring, "9999")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SequentialScan, soundex, "PARRISH", match_soundex)
+BENCHMARK_CAPTURE(BM_Search, soundex, SearchType::soundex, "PARRISH")
     ->Unit(benchmark::kMillisecond);
 
 Parish centre_parish() {
@@ -80,27 +71,42 @@ Parish centre_parish() {
   return centre;
 }
 
+struct NearList {
+  std::vector<Parish> parishes;
+  std::vector<double> distances;
+};
+
+NearList scan_country(GazetteerReader* reader, double radius) {
+  NearList near;
+  scan_radius(reader, centre_parish(), radius,
+              [&](const Parish& parish, double distance_km) {
+                near.parishes.push_back(parish);
+                near.distances.push_back(distance_km);
+                return true;
+              });
+  return near;
+}
+
 void BM_RadiusScan(benchmark::State& state) {
-  Parish centre = centre_parish();
   for (auto _ : state) {
-    ParishList list =
-        scan_radius(batch_buffer, centre, static_cast<double>(state.range(0)));
-    benchmark::DoNotOptimize(list);
-    free_parish_list(list);
+    GazetteerReader reader;
+    if (!open_country(state, &reader)) return;
+    NearList near = scan_country(&reader, static_cast<double>(state.range(0)));
+    benchmark::DoNotOptimize(near.parishes.data());
   }
 }
 BENCHMARK(BM_RadiusScan)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_SortWholeCountry(benchmark::State& state) {
-  Parish centre = centre_parish();
+  GazetteerReader reader;
+  if (!open_country(state, &reader)) return;
+  const NearList whole = scan_country(&reader, 2000);
   for (auto _ : state) {
     state.PauseTiming();
-    ParishList list = scan_radius(batch_buffer, centre, 2000);
+    NearList near = whole;
     state.ResumeTiming();
-    sort_list_by_distance(list, centre);
-    state.PauseTiming();
-    free_parish_list(list);
-    state.ResumeTiming();
+    sort_list_by_distance(&near.parishes, &near.distances);
+    benchmark::DoNotOptimize(near.parishes.data());
   }
 }
 BENCHMARK(BM_SortWholeCountry)->Unit(benchmark::kMillisecond);
@@ -111,20 +117,10 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/velmoran-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
   write_country(PARISH_FILE);
-  reset_settings();
-  settings.screen_scrolling = 0;
-  batch_buffer = static_cast<char*>(std::malloc(READ_BATCH_BYTES));
-  // The searches print their tables on standard output; the results go to
-  // standard error so that they stay visible.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   benchmark::Initialize(&argc, argv);
-  benchmark::ConsoleReporter reporter;
-  reporter.SetOutputStream(&std::cerr);
-  reporter.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   unlink(PARISH_FILE);
   rmdir(dir);
-  std::free(batch_buffer);
   return 0;
 }

@@ -161,11 +161,10 @@ TEST(ChapmanList, DirectoryOfThatNameGivesTheSameError) {
 }
 
 TEST(ChapmanList, UnreadableFileGivesTheSameError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   write_file(dir.file("chapman.txt"), chapman_file(3));
   chmod(dir.file("chapman.txt").c_str(), 0);
-  RunResult r = show_list(dir, 1);
+  RunResult r = run_program(dir.path, "4\n\n0\n", "", {}, true);
   EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
   EXPECT_EQ(r.err, "\nError: cannot find file chapman.txt\n");
 }

@@ -1,6 +1,8 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,9 +23,11 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::string command = "rm -rf '" + path + "'";
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "could not remove %s\n", path.c_str());
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  if (error) {
+    std::fprintf(stderr, "could not remove %s: %s\n", path.c_str(),
+                 error.message().c_str());
   }
 }
 
@@ -75,11 +80,8 @@ std::string record_line(const std::string& name, const std::string& county,
 
 GazetteerFixture::GazetteerFixture(const std::string& content) {
   write_file(dir.file("parish.dat"), content);
-  fd = ::open(dir.file("parish.dat").c_str(), O_RDONLY);
-}
-
-GazetteerFixture::~GazetteerFixture() {
-  if (fd >= 0) ::close(fd);
+  opened = open_gazetteer(&reader, dir.file("parish.dat").c_str()) ==
+           OpenStatus::opened;
 }
 
 void write_gazetteer(const std::string& path,
@@ -94,7 +96,7 @@ void write_gazetteer(const std::string& path,
 
 RunResult run_program(const std::string& dir, const std::string& input,
                       const std::string& program,
-                      const std::vector<std::string>& args) {
+                      const std::vector<std::string>& args, bool unprivileged) {
   RunResult result;
   static int serial = 0;
   std::string base =
@@ -110,7 +112,18 @@ RunResult run_program(const std::string& dir, const std::string& input,
     int in = open(in_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    // Root reads every file: a run that must meet the permission bits is
+    // made as the unprivileged user, in a folder that user may enter.
+    if (unprivileged && geteuid() == 0) {
+      struct passwd* nobody = getpwnam("nobody");
+      if (nobody == nullptr || chmod(dir.c_str(), 0755) != 0 ||
+          setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+          setuid(nobody->pw_uid) != 0) {
+        _exit(127);
+      }
+    }
+    if (chdir(dir.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gazetteer/gazetteer_reader.h"
+
 struct TempDir {
   std::string path;
   TempDir();
@@ -31,12 +33,12 @@ std::string record_line(const std::string& name, const std::string& county,
                         int grid_x, int grid_y);
 
 // A gazetteer fixture: `content` written as parish.dat in a temporary
-// directory and opened read-only for the reading functions under test.
+// directory and opened for the reading functions under test.
 struct GazetteerFixture {
   TempDir dir;
-  int fd = -1;
+  GazetteerReader reader;
+  bool opened = false;
   explicit GazetteerFixture(const std::string& content);
-  ~GazetteerFixture();
   GazetteerFixture(const GazetteerFixture&) = delete;
   GazetteerFixture& operator=(const GazetteerFixture&) = delete;
 };
@@ -64,9 +66,12 @@ struct RunResult {
 // Runs the program (or `program` when given) in `dir` with `input` as its
 // standard input, which is a file, so reads after the end see the end of
 // input. A run that takes more than a minute is killed and reported as such.
+// `unprivileged` runs it as the user nobody when the tests run as root, so
+// that permission bits count.
 RunResult run_program(const std::string& dir, const std::string& input,
                       const std::string& program = "",
-                      const std::vector<std::string>& args = {});
+                      const std::vector<std::string>& args = {},
+                      bool unprivileged = false);
 
 // For unit tests of code that reads standard input (prompts, pauses): makes
 // `input` the process's standard input, a file, until destroyed, then gives

@@ -4,6 +4,7 @@
 // searches that find nothing, and the end of input on the way.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -454,11 +455,21 @@ TEST(SearchSession, AMissingGazetteerEndsTheProgram) {
       {"1\n2\nBATH\n\n", expected::main_menu() + expected::SEARCH_MENU,
        SUBSTRING_PROMPT},
   };
+  // Nothing but a regular file is a gazetteer: a directory, a named pipe
+  // (which would block the opening) and a link to an endless device (which
+  // would keep a scan reading for ever) count as missing.
+  enum class Kind { none, directory, named_pipe, endless_device };
   for (const MissingCase& c : cases) {
-    for (bool directory : {false, true}) {
-      // A directory called parish.dat is no gazetteer either.
+    for (Kind kind : {Kind::none, Kind::directory, Kind::named_pipe,
+                      Kind::endless_device}) {
+      SCOPED_TRACE(static_cast<int>(kind));
       TempDir dir;
-      if (directory) mkdir(dir.file("parish.dat").c_str(), 0700);
+      std::string gazetteer = dir.file("parish.dat");
+      if (kind == Kind::directory) mkdir(gazetteer.c_str(), 0700);
+      if (kind == Kind::named_pipe) mkfifo(gazetteer.c_str(), 0600);
+      if (kind == Kind::endless_device) {
+        ASSERT_EQ(symlink("/dev/zero", gazetteer.c_str()), 0);
+      }
       RunResult r = run_program(dir.path, c.input + "0\n");
       EXPECT_EQ(r.out, c.before_search + searching(c.prompt) + expected::PAUSE);
       EXPECT_EQ(r.err, expected::MISSING_GAZETTEER);

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/console_input.h"
 #include "csv_reader.h"
 #include "gazetteer/record.h"
+#include "search/matchers.h"
 #include "tool_files.h"
 
 namespace {

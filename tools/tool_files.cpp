@@ -10,8 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "gazetteer/gazetteer_file.h"
-
 bool read_whole_file(const std::string& path, std::string* content,
                      std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -19,11 +17,12 @@ bool read_whole_file(const std::string& path, std::string* content,
     *error = std::strerror(errno);
     return false;
   }
-  std::vector<char> batch(READ_BATCH_BYTES);
+  std::vector<char> batch(1 << 17);
   content->clear();
   for (;;) {
-    long got = read_batch(fd, batch.data());
+    ssize_t got = ::read(fd, batch.data(), batch.size());
     if (got < 0) {
+      if (errno == EINTR) continue;
       *error = std::strerror(errno);
       ::close(fd);
       return false;

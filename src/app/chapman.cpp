@@ -1,34 +1,52 @@
 #include "app/chapman.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
-#include "app/console_input.h"
-#include "app/pause.h"
 #include "app/settings.h"
+#include "console/input.h"
+#include "console/pause.h"
+#include "gazetteer/data_file.h"
+
+namespace {
+
+// chapman.txt as a text stream; null when it cannot be opened or is not a
+// regular file (a directory opens but cannot be read).
+std::FILE* open_chapman_file() {
+  int fd = open_data_file(CHAPMAN_FILE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "r");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+}  // namespace
 
 void show_chapman_codes() {
-  std::FILE* file = std::fopen(CHAPMAN_FILE, "r");
-  // A directory opens for reading but cannot be read: it counts as missing.
-  struct stat st;
-  if (file != nullptr && ::fstat(fileno(file), &st) == 0 &&
-      S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    file = nullptr;
-  }
+  std::FILE* file = open_chapman_file();
   if (file == nullptr) {
     std::fputs("\nError: cannot find file chapman.txt\n", stderr);
   } else {
     char line[LINE_BUFFER_SIZE];
     int counter = 1;
     std::fputs("\n", stdout);
-    while (input_line(file, line) != nullptr) {
+    for (;;) {
+      errno = 0;
+      if (input_line(file, line) == nullptr) break;
       std::printf("%s\n", line);
       if (settings.screen_scrolling) {
         if (counter % CHAPMAN_PAGE_LINES == 0) press_return();
         ++counter;
       }
+    }
+    // A read that failed ends the list as the end of the file does, but is
+    // not taken for it.
+    if (std::ferror(file)) {
+      std::fprintf(stderr, "Error reading %s: %s\n", CHAPMAN_FILE,
+                   std::strerror(errno != 0 ? errno : EIO));
     }
     std::fclose(file);
   }

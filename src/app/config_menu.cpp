@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/console_input.h"
 #include "app/settings.h"
+#include "console/input.h"
 
 void configuration_menu() {
   for (;;) {
@@ -13,7 +13,8 @@ void configuration_menu() {
                 settings.screen_scrolling ? "on" : "off");
     std::printf("    2) Sort new lists by [%s]\n",
                 settings.sort_by_distance ? "distance" : "alphabetical order");
-    std::printf("    3) Units of distance [%s]\n", unit_label());
+    std::printf("    3) Units of distance [%s]\n",
+                unit_label(settings.distance_units));
     std::printf("    4) Previous menu\n\n");
     std::printf("Please choose option 1-3 to change : ");
     bool ended = false;
@@ -21,12 +22,12 @@ void configuration_menu() {
     // Ended input leaves as 4 does, so the menu is never written in a loop.
     if (ended || choice == 4) return;
     if (choice == 1) {
-      settings.screen_scrolling = settings.screen_scrolling ? 0 : 1;
+      settings.screen_scrolling = !settings.screen_scrolling;
     } else if (choice == 2) {
-      settings.sort_by_distance = settings.sort_by_distance ? 0 : 1;
+      settings.sort_by_distance = !settings.sort_by_distance;
     } else if (choice == 3) {
       settings.distance_units =
-          settings.distance_units == UNITS_MILES ? UNITS_KM : UNITS_MILES;
+          settings.distance_units == Unit::miles ? Unit::km : Unit::miles;
     }
   }
 }

@@ -1,17 +1,19 @@
 #include "app/main_menu.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "app/banner.h"
 #include "app/chapman.h"
 #include "app/config_menu.h"
-#include "app/console_input.h"
+#include "app/gazetteer_access.h"
+#include "app/parish_distance.h"
 #include "app/settings.h"
-#include "app/terminal.h"
-#include "distance/parish_distance.h"
-#include "distance/surrounding.h"
-#include "gazetteer/gazetteer_file.h"
+#include "app/surrounding.h"
+#include "console/input.h"
+#include "console/terminal.h"
+#include "gazetteer/gazetteer_reader.h"
 
 int main_menu() {
   std::printf("\n\n");
@@ -26,12 +28,15 @@ int main_menu() {
 }
 
 int run_velmoran() {
-  // The one read buffer of every sequential scan, kept for the whole run.
-  char* batch_buffer = static_cast<char*>(std::malloc(READ_BATCH_BYTES));
-  if (batch_buffer == nullptr) {
+  // A heap that cannot even supply the batch buffer of a scan is told so
+  // before the first menu.
+  if (!std::unique_ptr<char[]>(new (std::nothrow) char[READ_BATCH_BYTES])) {
     std::fputs("Cannot malloc\n", stderr);
-    return -1;
+    return 255;
   }
+  // Every later allocation that fails (a list of parishes that outgrows the
+  // heap) ends the program with the same words.
+  std::set_new_handler(exit_out_of_memory);
   terminal_setup();
   reset_settings();
   for (;;) {
@@ -39,10 +44,10 @@ int run_velmoran() {
     if (choice == 0) break;
     switch (choice) {
       case 1:
-        list_surrounding_parishes(batch_buffer);
+        list_surrounding_parishes();
         break;
       case 2:
-        calculate_parish_distance(batch_buffer);
+        calculate_parish_distance();
         break;
       case 3:
         configuration_menu();
@@ -52,6 +57,5 @@ int run_velmoran() {
         break;
     }
   }
-  std::free(batch_buffer);
   return 0;
 }

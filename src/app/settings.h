@@ -1,29 +1,16 @@
-// The three process-wide user settings, and the two conversions through which
-// every distance is shown: the label of the current unit and kilometres into
-// that unit. Distances are always held in kilometres.
+// The three process-wide user settings. Given their start values by the
+// program entry; changed for good only by the configuration menu.
 #pragma once
 
-#include <cstdint>
-
-constexpr int16_t UNITS_MILES = 1;
-constexpr int16_t UNITS_KM = 2;
-constexpr double KM_TO_MILES = 0.6214;  // miles per kilometre
+#include "distance/units.h"
 
 struct Settings {
-  int16_t screen_scrolling;  // 1: long output pauses after each screenful
-  int16_t sort_by_distance;  // 1: new surrounding lists are sorted
-  int16_t distance_units;    // UNITS_MILES or UNITS_KM
+  bool screen_scrolling;  // long output pauses after each screenful
+  bool sort_by_distance;  // new surrounding lists are sorted by distance
+  Unit distance_units;
 };
 
-// Given its start values by the program entry; changed for good only by the
-// configuration menu.
 extern Settings settings;
 
 // Sets the start values: scrolling on, alphabetical order, miles.
 void reset_settings();
-
-// "miles" or "km" after distance_units.
-const char* unit_label();
-
-// A distance in kilometres in the current unit.
-double km_to_units(double km);

@@ -1,12 +1,15 @@
-// Sorting a list of surrounding parishes by distance from the centre: a
-// selection sort that exchanges node contents, printing its progress.
+// Sorting a list of surrounding parishes by distance from the centre, in the
+// order of a selection sort that exchanges places: ties go to the first
+// nearest parish at or after the place being filled, so parishes at equal
+// distances need not keep their file order.
 #pragma once
 
-#include "gazetteer/parish.h"
-#include "gazetteer/parish_list.h"
+#include <vector>
 
-// Reorders the contents of `list` by increasing distance from `centre`. Ties
-// go to the first nearest node at or after the current place, so parishes at
-// equal distances need not keep their file order. Prints the count and a
-// running "%4d" count of placed parishes to standard output.
-void sort_list_by_distance(ParishList list, const Parish& centre);
+#include "gazetteer/parish.h"
+
+// Reorders `list` and its `distances` (km, one per parish, as the scan gave
+// them) by increasing distance. False, with both unchanged, when the heap
+// cannot supply the sort's work space.
+bool sort_list_by_distance(std::vector<Parish>* list,
+                           std::vector<double>* distances);

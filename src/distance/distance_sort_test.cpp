@@ -1,13 +1,11 @@
-// The sort by distance: the order of a selection sort that exchanges node
-// contents (ties included), the nodes and links left in place, and the
-// progress it writes to standard output.
+// The sort by distance: the order of a selection sort that exchanges places
+// (ties included), with every distance moving along with its parish.
 #include "distance/distance_sort.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -15,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "gazetteer/parish_list.h"
-#include "harness.h"
+#include "gazetteer/grid_distance.h"
 
 namespace {
 
@@ -35,26 +32,25 @@ Parish make_parish(const std::string& name, int grid_x, int grid_y) {
   p.grid_x = grid_x;
   p.grid_y = grid_y;
   p.grid_known = true;
-  p.next = nullptr;
   return p;
 }
 
-ParishList build_list(const std::vector<Parish>& parishes) {
-  ListBuilder builder;
-  for (const Parish& p : parishes) append_parish(&builder, p);
-  return builder.head;
-}
-
-std::vector<Parish> contents(const Parish* list) {
-  std::vector<Parish> out;
-  for (; list != nullptr; list = list->next) out.push_back(*list);
+// The distances of the parishes from `centre`, as the radius scan gives them.
+std::vector<double> distances_from(const std::vector<Parish>& parishes,
+                                   const Parish& centre) {
+  std::vector<double> out;
+  for (const Parish& p : parishes) out.push_back(grid_distance(p, centre));
   return out;
 }
 
-std::vector<const Parish*> nodes(const Parish* list) {
-  std::vector<const Parish*> out;
-  for (; list != nullptr; list = list->next) out.push_back(list);
-  return out;
+// Sorts a copy of `parishes` with their distances from `centre`, and checks
+// that each distance still belongs to its parish.
+std::vector<Parish> sorted_by_distance(std::vector<Parish> parishes,
+                                       const Parish& centre) {
+  std::vector<double> distances = distances_from(parishes, centre);
+  EXPECT_TRUE(sort_list_by_distance(&parishes, &distances));
+  EXPECT_EQ(distances, distances_from(parishes, centre));
+  return parishes;
 }
 
 std::vector<std::string> names(const std::vector<Parish>& parishes) {
@@ -73,17 +69,6 @@ bool same_data(const Parish& a, const Parish& b) {
          std::strcmp(a.county2, b.county2) == 0 &&
          std::strcmp(a.map_ref, b.map_ref) == 0 && a.grid_x == b.grid_x &&
          a.grid_y == b.grid_y && a.grid_known == b.grid_known;
-}
-
-// Runs the sort with standard output captured and returns what it wrote;
-// `reached`, when given, receives what had reached the file by the time the
-// sort returned, before the capture's own flush.
-std::string sort_capturing_output(ParishList list, const Parish& centre,
-                                  std::string* reached = nullptr) {
-  CapturedStdout capture;
-  sort_list_by_distance(list, centre);
-  if (reached != nullptr) *reached = read_file(capture.path);
-  return capture.finish();
 }
 
 // The selection sort by exchange, written out plainly: for each place, the
@@ -108,16 +93,6 @@ void reference_sort(std::vector<Parish>* parishes, const Parish& centre) {
   }
 }
 
-std::string progress(int count) {
-  std::string text = "Number of parishes : " + std::to_string(count) + "\n";
-  for (int k = 1; k <= count; ++k) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%4d", k);
-    text += number;
-  }
-  return text + "\n";
-}
-
 const Parish CENTRE = make_parish("CENTRE", 100, 200);
 
 TEST(DistanceSort, OrdersTiesAsTheExchangesLeaveThem) {
@@ -136,6 +111,7 @@ TEST(DistanceSort, OrdersTiesAsTheExchangesLeaveThem) {
       {"3, 3 stay",
        {make_parish("P1", 103, 200), make_parish("P2", 100, 197)},
        {"P1", "P2"}},
+      {"empty", {}, {}},
       {"one parish", {make_parish("ONLY", 90, 190)}, {"ONLY"}},
       {"already sorted",
        {make_parish("A", 100, 200), make_parish("B", 101, 200),
@@ -148,29 +124,32 @@ TEST(DistanceSort, OrdersTiesAsTheExchangesLeaveThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ParishList list = build_list(c.list);
-    std::vector<const Parish*> before = nodes(list);
-    std::string out = sort_capturing_output(list, CENTRE);
-    EXPECT_EQ(names(contents(list)), c.sorted);
-    // The nodes keep their places and links; only contents move.
-    EXPECT_EQ(nodes(list), before);
-    EXPECT_EQ(out, progress(static_cast<int>(c.list.size())));
-    free_parish_list(list);
+    EXPECT_EQ(names(sorted_by_distance(c.list, CENTRE)), c.sorted);
   }
 }
 
-TEST(DistanceSort, WritesTheCountThenEachPlacedNumberInFourCharacters) {
-  ParishList list =
-      build_list({make_parish("W", 104, 200), make_parish("X", 103, 200),
-                  make_parish("Y", 102, 200), make_parish("Z", 101, 200)});
-  std::string reached;
-  EXPECT_EQ(sort_capturing_output(list, CENTRE, &reached),
-            "Number of parishes : 4\n   1   2   3   4\n");
-  // Each number is flushed as it is placed, so the count shows while a long
-  // sort runs: at the end the last number has reached the file, whether or
-  // not standard output is line-buffered.
-  EXPECT_EQ(reached.substr(0, 39), "Number of parishes : 4\n   1   2   3   4");
-  free_parish_list(list);
+TEST(DistanceSort, EveryFieldMovesWithItsParish) {
+  const std::vector<Parish> list = {
+      make_parish("WEST", 104, 200), make_parish("EAST", 103, 200),
+      make_parish("NORTH", 102, 200), make_parish("SOUTH", 101, 200)};
+  std::vector<Parish> sorted = sorted_by_distance(list, CENTRE);
+  ASSERT_EQ(sorted.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(same_data(sorted[k], list[3 - k]));
+  }
+}
+
+TEST(DistanceSort, OrdersByTheDistancesItIsGiven) {
+  // All three stand on the same grid point: only the distances tell them
+  // apart.
+  std::vector<Parish> list = {make_parish("TWO", 1, 1),
+                              make_parish("ONE", 1, 1),
+                              make_parish("THREE", 1, 1)};
+  std::vector<double> distances = {2.0, 1.0, 3.0};
+  ASSERT_TRUE(sort_list_by_distance(&list, &distances));
+  EXPECT_EQ(names(list), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
+  EXPECT_EQ(distances, (std::vector<double>{1.0, 2.0, 3.0}));
 }
 
 TEST(DistanceSort, AWholeCountryListMatchesTheReferenceOrder) {
@@ -185,10 +164,8 @@ TEST(DistanceSort, AWholeCountryListMatchesTheReferenceOrder) {
     int y = 180 + static_cast<int>(random() % 40);
     parishes.push_back(make_parish(name, x, y));
   }
-  ParishList list = build_list(parishes);
-  std::string out = sort_capturing_output(list, CENTRE);
+  std::vector<Parish> sorted = sorted_by_distance(parishes, CENTRE);
   reference_sort(&parishes, CENTRE);
-  std::vector<Parish> sorted = contents(list);
   ASSERT_EQ(sorted.size(), parishes.size());
   size_t differing = 0;
   for (size_t k = 0; k < sorted.size(); ++k) {
@@ -200,8 +177,6 @@ TEST(DistanceSort, AWholeCountryListMatchesTheReferenceOrder) {
     }
   }
   EXPECT_EQ(differing, 0u);
-  EXPECT_EQ(out, progress(13852));
-  free_parish_list(list);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The radius scan: one pass over the whole gazetteer around a centre parish,
-// printing every parish within the radius as a distance row the moment it is
-// found and collecting it into a list.
+// handing every parish within the radius, with its distance, to the caller
+// the moment it is found.
 #pragma once
 
-#include "gazetteer/parish.h"
-#include "gazetteer/parish_list.h"
+#include <functional>
 
-// Returns the parishes within `radius` km of `centre` in file order; the
-// caller frees the list. "c" at a pause stops pausing for this scan, "q"
-// stops the scan after the current row. A gazetteer that cannot be opened
-// ends the program with status 255.
-ParishList scan_radius(char* batch_buffer, const Parish& centre, double radius);
+#include "gazetteer/gazetteer_reader.h"
+#include "gazetteer/parish.h"
+
+// Gets a parish within the radius and its distance in km; returns false to
+// stop the scan after it.
+using NearSink = std::function<bool(const Parish&, double distance_km)>;
+
+// Scans the file in file order for the parishes within `radius` km of
+// `centre` (the centre itself included, at 0).
+void scan_radius(GazetteerReader* reader, const Parish& centre, double radius,
+                 const NearSink& sink);

@@ -1,5 +1,5 @@
 // The parish record: one parish in memory, exactly as decoded from a
-// gazetteer record, and the node type of every parish list.
+// gazetteer record. Every list of parishes is a std::vector of these.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,4 @@ struct Parish {
   // False when a coordinate field of the record held no digits: the
   // parish's grid position is then unknown and grid_x/grid_y mean nothing.
   bool grid_known;
-  Parish* next;  // list link; not part of the record's data
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gazetteer/number_text.h"
+
 namespace {
 
 // Copies up to `width` bytes, stopping at a NUL, and terminates the text.
@@ -12,35 +14,18 @@ void copy_field(char* dest, const char* src, int width) {
   for (; i <= width; ++i) dest[i] = '\0';
 }
 
-bool is_blank(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 void pad_field(char* dest, const char* src, int width) {
+  size_t field = static_cast<size_t>(width);
   size_t n = std::strlen(src);
-  if (n > static_cast<size_t>(width)) n = width;
+  if (n > field) n = field;
   std::memcpy(dest, src, n);
-  std::memset(dest + n, ' ', width - n);
+  std::memset(dest + n, ' ', field - n);
 }
 
 }  // namespace
 
 bool decode_coordinate(const char* field, int32_t* value) {
-  int i = 0;
-  while (i < COORD_WIDTH && is_blank(static_cast<unsigned char>(field[i]))) ++i;
-  bool negative = false;
-  if (i < COORD_WIDTH && (field[i] == '+' || field[i] == '-')) {
-    negative = field[i] == '-';
-    ++i;
-  }
-  if (i >= COORD_WIDTH || field[i] < '0' || field[i] > '9') return false;
-  int32_t v = 0;
-  for (; i < COORD_WIDTH && field[i] >= '0' && field[i] <= '9'; ++i) {
-    v = v * 10 + (field[i] - '0');
-  }
-  *value = negative ? -v : v;
-  return true;
+  return parse_whole_number(field, COORD_WIDTH, value);
 }
 
 void decode_record(const char* record, Parish* parish) {

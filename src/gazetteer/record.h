@@ -6,9 +6,6 @@
 #include "gazetteer/parish.h"
 
 constexpr int RECORD_SIZE = 67;
-// Index of the last record of the standard gazetteer (13,852 records). The
-// readers take the real count from the file at hand instead.
-constexpr long LAST_RECORD_INDEX = 13851;
 
 // Byte offsets and widths of the fields of a record line.
 constexpr int NAME_OFFSET = 0;
@@ -20,11 +17,7 @@ constexpr int GRID_Y_OFFSET = 61;
 constexpr int COORD_WIDTH = 4;
 constexpr int LINE_END_OFFSET = 65;
 
-struct GazetteerRecord {
-  char bytes[RECORD_SIZE];
-};
-
-// Decodes bytes 0-64 of `record` into `parish`; `next` is left untouched.
+// Decodes bytes 0-64 of `record` into `parish`.
 // Text fields are copied byte for byte up to a NUL. A coordinate is read as
 // "%d" reads it (blanks, optional sign, digits); a field without digits
 // makes the position unknown (grid_known false, coordinates 0).

@@ -13,7 +13,6 @@ namespace {
 Parish decoded(const std::string& line) {
   Parish p;
   std::memset(&p, 0x55, sizeof p);
-  p.next = nullptr;
   decode_record(line.data(), &p);
   return p;
 }
@@ -68,7 +67,6 @@ TEST(DecodeRecord, FieldWithoutDigitsMakesThePositionUnknown) {
 TEST(DecodeRecord, UnknownFieldDoesNotCarryThePreviousCoordinate) {
   // One working record reused for every line, as a scan does.
   Parish working;
-  working.next = nullptr;
   decode_record(record_line("FIRST", "A", "A", "A", 100, 200).data(), &working);
   ASSERT_TRUE(working.grid_known);
   ASSERT_EQ(working.grid_x, 100);
@@ -113,18 +111,15 @@ TEST(DecodeRecord, NulInsideATextFieldEndsThatFieldOnly) {
   EXPECT_EQ(p.grid_y, 6);
 }
 
-TEST(DecodeRecord, ReadsOnlyTheFirst65BytesAndLeavesTheLinkAlone) {
+TEST(DecodeRecord, ReadsOnlyTheFirst65Bytes) {
   // The record sits in a block of exactly 65 bytes: a read of the line end
   // would be caught by the address sanitizer, and no line-end byte can reach
   // the Parish.
   std::string line = record_line("NAME", "AAA", "BBB", "SU1234", 10, 20);
   std::unique_ptr<char[]> block(new char[65]);
   std::memcpy(block.get(), line.data(), 65);
-  Parish other;
   Parish p;
-  p.next = &other;
   decode_record(block.get(), &p);
-  EXPECT_EQ(p.next, &other);
   EXPECT_EQ(std::string(p.name), "NAME" + std::string(41, ' '));
   EXPECT_STREQ(p.map_ref, "SU1234");
   EXPECT_EQ(p.grid_y, 20);

@@ -174,4 +174,40 @@ TEST(MatchSoundex, ComparesTheCodesOfNameAndQuery) {
               });
 }
 
+TEST(MatcherFor, EachSearchTypeHasItsMatcherAndItsWayOfReading) {
+  const struct {
+    SearchType type;
+    MatchFn matcher;
+    bool indexed;
+  } cases[] = {
+      {SearchType::exact, match_exact_name, true},
+      {SearchType::substring, match_substring, false},
+      {SearchType::start, match_name_start, true},
+      {SearchType::soundex, match_soundex, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    EXPECT_EQ(matcher_for(c.type), c.matcher);
+    EXPECT_EQ(is_indexed(c.type), c.indexed);
+  }
+}
+
+TEST(Upcase, ChangesOnlyTheLettersAToZ) {
+  const struct {
+    const char* text;
+    const char* upper;
+  } cases[] = {
+      {"bath abbey", "BATH ABBEY"},
+      {"St. Mary-le-Bow 2", "ST. MARY-LE-BOW 2"},
+      {"az AZ `{@[", "AZ AZ `{@["},  // the bytes either side of a-z stay
+      {"\xE9glise", "\xE9GLISE"},    // bytes above 127 stay
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    upcase(text.data());
+    EXPECT_EQ(text, c.upper);
+  }
+}
+
 }  // namespace

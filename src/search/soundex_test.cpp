@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ struct SoundexCase {
   std::string code;
 };
 
-TEST(SoundexCode, CodesTheExamples) {
-  const std::vector<SoundexCase> cases = {
+const std::vector<SoundexCase>& examples() {
+  static const std::vector<SoundexCase> cases = {
       {"ASHCRAFT", "A226"},  // H resets like a vowel: not A261
       {"PFISTER", "P236"},   // P and F share a digit with the first letter
       {"LEE", "L000"},
@@ -35,17 +36,76 @@ TEST(SoundexCode, CodesTheExamples) {
       {" -'", ""},
       {"", ""},
   };
-  for (const SoundexCase& c : cases) {
-    EXPECT_EQ(std::string(soundex_code(c.text.c_str())), c.code)
+  return cases;
+}
+
+TEST(SoundexCode, CodesTheExamples) {
+  for (const SoundexCase& c : examples()) {
+    EXPECT_EQ(std::string(soundex_code(c.text.c_str()).text), c.code)
         << "text \"" << c.text << "\"";
   }
 }
 
-TEST(SoundexCode, EachCallOverwritesTheCodeBuffer) {
-  const char* first = soundex_code("BATH");
-  const char* second = soundex_code("");
-  EXPECT_EQ(first, second);
-  EXPECT_STREQ(second, "");
+TEST(SoundexCode, EachCodeIsAValueOfItsOwn) {
+  // A later code leaves an earlier one as it was.
+  SoundexCode first = soundex_code("BATH");
+  SoundexCode second = soundex_code("");
+  EXPECT_STREQ(first.text, "B300");
+  EXPECT_STREQ(second.text, "");
+}
+
+SoundexCode code_of(const std::string& text) {
+  SoundexCode code = {};
+  std::snprintf(code.text, sizeof code.text, "%s", text.c_str());
+  return code;
+}
+
+TEST(SoundexCodeIs, AgreesWithTheCodeOfTheText) {
+  const std::vector<std::string> others = {"",     "A226", "B300", "S530",
+                                           "L000", "B301", "S000"};
+  for (const SoundexCase& c : examples()) {
+    const int length = static_cast<int>(c.text.size());
+    for (const std::string& other : others) {
+      EXPECT_EQ(soundex_code_is(c.text.c_str(), length, code_of(other)),
+                other == c.code)
+          << "text \"" << c.text << "\", code \"" << other << "\"";
+    }
+    EXPECT_TRUE(soundex_code_is(c.text.c_str(), length, code_of(c.code)))
+        << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(SoundexCodeIs, CodesNoMoreThanTheLengthOrUpToANul) {
+  struct Case {
+    const char* text;
+    int length;
+    const char* code;
+  } cases[] = {
+      {"BATHAMPTON", 4, "B300"},
+      {"SMITH  CCC", 7, "S530"},  // the letters
+                                  // beyond the
+                                  // length are not
+                                  // coded
+      {"SMITH  CCC", 10, "S532"},
+      {"123 LEE", 3, ""},
+      {"LEE", 0, ""},
+      {"LEE\0ZZZ", 7, "L000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(soundex_code_is(c.text, c.length, code_of(c.code)))
+        << "text \"" << c.text << "\", length " << c.length;
+  }
+}
+
+TEST(SoundexLetter, UpperCaseLettersOnly) {
+  const struct {
+    char c;
+    char letter;
+  } cases[] = {{'a', 'A'}, {'z', 'Z'}, {'M', 'M'},  {'0', 0},
+               {' ', 0},   {'-', 0},   {'\xC9', 0}, {'\0', 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(soundex_letter(c.c), c.letter) << static_cast<int>(c.c);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// Finding a parish by name and choosing it: the matches are shown as
+// numbered rows the moment they are found, a long list is narrowed, and the
+// user picks one by its number.
+#pragma once
+
+#include "gazetteer/parish.h"
+#include "search/matchers.h"
+
+// Searches parish.dat for `query` (upper-cased) by the search of `type`,
+// narrows more than NARROW_LIMIT matches and lets the user pick one, which
+// is copied into `chosen`. Returns true when a parish was chosen. A
+// gazetteer that cannot be opened ends the program with status 255.
+bool search_and_choose(SearchType type, const char* query, Parish* chosen);

@@ -1,0 +1,84 @@
+#include "console/input.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "gazetteer/number_text.h"
+
+namespace {
+
+// The next character of a text stream, a CR LF pair read as one line feed.
+int get_text_char(std::FILE* stream) {
+  int c = std::getc(stream);
+  if (c == '\r') {
+    int after = std::getc(stream);
+    if (after == '\n') return '\n';
+    if (after != EOF) std::ungetc(after, stream);
+  }
+  return c;
+}
+
+}  // namespace
+
+char* input_line(std::FILE* stream, char* buffer) {
+  int n = 0;
+  bool any = false;
+  while (n < LINE_BUFFER_SIZE - 1) {
+    int c = get_text_char(stream);
+    if (c == EOF) break;
+    any = true;
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (!any) return nullptr;
+  buffer[n] = '\0';
+  if (n > 0 && buffer[n - 1] == '\n') buffer[n - 1] = '\0';
+  return buffer;
+}
+
+char* input_whole_line(std::FILE* stream, char* buffer, int keep) {
+  int n = 0;
+  int c = get_text_char(stream);
+  if (c == EOF) return nullptr;
+  for (; c != EOF && c != '\n'; c = get_text_char(stream)) {
+    if (n < keep) buffer[n++] = static_cast<char>(c);
+  }
+  buffer[n] = '\0';
+  return buffer;
+}
+
+int ask_choice(int low, int high, bool* ended) {
+  char line[LINE_BUFFER_SIZE];
+  for (;;) {
+    std::fflush(stdout);
+    if (input_line(stdin, line) == nullptr) {
+      if (ended != nullptr) *ended = true;
+      return 0;
+    }
+    int32_t value = 0;
+    if (parse_whole_number(line, sizeof line, &value) &&
+        (value == 0 || (value >= low && value <= high))) {
+      return value;
+    }
+    std::printf("Must be in the range %d to %d; ", low, high);
+    std::printf("please try again (0 to end) : ");
+  }
+}
+
+double ask_distance(Unit unit) {
+  char line[LINE_BUFFER_SIZE];
+  double distance = 0;
+  std::printf("What distance (%s)? : ", unit_label(unit));
+  for (;;) {
+    std::fflush(stdout);
+    if (input_line(stdin, line) == nullptr) return 0;
+    bool read = parse_decimal_number(line, &distance);
+    if ((read || only_blanks(line)) && std::isfinite(distance) &&
+        distance >= 0) {
+      break;
+    }
+    std::printf("Invalid numerical input;");
+    std::printf(" please try again (0 to exit) : ");
+  }
+  return units_to_km(distance, unit);
+}

@@ -1,5 +1,0 @@
-// Main menu choice 2: the straight-line distance between two parishes that
-// the user specifies by name.
-#pragma once
-
-void calculate_parish_distance(char* batch_buffer);

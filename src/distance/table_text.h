@@ -1,0 +1,22 @@
+// The texts of the two 79-character boxed parish tables: numbered rows for
+// the matches of a search, distance rows for the parishes around a centre.
+// Formatting only; whoever shows a table decides where it goes.
+#pragma once
+
+#include <cstddef>
+
+#include "gazetteer/parish.h"
+
+enum class TableLayout { numbered, distance };
+
+// The rule line and the column titles, each with its line feed.
+const char* table_rule(TableLayout layout);
+const char* table_title(TableLayout layout);
+
+constexpr size_t TABLE_ROW_SIZE = 160;  // room for any row and its NUL
+
+// Writes one row with its line feed into `row` (TABLE_ROW_SIZE bytes):
+// `number` shows in the numbered layout, `shown_distance` (already in the
+// unit to show) in the distance layout.
+void format_table_row(char* row, TableLayout layout, const Parish& parish,
+                      int number, double shown_distance);

@@ -1,0 +1,26 @@
+// Numbers read from the start of a text the way the formatted-input
+// conversions read them: the one blank test and the one whole-number and
+// decimal parsers of the program, its prompts and its record decoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// White space as the C library's isspace sees it in the "C" locale.
+bool is_blank(char c);
+
+// True when `text` holds nothing but blanks.
+bool only_blanks(const char* text);
+
+// Reads a decimal whole number as "%d" does: blanks, an optional sign, then
+// digits up to the first other character. Looks at most at `length`
+// characters and stops at a NUL. False when no digit follows the blanks and
+// the sign, or when the number does not fit in a signed 32-bit integer;
+// `*value` is then unchanged.
+bool parse_whole_number(const char* text, size_t length, int32_t* value);
+
+// Reads a decimal number as "%lf" does, by the decimal grammar only (sign,
+// digits with an optional point, an optional exponent): hexadecimal forms,
+// "inf" and "nan" are not numbers. False when no number is there; `*value`
+// is then unchanged.
+bool parse_decimal_number(const char* text, double* value);

@@ -1,0 +1,165 @@
+#include "search/parish_search.h"
+
+#include <string.h>
+
+#include <cstring>
+#include <vector>
+
+#include "search/soundex.h"
+
+namespace {
+
+// The last record that the binary search probed, when its read succeeded.
+struct Probe {
+  long index = -1;
+  bool read = false;
+  Parish parish;
+};
+
+Probe bisect(GazetteerReader* reader, MatchFn matcher, const char* query) {
+  Probe probe;
+  long low = 0;
+  long high = reader->record_count - 1;
+  while (low <= high) {
+    long mid = low + (high - low) / 2;
+    probe.index = mid;
+    probe.read = read_record(reader, mid, &probe.parish);
+    if (!probe.read) break;
+    int r = matcher(probe.parish.name, query);
+    if (r == 0) break;
+    if (r > 0) {
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return probe;
+}
+
+}  // namespace
+
+long bisect_gazetteer(GazetteerReader* reader, MatchFn matcher,
+                      const char* query) {
+  return bisect(reader, matcher, query).index;
+}
+
+void collect_matching_run(GazetteerReader* reader, const char* query,
+                          MatchFn matcher, long start, const MatchSink& sink,
+                          const Parish* start_record) {
+  if (start < 0 || start >= reader->record_count) return;
+  const long last = reader->record_count - 1;
+  Parish working;
+  auto matches = [&](long index) {
+    return read_record(reader, index, &working) &&
+           matcher(working.name, query) == 0;
+  };
+  bool matched;
+  if (start_record != nullptr) {
+    working = *start_record;
+    matched = matcher(working.name, query) == 0;
+  } else {
+    matched = matches(start);
+  }
+  // Walk down to the first record of the run, keeping the matches met on the
+  // way so that the walk up does not read them again.
+  std::vector<Parish> below;
+  long i = start;
+  if (matched) below.push_back(working);
+  while (matched && i > 0) {
+    --i;
+    matched = matches(i);
+    if (matched) below.push_back(working);
+  }
+  if (!below.empty()) {
+    for (auto it = below.rbegin(); it != below.rend(); ++it) sink(*it);
+    i = start;
+  } else {
+    // The last probe did not match: the run, if any, begins above it.
+    if (i >= last) return;
+    ++i;
+    if (matches(i)) sink(working);
+  }
+  while (i < last) {
+    ++i;
+    if (!matches(i)) break;
+    sink(working);
+  }
+}
+
+namespace {
+
+// The substring search looks for the query in the raw bytes of each batch
+// and decodes only the records where it lies wholly inside the name field;
+// the matcher of the decoded record then decides.
+void scan_for_substring(GazetteerReader* reader, const char* query,
+                        const MatchSink& sink) {
+  const size_t n = std::strlen(query);
+  const size_t record = static_cast<size_t>(RECORD_SIZE);
+  Parish working;
+  scan_batches(reader, [&](const char* bytes, long length) {
+    const size_t size = static_cast<size_t>(length);
+    size_t from = 0;
+    while (from + n <= size) {
+      const void* hit = ::memmem(bytes + from, size - from, query, n);
+      if (hit == nullptr) break;
+      size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
+      size_t first = at - at % record;
+      if (at - first + n <= static_cast<size_t>(NAME_WIDTH)) {
+        decode_record(bytes + first, &working);
+        if (match_substring(working.name, query) == 0) sink(working);
+        from = first + record;  // one match per record
+      } else {
+        from = at + 1;
+      }
+    }
+    return true;
+  });
+}
+
+// The Soundex search codes the query once and compares each name's code
+// with it as the code is produced, decoding only the names that agree.
+void scan_for_soundex(GazetteerReader* reader, const char* query,
+                      const MatchSink& sink) {
+  const SoundexCode code = soundex_code(query);
+  Parish working;
+  scan_batches(reader, [&](const char* bytes, long length) {
+    for (long offset = 0; offset < length; offset += RECORD_SIZE) {
+      if (!soundex_code_is(bytes + offset, NAME_WIDTH, code)) continue;
+      decode_record(bytes + offset, &working);
+      if (match_soundex(working.name, query) == 0) sink(working);
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+void scan_for_matches(GazetteerReader* reader, SearchType type,
+                      const char* query, const MatchSink& sink) {
+  size_t n = std::strlen(query);
+  if (type == SearchType::substring && n > 0) {
+    scan_for_substring(reader, query, sink);
+    return;
+  }
+  if (type == SearchType::soundex) {
+    scan_for_soundex(reader, query, sink);
+    return;
+  }
+  MatchFn matcher = matcher_for(type);
+  scan_gazetteer(reader, [&](const Parish& parish) {
+    if (matcher(parish.name, query) == 0) sink(parish);
+    return true;
+  });
+}
+
+void find_parishes(GazetteerReader* reader, SearchType type, const char* query,
+                   const MatchSink& sink) {
+  if (is_indexed(type)) {
+    MatchFn matcher = matcher_for(type);
+    Probe probe = bisect(reader, matcher, query);
+    collect_matching_run(reader, query, matcher, probe.index, sink,
+                         probe.read ? &probe.parish : nullptr);
+  } else {
+    scan_for_matches(reader, type, query, sink);
+  }
+}
