@@ -1,6 +1,5 @@
 #include "gazetteer_build.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include "gazetteer/record.h"
 #include "gazetteer_check.h"
 #include "harness.h"
+#include "tool_test_support.h"
 
 namespace {
 
@@ -297,20 +297,7 @@ class BuildCommand : public ::testing::Test {
   RunResult build(const std::string& csv, const std::string& out) {
     return run_program(dir.path, "", VELMORAN_TOOL_BIN, {"build", csv, out});
   }
-  // The names in the directory, sorted, without the harness's own files.
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.path.c_str());
-    for (dirent* e; d != nullptr && (e = readdir(d)) != nullptr;) {
-      std::string name = e->d_name;
-      if (name != "." && name != ".." && name.rfind(".run", 0) != 0) {
-        names.push_back(name);
-      }
-    }
-    if (d != nullptr) closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> files() { return files_in(dir.path); }
 };
 
 TEST_F(BuildCommand, WritesTheSortedGazetteer) {

@@ -2,7 +2,6 @@
 // runs out, and the signals that end a build half way.
 #include "gazetteer_tool.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +14,7 @@
 #include <cstdio>
 
 #include "harness.h"
+#include "tool_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TOOL_UNDER_SANITIZER 1
@@ -67,21 +67,6 @@ int wait_tool(const ToolRun& run) {
   int status = 0;
   waitpid(run.pid, &status, 0);
   return status;
-}
-
-// The names in `dir`, sorted, without the runs' own files.
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  for (dirent* e; d != nullptr && (e = readdir(d)) != nullptr;) {
-    std::string name = e->d_name;
-    if (name != "." && name != ".." && name.rfind(".run", 0) != 0) {
-      names.push_back(name);
-    }
-  }
-  if (d != nullptr) closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A table of `rows` distinct places.
