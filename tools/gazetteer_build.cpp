@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "csv_reader.h"
 #include "gazetteer/record.h"
@@ -19,6 +20,7 @@ constexpr int GRID_MAX = 9999;
 
 struct BuiltRecord {
   char bytes[RECORD_SIZE];
+  long line;  // of the row it came from
   bool x_known;
   bool y_known;
   int32_t x;
@@ -52,11 +54,12 @@ struct RowChecker {
     char hex[8];
     if (at >= 0) {
       std::snprintf(hex, sizeof hex, "0x%02X",
-                    static_cast<unsigned char>(value[at]));
+                    static_cast<unsigned char>(value[static_cast<size_t>(at)]));
       report(std::string("control character ") + hex + " in " + column);
       return false;
     }
-    for (unsigned char c : value) {
+    for (char byte : value) {
+      auto c = static_cast<unsigned char>(byte);
       if (c >= 128) {
         std::snprintf(hex, sizeof hex, "0x%02X", c);
         report(std::string("byte ") + hex + " in " + column +
@@ -199,7 +202,7 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
                        "\"");
         complete = false;
       } else {
-        values[c] = row.fields[columns[c]];
+        values[c] = row.fields[static_cast<size_t>(columns[c])];
       }
     }
     if (!complete) continue;
@@ -209,10 +212,18 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
     checker.check_code(values[COUNTY2], "county2");
     checker.check_map_ref(values[MAP_REF]);
     BuiltRecord record;
-    checker.read_coordinate(values[GRID_X], "grid_x", &record.x_known,
-                            &record.x);
-    checker.read_coordinate(values[GRID_Y], "grid_y", &record.y_known,
-                            &record.y);
+    record.line = row.line;
+    bool x_read = checker.read_coordinate(values[GRID_X], "grid_x",
+                                          &record.x_known, &record.x);
+    bool y_read = checker.read_coordinate(values[GRID_Y], "grid_y",
+                                          &record.y_known, &record.y);
+    if (x_read && y_read && record.x_known != record.y_known) {
+      checker.report(record.x_known
+                         ? "grid_x is given and grid_y is empty (give both, "
+                           "or neither for an unknown position)"
+                         : "grid_y is given and grid_x is empty (give both, "
+                           "or neither for an unknown position)");
+    }
     if (built.messages.size() != before) continue;
 
     Parish parish{};
@@ -232,9 +243,28 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
     checker.line = problems[next_problem].line;
     checker.report(problems[next_problem].what);
   }
+  if (built.messages.empty() && rows.size() == 1) {
+    checker.line = rows[0].line;
+    checker.report("no rows after the header line");
+  }
+
+  // Equal records end up side by side, the first row of the table first.
+  std::stable_sort(records.begin(), records.end(), record_before);
+  std::vector<std::pair<long, std::string>> repeats;
+  for (size_t i = 1, first = 0; i < records.size(); ++i) {
+    if (std::memcmp(records[i].bytes, records[first].bytes, RECORD_SIZE) != 0) {
+      first = i;
+      continue;
+    }
+    repeats.emplace_back(records[i].line,
+                         label + ":" + std::to_string(records[i].line) +
+                             ": warning: the same record as line " +
+                             std::to_string(records[first].line));
+  }
+  std::sort(repeats.begin(), repeats.end());
+  for (auto& repeat : repeats) built.warnings.push_back(repeat.second);
   if (!built.messages.empty()) return built;
 
-  std::stable_sort(records.begin(), records.end(), record_before);
   built.content.reserve(records.size() * RECORD_SIZE);
   for (const BuiltRecord& record : records) {
     built.content.append(record.bytes, RECORD_SIZE);
@@ -251,13 +281,30 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
                  error.c_str());
     return 1;
   }
+  switch (refuse_output(out_path, csv_path)) {
+    case OutputRefusal::NOT_REGULAR:
+      std::fprintf(stderr, "%s: not written: it is not a regular file\n",
+                   out_path.c_str());
+      return 1;
+    case OutputRefusal::IS_INPUT:
+      std::fprintf(stderr, "%s: not written: it is the table being read\n",
+                   out_path.c_str());
+      return 1;
+    case OutputRefusal::NONE:
+      break;
+  }
   BuiltGazetteer built = build_gazetteer(csv, csv_path);
+  for (const std::string& warning : built.warnings) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  }
   if (!built.messages.empty()) {
     for (const std::string& message : built.messages) {
       std::fprintf(stderr, "%s\n", message.c_str());
     }
-    std::fprintf(stderr, "%s: not written (%zu problems)\n", out_path.c_str(),
-                 built.messages.size());
+    std::fprintf(
+        stderr, "%s: not written (%s)\n", out_path.c_str(),
+        counted(static_cast<long>(built.messages.size()), "problem", "problems")
+            .c_str());
     return 1;
   }
   if (!replace_file(out_path, built.content, &error)) {
@@ -265,6 +312,8 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
                  error.c_str());
     return 1;
   }
-  std::printf("%ld records written to %s\n", built.records, out_path.c_str());
-  return 0;
+  std::printf("%s written to %s\n",
+              counted(built.records, "record", "records").c_str(),
+              out_path.c_str());
+  return finish_standard_output(0);
 }

@@ -13,17 +13,23 @@ constexpr const char* CSV_COLUMNS[] = {"name",    "county", "county2",
 struct BuiltGazetteer {
   std::string content;  // the records, sorted, as the file holds them
   long records = 0;
-  std::vector<std::string>
-      messages;  // "LABEL:LINE: what is wrong", in line order
+  // "LABEL:LINE: what is wrong", in line order
+  std::vector<std::string> messages;
+  // "LABEL:LINE: warning: ...", in line order: rows that are kept but are
+  // probably not meant (a row that gives the same record as an earlier one)
+  std::vector<std::string> warnings;
 };
 
 // Converts the CSV text `csv` into gazetteer records. `label` names the
 // table in messages. When `messages` is not empty the content is not to be
-// used.
+// used. A table without rows is refused, as is a row that gives one
+// coordinate and not the other (the program would drop the one given).
 BuiltGazetteer build_gazetteer(const std::string& csv,
                                const std::string& label);
 
 // `velmoran-gazetteer build CSV OUT`: reads the table, writes OUT only when
 // every row is good (through a temporary file beside it) and reports each
-// bad row on standard error. Returns the exit status: 0 or 1.
+// bad row and each warning on standard error. An OUT that is not a regular
+// file, or that is the table itself, is refused. Returns the exit status: 0
+// or 1.
 int build_command(const std::string& csv_path, const std::string& out_path);

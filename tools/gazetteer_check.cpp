@@ -35,6 +35,13 @@ bool looks_like_lf_records(const std::string& bytes) {
   return true;
 }
 
+bool blank(const char* coordinate_field) {
+  for (int i = 0; i < COORD_WIDTH; ++i) {
+    if (coordinate_field[i] != ' ') return false;
+  }
+  return true;
+}
+
 // The name field as shown in messages: without its padding.
 std::string shown_name(const char* record) {
   std::string name(record + NAME_OFFSET, NAME_WIDTH);
@@ -80,11 +87,15 @@ struct RecordChecker {
     }
   }
 
+  // Two blank fields are a parish whose position is unknown, as the build
+  // writes it on purpose; any other field without digits is a fault, and
+  // one coordinate without the other is dropped by the program.
   void check_coordinates(long index, const char* record) {
     int32_t value = 0;
     bool x_known = decode_coordinate(record + GRID_X_OFFSET, &value);
     bool y_known = decode_coordinate(record + GRID_Y_OFFSET, &value);
     if (x_known && y_known) return;
+    if (blank(record + GRID_X_OFFSET) && blank(record + GRID_Y_OFFSET)) return;
     const char* which = !x_known && !y_known ? "grid_x and grid_y have"
                         : !x_known           ? "grid_x has"
                                              : "grid_y has";
@@ -150,7 +161,9 @@ int check_command(const std::string& path) {
   for (const std::string& problem : report.problems) {
     std::printf("%s\n", problem.c_str());
   }
-  std::printf("%ld records, %zu problems\n", report.records,
-              report.problems.size());
-  return report.problems.empty() ? 0 : 1;
+  std::printf(
+      "%s, %s\n", counted(report.records, "record", "records").c_str(),
+      counted(static_cast<long>(report.problems.size()), "problem", "problems")
+          .c_str());
+  return finish_standard_output(report.problems.empty() ? 0 : 1);
 }

@@ -14,6 +14,7 @@ struct CheckReport {
 CheckReport check_gazetteer(const std::string& bytes, const std::string& label);
 
 // `velmoran-gazetteer check FILE`: prints every problem and a last line
-// "N records, M problems" on standard output. Returns the exit status: 0
-// when there are no problems, 1 otherwise.
+// "N records, M problems" on standard output ("1 record", "1 problem").
+// Returns the exit status: 0 when there are no problems and standard output
+// could be written, 1 otherwise.
 int check_command(const std::string& path);

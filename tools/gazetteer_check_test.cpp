@@ -17,6 +17,12 @@ TEST(GazetteerCheck, AGoodFileHasNoProblems) {
   CheckReport report = check_gazetteer(good_file(), "g.dat");
   EXPECT_EQ(report.records, 4);
   EXPECT_TRUE(report.problems.empty());
+  // A parish whose position is unknown, as the build writes it.
+  report = check_gazetteer(
+      good_file() + record_line("BOX", "WIL", "ENG", "", "    ", "    "),
+      "g.dat");
+  EXPECT_EQ(report.records, 5);
+  EXPECT_TRUE(report.problems.empty());
   EXPECT_EQ(check_gazetteer("", "g.dat").records, 0);
   EXPECT_TRUE(check_gazetteer("", "g.dat").problems.empty());
 }
@@ -124,6 +130,30 @@ TEST(CheckCommand, PrintsProblemsAndTheCountsAndSetsTheStatus) {
   r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "none.dat"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "none.dat: cannot read: No such file or directory\n");
+}
+
+TEST(CheckCommand, CountsInTheSingular) {
+  TempDir dir;
+  const std::string bath =
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  const std::string box = record_line("BOX", "WIL", "ENG", "ST8368", 383, 168);
+  struct Case {
+    std::string bytes;
+    std::string last_line;
+  };
+  const Case cases[] = {
+      {bath, "1 record, 0 problems\n"},
+      {box + bath, "2 records, 1 problem\n"},
+      {"", "0 records, 0 problems\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last_line);
+    write_file(dir.file("g.dat"), c.bytes);
+    RunResult r =
+        run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "g.dat"});
+    ASSERT_GE(r.out.size(), c.last_line.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - c.last_line.size()), c.last_line);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "gazetteer_build.h"
 #include "gazetteer_check.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -22,14 +24,17 @@ const char* const HELP_TEXT =
     "       any order; other columns are ignored), upper-cases the names,\n"
     "       sorts the places by name and writes 67-byte records to OUT.dat.\n"
     "       Every bad row is reported as FILE:LINE: what is wrong, and then\n"
-    "       nothing is written. An empty grid_x or grid_y gives a parish\n"
-    "       whose position is unknown.\n"
+    "       nothing is written. Empty grid_x and grid_y give a parish\n"
+    "       whose position is unknown; one of them alone is refused, as are\n"
+    "       a table without rows and an OUT.dat that is not a regular file\n"
+    "       or is the table itself. A row that gives the same record as an\n"
+    "       earlier one draws a warning.\n"
     "check  reports every problem of a gazetteer as FILE: record N: what is\n"
     "       wrong (records counted from 0) and ends with a line\n"
     "       N records, M problems.\n"
     "\n"
-    "Exit status: 0 done, 1 bad data or a file that cannot be read or\n"
-    "written, 2 a wrong command line.\n";
+    "Exit status: 0 done, 1 bad data, a file that cannot be read or\n"
+    "written, or memory run out, 2 a wrong command line.\n";
 
 int usage_error(const char* what) {
   std::fprintf(stderr, "velmoran-gazetteer: %s\n", what);
@@ -41,15 +46,13 @@ int usage_error(const char* what) {
   return EXIT_USAGE;
 }
 
-}  // namespace
-
-int run_gazetteer_tool(int argc, char** argv) {
+int run_commands(int argc, char** argv) {
   if (argc < 2) return usage_error("no command given");
   const char* command = argv[1];
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
       std::strcmp(command, "help") == 0) {
     std::fputs(HELP_TEXT, stdout);
-    return 0;
+    return finish_standard_output(0);
   }
   if (std::strcmp(command, "build") == 0) {
     if (argc != 4) return usage_error("build needs PLACES.csv and OUT.dat");
@@ -62,4 +65,16 @@ int run_gazetteer_tool(int argc, char** argv) {
   char what[160];
   std::snprintf(what, sizeof what, "unknown command '%.100s'", command);
   return usage_error(what);
+}
+
+}  // namespace
+
+int run_gazetteer_tool(int argc, char** argv) {
+  try {
+    return run_commands(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A table too big for the memory at hand: nothing has been written.
+    std::fputs("velmoran-gazetteer: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Runs the tool with main's arguments; returns its exit status: 0 done,
-// 1 a problem in the data or a file, 2 a wrong command line.
+// 1 a problem in the data or a file, standard output that cannot be written
+// or memory run out, 2 a wrong command line.
 int run_gazetteer_tool(int argc, char** argv);

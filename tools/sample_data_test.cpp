@@ -3,6 +3,10 @@
 // every code of its table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "harness.h"
@@ -21,6 +25,11 @@ TEST(SampleData, ParishDatIsRebuiltByteForByteFromTheCsv) {
   EXPECT_EQ(rebuilt.size(), 5590u * 67u);
   EXPECT_TRUE(rebuilt == read_file(DATA + "parish.dat"))
       << "data/parish.dat differs from a fresh build of data/gb-places.csv";
+  EXPECT_EQ(r.err, "");
+  // What the build writes passes the check.
+  r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "parish.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "5590 records, 0 problems\n");
 }
 
 TEST(SampleData, ParishDatPassesTheCheck) {
@@ -90,11 +99,98 @@ TEST(SampleData, ChapmanTxtIsADosTextFileOfEveryCode) {
   EXPECT_LE(code_lines, (codes + 6) / 2);
 }
 
+// The county codes of the records of the committed gazetteer, by name and
+// nation (the second code).
+std::map<std::string, std::set<std::string>> counties_by_place() {
+  std::string bytes = read_file(DATA + "parish.dat");
+  std::map<std::string, std::set<std::string>> counties;
+  for (size_t at = 0; at + 67 <= bytes.size(); at += 67) {
+    std::string name = bytes.substr(at, 45);
+    name.erase(name.find_last_not_of(' ') + 1);
+    counties[name + " " + bytes.substr(at + 48, 3)].insert(
+        bytes.substr(at + 45, 3));
+  }
+  return counties;
+}
+
+TEST(SampleData, TownsOfSplitAreasHaveTheirHistoricCounty) {
+  struct Case {
+    const char* place;  // name and nation
+    const char* county;
+  };
+  const Case cases[] = {
+      {"WICK SCT", "CAI"},          {"THURSO SCT", "CAI"},
+      {"BRECON WLS", "BRE"},        {"DOLGELLAU WLS", "MER"},
+      {"KENDAL ENG", "WES"},        {"PEEBLES SCT", "PEE"},
+      {"KIRKCUDBRIGHT SCT", "KKD"}, {"ROTHESAY SCT", "BUT"},
+      {"WANDSWORTH ENG", "SRY"},    {"CROYDON ENG", "SRY"},
+      {"HUNTINGDON ENG", "HUN"},    {"BOURNEMOUTH ENG", "HAM"},
+  };
+  std::map<std::string, std::set<std::string>> counties = counties_by_place();
+  for (const Case& c : cases) {
+    EXPECT_EQ(counties[c.place], std::set<std::string>{c.county}) << c.place;
+  }
+}
+
+TEST(SampleData, EveryHistoricCountyHasPlaces) {
+  std::set<std::string> used;
+  for (const auto& place : counties_by_place()) {
+    used.insert(place.second.begin(), place.second.end());
+  }
+  int historic = 0;
+  for (const std::string& row :
+       split(read_file(DATA + "chapman-codes.tsv"), '\n')) {
+    std::vector<std::string> f = split(row, '\t');
+    if (f.size() < 4 || f[3] != "historic") continue;
+    ++historic;
+    EXPECT_EQ(used.count(f[0]), 1u) << f[0] << " " << f[1];
+  }
+  EXPECT_EQ(historic, 90);
+}
+
 TEST(SampleData, ReadmeGivesTheAttribution) {
-  std::string readme = read_file(DATA + "README.md");
-  EXPECT_NE(readme.find("Contains data from GeoNames, geonames.org, licensed "
+  for (const char* readme : {"README.md", "README.installed.md"}) {
+    EXPECT_NE(read_file(DATA + readme)
+                  .find("Contains data from GeoNames, geonames.org, licensed "
                         "under CC BY 4.0"),
-            std::string::npos);
+              std::string::npos)
+        << readme;
+  }
+}
+
+// The files named in the first column of a README's table of files.
+std::vector<std::string> files_listed(const std::string& readme) {
+  std::vector<std::string> names;
+  for (const std::string& line : split(readme, '\n')) {
+    if (line.rfind("| `", 0) != 0) continue;
+    size_t end = line.find('`', 3);
+    names.push_back(line.substr(3, end - 3));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SampleData, TheInstalledCopyCarriesNotesTrueForIt) {
+  TempDir prefix;
+  std::string build_dir = VELMORAN_TOOL_BIN;
+  build_dir.erase(build_dir.rfind('/'));
+  std::string command = "cmake --install '" + build_dir + "' --prefix '" +
+                        prefix.path + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string share = prefix.path + "/share/velmoran/";
+  std::string readme = read_file(share + "README.md");
+  EXPECT_EQ(readme, read_file(DATA + "README.installed.md"));
+  std::vector<std::string> installed;
+  for (const std::string& name : files_listed(readme)) {
+    EXPECT_TRUE(file_exists(share + name)) << name;
+    installed.push_back(name);
+  }
+  EXPECT_EQ(installed,
+            (std::vector<std::string>{"README.md", "chapman.txt",
+                                      "gb-places.csv", "parish.dat"}));
+  EXPECT_EQ(readme.find("../build"), std::string::npos);
+  EXPECT_TRUE(read_file(share + "parish.dat") ==
+              read_file(DATA + "parish.dat"));
 }
 
 }  // namespace

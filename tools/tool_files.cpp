@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "temp_file.h"
+
 bool read_whole_file(const std::string& path, std::string* content,
                      std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -49,43 +51,115 @@ bool write_all(int fd, const std::string& content) {
   return true;
 }
 
+// Follows `path` to the end of its chain of symbolic links: the name that a
+// new file is renamed to, so that the links keep pointing at it. A name that
+// does not exist (also at the end of a dangling link) is where the new file
+// goes.
+bool follow_links(const std::string& path, std::string* target,
+                  std::string* error) {
+  constexpr int MAX_LINKS = 40;  // the system's own limit on a path
+  *target = path;
+  for (int hops = 0; hops <= MAX_LINKS; ++hops) {
+    struct stat st;
+    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      return true;
+    }
+    std::vector<char> link(static_cast<size_t>(st.st_size) + 256);
+    ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
+    if (n < 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    std::string to(link.data(), static_cast<size_t>(n));
+    size_t slash = target->rfind('/');
+    if (to[0] == '/' || slash == std::string::npos) {
+      *target = to;
+    } else {
+      *target = target->substr(0, slash + 1) + to;
+    }
+  }
+  *error = std::strerror(ELOOP);
+  return false;
+}
+
 }  // namespace
+
+OutputRefusal refuse_output(const std::string& out_path,
+                            const std::string& in_path) {
+  struct stat out;
+  if (::stat(out_path.c_str(), &out) != 0) return OutputRefusal::NONE;
+  if (!S_ISREG(out.st_mode)) return OutputRefusal::NOT_REGULAR;
+  struct stat in;
+  if (::stat(in_path.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+      in.st_ino == out.st_ino) {
+    return OutputRefusal::IS_INPUT;
+  }
+  return OutputRefusal::NONE;
+}
 
 bool replace_file(const std::string& path, const std::string& content,
                   std::string* error) {
-  std::string temp = path + ".XXXXXX";
+  std::string target;
+  if (!follow_links(path, &target, error)) return false;
+  // The new file takes the old one's permission bits and, where the system
+  // allows it, its owner; a new name gets what the process would create.
+  struct stat old;
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) {
+    *error = "not a regular file";
+    return false;
+  }
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = existed ? old.st_mode & 07777 : 0666 & ~mask;
+
+  std::string temp = target + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  int fd = create_temp_file(name.data());
   if (fd < 0) {
     *error = std::strerror(errno);
     return false;
   }
-  // mkstemp makes the file private; give it the mode that a file created
-  // the ordinary way would have.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && write_all(fd, content) &&
-            ::fsync(fd) == 0;
+  if (existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    // Best effort: only a privileged process may give a file away.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither owner nor group could be kept: the file stays the tool's.
+    }
+  }
+  bool ok =
+      ::fchmod(fd, mode) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
   int saved = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     saved = errno;
   }
-  if (ok && ::rename(name.data(), path.c_str()) != 0) {
+  if (!release_temp_file(ok ? target.c_str() : nullptr) && ok) {
     ok = false;
     saved = errno;
   }
-  if (!ok) {
-    ::unlink(name.data());
-    *error = std::strerror(saved);
-  }
+  if (!ok) *error = std::strerror(saved);
   return ok;
+}
+
+int finish_standard_output(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  int reason = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "velmoran-gazetteer: cannot write standard output: %s\n",
+               std::strerror(reason));
+  return 1;
+}
+
+std::string counted(long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string printable(const std::string& text) {
   std::string shown;
-  for (unsigned char c : text) {
+  for (char byte : text) {
+    auto c = static_cast<unsigned char>(byte);
     if (c < 32 || c >= 127 || c == '\\') {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);

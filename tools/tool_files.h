@@ -1,6 +1,6 @@
-// File handling of the gazetteer tool: reading a whole file, and writing a
-// file so that it appears complete or not at all, and the printable form of
-// field texts for messages.
+// File handling of the gazetteer tool: reading a whole file, writing a file
+// so that it appears complete or not at all, the end of standard output, and
+// the pieces of its messages (printable field texts, counted nouns).
 #pragma once
 
 #include <string>
@@ -10,12 +10,34 @@
 bool read_whole_file(const std::string& path, std::string* content,
                      std::string* error);
 
-// Writes `content` to a temporary file beside `path` and renames it over
-// `path` once it is complete, so readers see the old file or the whole new
-// one. On failure the temporary file is removed, `path` is untouched, and
-// the reason is in `error`.
+enum class OutputRefusal {
+  NONE,
+  NOT_REGULAR,  // a device, a directory, a pipe ...: never to be replaced
+  IS_INPUT,     // the same file (device and inode) as the input
+};
+
+// Whether a file may be written at `out_path` for the input at `in_path`;
+// both are followed through symbolic links.
+OutputRefusal refuse_output(const std::string& out_path,
+                            const std::string& in_path);
+
+// Writes `content` to a temporary file and renames it over `path` once it
+// is complete, so readers see the old file or the whole new one. When `path`
+// is a symbolic link the file it leads to is replaced (the temporary file
+// goes beside it) and the link is kept. An existing file's permission bits
+// are kept. On failure, or when SIGINT, SIGHUP or SIGTERM ends the process
+// meanwhile, the temporary file is removed, `path` is untouched, and the
+// reason is in `error`.
 bool replace_file(const std::string& path, const std::string& content,
                   std::string* error);
+
+// Flushes standard output. When it cannot be written (now or before), says
+// so on standard error with the system's reason and returns 1; otherwise
+// returns `status`.
+int finish_standard_output(int status);
+
+// "1 record", "2 records": `count` and the noun that fits it.
+std::string counted(long count, const char* one, const char* many);
 
 // `text` with bytes outside printable ASCII written as \xNN, for messages.
 std::string printable(const std::string& text);
