@@ -62,7 +62,7 @@ TEST(ChapmanList, PausesAfterEvery23LinesAndAtTheEnd) {
     RunResult r = show_list(dir, static_cast<int>(c.pauses_after.size()) + 1);
     EXPECT_EQ(r.out,
               main_menu() + shown(c.lines, c.pauses_after) + main_menu());
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
     EXPECT_EQ(r.status, 0);
   }
 }
@@ -99,7 +99,7 @@ TEST(ChapmanList, EmptyFileGivesOneBlankLineAndTheFinalPause) {
   write_file(dir.file("chapman.txt"), "");
   RunResult r = show_list(dir, 1);
   EXPECT_EQ(r.out, main_menu() + "\n" + PAUSE + main_menu());
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
 }
 
 TEST(ChapmanList, LongLineIsShownAndCountedAsPiecesOf99) {
@@ -147,7 +147,8 @@ TEST(ChapmanList, MissingFileGivesTheErrorAndTheFinalPause) {
   TempDir dir;
   RunResult r = show_list(dir, 1);
   EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
-  EXPECT_EQ(r.err, "\nError: cannot find file chapman.txt\n");
+  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
+                       "\nError: cannot find file chapman.txt\n");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -156,7 +157,8 @@ TEST(ChapmanList, DirectoryOfThatNameGivesTheSameError) {
   mkdir(dir.file("chapman.txt").c_str(), 0700);
   RunResult r = show_list(dir, 1);
   EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
-  EXPECT_EQ(r.err, "\nError: cannot find file chapman.txt\n");
+  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
+                       "\nError: cannot find file chapman.txt\n");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -166,7 +168,8 @@ TEST(ChapmanList, UnreadableFileGivesTheSameError) {
   chmod(dir.file("chapman.txt").c_str(), 0);
   RunResult r = run_program(dir.path, "4\n\n0\n", "", {}, true);
   EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
-  EXPECT_EQ(r.err, "\nError: cannot find file chapman.txt\n");
+  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
+                       "\nError: cannot find file chapman.txt\n");
 }
 
 }  // namespace

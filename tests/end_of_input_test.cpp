@@ -101,7 +101,7 @@ TEST(EndOfInput, AtTheFirstMenuTheProgramEndsAtOnce) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count_occurrences(r.out, main_menu()), 1);
     EXPECT_EQ(r.out.find(main_menu()), 0u);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
   }
 }
 

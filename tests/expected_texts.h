@@ -15,7 +15,7 @@ inline std::string banner() {
          "              VELMORAN               \n" + pad +
          "=====================================\n\n" + pad +
          "  Parish finder and distance tables  \n\n" + pad +
-         "  Help and file formats: README.md   \n\n";
+         "  Help and file formats: man velmoran\n\n";
 }
 
 inline std::string main_menu() {
@@ -120,5 +120,20 @@ inline const std::string OUTPUT_MENU =
     "    (3) Configuration menu\n"
     "    (4) Previous menu\n"
     "\nWhat next? (1 - 4) : ";
+
+// The start-up warnings on standard error about parish.dat in `dir`.
+inline std::string no_gazetteer_warning(const std::string& dir) {
+  return "velmoran: no parish.dat in " + dir +
+         "; the searches need one there (see man velmoran)\n";
+}
+inline std::string empty_gazetteer_warning(const std::string& dir) {
+  return "velmoran: parish.dat in " + dir +
+         " is empty; the searches will find nothing\n";
+}
+inline std::string torn_gazetteer_warning(const std::string& dir, long bytes) {
+  return "velmoran: parish.dat in " + dir + " has " + std::to_string(bytes) +
+         " bytes, not a whole number of 67-byte records; try "
+         "velmoran-gazetteer check parish.dat\n";
+}
 
 }  // namespace expected

@@ -23,12 +23,12 @@ TEST(MainMenu, BannerAndMenuByteForByte) {
             "                                  VELMORAN               \n"
             "                    =====================================\n\n"
             "                      Parish finder and distance tables  \n\n"
-            "                      Help and file formats: README.md   \n\n"
+            "                      Help and file formats: man velmoran\n\n"
             "     (1) List surrounding parishes    (3) Configuration menu           \n"
             "     (2) Calculate parish distances   (4) Show list of Chapman codes   \n\n"
             "Choose option 1 to 4, (0 to exit program) : ");
   // clang-format on
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
   EXPECT_EQ(r.status, 0);
 }
 

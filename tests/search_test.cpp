@@ -262,7 +262,11 @@ TEST(SearchSession, ASearchThatFindsNothingPrintsTheHeaderAlone) {
     EXPECT_EQ(r.out, distance_command_start() + searching(c.prompt) +
                          expected::NUMBERED_HEADER +
                          leave_after_nothing(c.prompt));
-    expect_clean_end(r);
+    // An empty gazetteer is told of at start-up, and then read as it is.
+    EXPECT_EQ(r.err, c.gazetteer.empty()
+                         ? expected::empty_gazetteer_warning(s.dir.path)
+                         : "");
+    EXPECT_EQ(r.status, 0);
   }
 }
 
@@ -472,7 +476,8 @@ TEST(SearchSession, AMissingGazetteerEndsTheProgram) {
       }
       RunResult r = run_program(dir.path, c.input + "0\n");
       EXPECT_EQ(r.out, c.before_search + searching(c.prompt) + expected::PAUSE);
-      EXPECT_EQ(r.err, expected::MISSING_GAZETTEER);
+      EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
+                           expected::MISSING_GAZETTEER);
       EXPECT_EQ(r.status, 255);
     }
   }

@@ -10,7 +10,7 @@ TEST(Smoke, ZeroAtTheFirstMenuEndsTheProgram) {
   TempDir dir;
   RunResult r = run_program(dir.path, "0\n");
   EXPECT_EQ(r.out, expected::main_menu());
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
   EXPECT_EQ(r.status, 0);
 }
 

@@ -6,7 +6,7 @@ namespace {
 const char* const RULE = "=====================================";
 const char* const TITLE = "              VELMORAN               ";
 const char* const CREDIT = "  Parish finder and distance tables  ";
-const char* const CONTACT = "  Help and file formats: README.md   ";
+const char* const CONTACT = "  Help and file formats: man velmoran";
 
 }  // namespace
 

@@ -1,0 +1,39 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* VERSION = "1.0";
+
+const char* const USAGE =
+    "Usage: velmoran\n"
+    "       velmoran --help | --version\n"
+    "\n"
+    "Finds parishes in a gazetteer by name (exact name, start of name,\n"
+    "substring or Soundex), lists every parish within a distance of one,\n"
+    "writes that list to a report file, gives the distance between two\n"
+    "parishes, and shows the Chapman county codes. It is driven by its\n"
+    "menus: every answer is one typed line.\n"
+    "\n"
+    "It reads parish.dat (the gazetteer) and chapman.txt (the county codes)\n"
+    "from the current directory. The manual: man velmoran.\n";
+
+}  // namespace
+
+bool command_line_says_run(int argc, char** argv, int* status) {
+  if (argc <= 1) return true;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    *status = 0;
+  } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("velmoran %s\n", VERSION);
+    *status = 0;
+  } else {
+    std::fprintf(stderr, "velmoran: unknown argument '%s'\n", argv[1]);
+    std::fputs(USAGE, stderr);
+    *status = 2;
+  }
+  return false;
+}
