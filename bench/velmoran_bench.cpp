@@ -1,6 +1,8 @@
 // Benchmarks of the gazetteer's hot paths on a synthetic whole-country file of
 // 13,852 records: the indexed and sequential name searches, the radius scan
-// and the distance sort. The tables they print go to /dev/null.
+// and the distance sort; and the order of the sort by distance computed from
+// the distances alone, for lists of up to a million parishes. The tables they
+// print go to /dev/null.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +11,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
+#include "distance/distance_order.h"
 #include "distance/distance_sort.h"
+#include "distance/grid_distance.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/gazetteer_file.h"
 #include "gazetteer/parish_list.h"
@@ -104,6 +109,34 @@ void BM_SortWholeCountry(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortWholeCountry)->Unit(benchmark::kMillisecond);
+
+// Distances from a centre to parishes on whole-kilometre grid points of a
+// 700 x 1,250 km grid, as a radius scan yields them: many are shared.
+void BM_DistanceOrder(benchmark::State& state) {
+  std::vector<double> distances;
+  uint32_t seed = 12345;
+  for (long k = 0; k < state.range(0); ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    int32_t x = static_cast<int32_t>(seed % 700u);
+    seed = seed * 1664525u + 1013904223u;
+    int32_t y = static_cast<int32_t>(seed % 1250u);
+    Parish p = {};
+    p.grid_x = x;
+    p.grid_y = y;
+    distances.push_back(grid_distance(p, centre_parish()));
+  }
+  std::vector<size_t> order;
+  for (auto _ : state) {
+    bool ok = distance_order(distances, &order);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(order.data());
+  }
+}
+BENCHMARK(BM_DistanceOrder)
+    ->Arg(13852)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
