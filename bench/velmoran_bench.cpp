@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "distance/distance_order.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/gazetteer_reader.h"
+#include "gazetteer/grid_distance.h"
 #include "gazetteer/record.h"
 #include "search/matchers.h"
 #include "search/parish_search.h"
@@ -110,6 +112,34 @@ void BM_SortWholeCountry(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortWholeCountry)->Unit(benchmark::kMillisecond);
+
+// The order of the sort by distance alone, for lists of up to a million
+// parishes spread over a 700 x 1,250 km grid.
+void BM_DistanceOrder(benchmark::State& state) {
+  std::vector<double> distances;
+  uint32_t seed = 12345;
+  for (long k = 0; k < state.range(0); ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    int32_t x = static_cast<int32_t>(seed % 700u);
+    seed = seed * 1664525u + 1013904223u;
+    int32_t y = static_cast<int32_t>(seed % 1250u);
+    Parish p = {};
+    p.grid_x = x;
+    p.grid_y = y;
+    distances.push_back(grid_distance(p, centre_parish()));
+  }
+  std::vector<size_t> order;
+  for (auto _ : state) {
+    bool ok = distance_order(distances, &order);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(order.data());
+  }
+}
+BENCHMARK(BM_DistanceOrder)
+    ->Arg(13852)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,16 @@
+// The order in which the sort by distance leaves a list, computed in
+// O(n log n) from the distances alone, so that long lists sort quickly while
+// parishes at equal distances end up exactly where the exchanges put them.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Fills `order` so that order[place] is the index in `distances` of the item
+// that a selection sort by exchange leaves at `place`: for each place in
+// turn, the first item at or after it with the strictly least distance
+// changes places with it. Equal distances therefore need not keep their
+// original order. No distance may be NaN. An empty input gives an empty
+// order. Returns false, with `order` emptied, when memory runs out.
+bool distance_order(const std::vector<double>& distances,
+                    std::vector<size_t>* order);

@@ -1,0 +1,111 @@
+// The order of the sort by distance computed from the distances alone: the
+// same order as a selection sort by exchange, ties included, on hand-worked
+// lists and on many random lists full of equal distances.
+#include "distance/distance_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The selection sort by exchange, written out plainly: for each place, the
+// first strictly nearest item at or after it changes places with it.
+std::vector<size_t> selection_order(const std::vector<double>& distances) {
+  std::vector<size_t> items(distances.size());
+  for (size_t k = 0; k < items.size(); ++k) items[k] = k;
+  for (size_t p = 0; p < items.size(); ++p) {
+    size_t best = p;
+    double least = distances[items[p]];
+    for (size_t q = p; q < items.size(); ++q) {
+      if (distances[items[q]] < least) {
+        best = q;
+        least = distances[items[q]];
+      }
+    }
+    std::swap(items[p], items[best]);
+  }
+  return items;
+}
+
+std::vector<size_t> order_of(const std::vector<double>& distances) {
+  std::vector<size_t> order = {99};  // anything held before is replaced
+  EXPECT_TRUE(distance_order(distances, &order));
+  return order;
+}
+
+TEST(DistanceOrder, HandWorkedListsWhereTiesLeaveFileOrder) {
+  struct Case {
+    const char* what;
+    std::vector<double> distances;
+    std::vector<size_t> order;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, {}},
+      {"one item", {7.5}, {0}},
+      // The first and last items change places; the second then stays, as
+      // the first is not strictly nearer. A stable sort would give 2, 0, 1.
+      {"5, 5, 3", {5.0, 5.0, 3.0}, {2, 1, 0}},
+      // Ties that need no exchange keep their order.
+      {"3, 3", {3.0, 3.0}, {0, 1}},
+      // Item 0 is displaced to place 1, then to place 3, behind item 2. A
+      // stable sort would give 1, 3, 0, 2, 4.
+      {"2, 1, 2, 1, 2", {2.0, 1.0, 2.0, 1.0, 2.0}, {1, 3, 2, 0, 4}},
+      // Item 0 is displaced to the last place and stays behind its equals.
+      {"3, 1, 3, 3, 0", {3.0, 1.0, 3.0, 3.0, 0.0}, {4, 1, 2, 3, 0}},
+      // Minus and plus zero are equal distances.
+      {"0, -0, 0", {0.0, -0.0, 0.0}, {0, 1, 2}},
+      {"all equal", {4.0, 4.0, 4.0, 4.0}, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(selection_order(c.distances), c.order);  // the cases hold
+    EXPECT_EQ(order_of(c.distances), c.order);
+  }
+}
+
+TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
+  std::mt19937 random(1963);
+  struct Kind {
+    const char* what;
+    std::function<double()> draw;
+  };
+  const std::vector<double> few = {0.0, -0.0, 1.5, 2.0, 2.0000000001, 9.0};
+  const std::vector<Kind> kinds = {
+      {"a few values", [&] { return few[random() % few.size()]; }},
+      // Distances of grid points near a centre: square roots of whole
+      // numbers, many of them shared.
+      {"square roots of integers",
+       [&] {
+         double dx = static_cast<double>(random() % 30);
+         double dy = static_cast<double>(random() % 30);
+         return std::sqrt(dx * dx + dy * dy);
+       }},
+      {"all equal", [] { return 12.25; }},
+      {"mostly distinct",
+       [&] { return static_cast<double>(random() % 1000000) / 7.0; }},
+  };
+  // Many short lists, some longer ones and a few of the full length.
+  const std::vector<std::pair<size_t, int>> sizes = {
+      {64, 400}, {1000, 30}, {5000, 2}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    for (const auto& [largest, lists] : sizes) {
+      for (int l = 0; l < lists; ++l) {
+        size_t n = lists > 2 ? random() % (largest + 1) : largest;
+        std::vector<double> distances(n);
+        for (double& d : distances) d = kind.draw();
+        ASSERT_EQ(order_of(distances), selection_order(distances))
+            << n << " items";
+      }
+    }
+  }
+}
+
+}  // namespace
