@@ -128,7 +128,7 @@ void BM_DistanceOrder(benchmark::State& state) {
     p.grid_y = y;
     distances.push_back(grid_distance(p, centre_parish()));
   }
-  std::vector<size_t> order;
+  std::vector<uint32_t> order;
   for (auto _ : state) {
     bool ok = distance_order(distances, &order);
     benchmark::DoNotOptimize(ok);

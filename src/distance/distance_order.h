@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Fills `order` so that order[place] is the index in `distances` of the item
@@ -12,5 +13,7 @@
 // changes places with it. Equal distances therefore need not keep their
 // original order. No distance may be NaN. An empty input gives an empty
 // order. Returns false, with `order` emptied, when memory runs out.
+// Places are counted in 32 bits, which keeps the work space of a list of a
+// million parishes small; a longer list is refused like an exhausted heap.
 bool distance_order(const std::vector<double>& distances,
-                    std::vector<size_t>* order);
+                    std::vector<uint32_t>* order);

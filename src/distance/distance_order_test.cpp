@@ -35,9 +35,9 @@ std::vector<size_t> selection_order(const std::vector<double>& distances) {
 }
 
 std::vector<size_t> order_of(const std::vector<double>& distances) {
-  std::vector<size_t> order = {99};  // anything held before is replaced
+  std::vector<uint32_t> order = {99};  // anything held before is replaced
   EXPECT_TRUE(distance_order(distances, &order));
-  return order;
+  return std::vector<size_t>(order.begin(), order.end());
 }
 
 TEST(DistanceOrder, HandWorkedListsWhereTiesLeaveFileOrder) {
