@@ -13,6 +13,7 @@
 #include "console/table.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
+#include "gazetteer/number_text.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void show_radius_scan(const Parish& centre, double radius,
   open_gazetteer_or_exit(&reader);
   // Room for the whole list at once: a list grown step by step would hold
   // up to three times its size at its last step.
-  size_t expected = static_cast<size_t>(
-      count_within_radius(&reader, centre, radius));
+  size_t expected =
+      static_cast<size_t>(count_within_radius(&reader, centre, radius));
   list->reserve(expected);
   distances->reserve(expected);
   print_table_header(stdout, TableLayout::distance);
@@ -51,12 +52,13 @@ void sort_with_progress(std::vector<Parish>* list,
                         std::vector<double>* distances) {
   std::printf("Number of parishes : %d\n", static_cast<int>(list->size()));
   if (!sort_list_by_distance(list, distances)) exit_out_of_memory();
-  // The running count is written in large blocks, not number by number.
+  // The running count ("%4d" for each parish placed) is written in large
+  // blocks, not number by number.
   std::string progress;
   char number[16];
   for (size_t placed = 1; placed <= list->size(); ++placed) {
-    std::snprintf(number, sizeof number, "%4d", static_cast<int>(placed));
-    progress += number;
+    char* end = write_whole_number(number, static_cast<int32_t>(placed), 4);
+    progress.append(number, static_cast<size_t>(end - number));
     if (progress.size() >= 65536) {
       std::fwrite(progress.data(), 1, progress.size(), stdout);
       progress.clear();

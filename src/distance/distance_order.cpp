@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 // Within one distance the exchanges place the items in the order of the
 // places they hold when the first of them is placed: every item already
@@ -15,11 +16,14 @@ bool distance_order(const std::vector<double>& distances,
   if (distances.size() > UINT32_MAX) return false;
   try {
     const uint32_t n = static_cast<uint32_t>(distances.size());
-    std::vector<uint32_t> by_distance(n);
-    for (uint32_t k = 0; k < n; ++k) by_distance[k] = k;
+    // The items by distance, nearest first, equal distances in any order:
+    // pairs sort faster than indices into the distances.
+    std::vector<std::pair<double, uint32_t>> by_distance(n);
+    for (uint32_t k = 0; k < n; ++k) by_distance[k] = {distances[k], k};
     std::sort(
         by_distance.begin(), by_distance.end(),
-        [&](uint32_t a, uint32_t b) { return distances[a] < distances[b]; });
+        [](const std::pair<double, uint32_t>& a,
+           const std::pair<double, uint32_t>& b) { return a.first < b.first; });
     std::vector<uint32_t> item_at(n);
     std::vector<uint32_t> place_of(n);
     for (uint32_t k = 0; k < n; ++k) {
@@ -30,13 +34,12 @@ bool distance_order(const std::vector<double>& distances,
     uint32_t next_place = 0;
     for (uint32_t start = 0; start < n;) {
       uint32_t end = start + 1;
-      while (end < n &&
-             !(distances[by_distance[start]] < distances[by_distance[end]])) {
+      while (end < n && !(by_distance[start].first < by_distance[end].first)) {
         ++end;
       }
       group_places.clear();
       for (uint32_t k = start; k < end; ++k) {
-        group_places.push_back(place_of[by_distance[k]]);
+        group_places.push_back(place_of[by_distance[k].second]);
       }
       std::sort(group_places.begin(), group_places.end());
       for (uint32_t from : group_places) {

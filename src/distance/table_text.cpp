@@ -1,6 +1,8 @@
 #include "distance/table_text.h"
 
-#include <cstdio>
+#include <cstring>
+
+#include "gazetteer/number_text.h"
 
 namespace {
 
@@ -12,6 +14,12 @@ const char* const TITLE_LINES[] = {
     "| No | County    | Map    | Parish Name                                       |\n",
     "|  Dist | County    | Map    | Parish Name                                    |\n",
 };
+
+char* append(char* out, const char* text) {
+  size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return out + length;
+}
 
 size_t index_of(TableLayout layout) {
   return layout == TableLayout::numbered ? 0 : 1;
@@ -29,21 +37,24 @@ const char* table_title(TableLayout layout) {
 
 void format_table_row(char* row, TableLayout layout, const Parish& parish,
                       int number, double shown_distance) {
-  int used;
+  // The row that "|%3d " or "|%6.1f " and then "| %s (%s) | %s | %s     |\n"
+  // or "| %s (%s) | %s | %s  |\n" write, put together piece by piece: a long
+  // table is mostly the cost of its rows.
+  char* out = row;
+  *out++ = '|';
   if (layout == TableLayout::numbered) {
-    used = std::snprintf(row, TABLE_ROW_SIZE, "|%3d ", number);
+    out = write_whole_number(out, number, 3);
   } else {
-    used = std::snprintf(row, TABLE_ROW_SIZE, "|%6.1f ", shown_distance);
+    out = write_tenths(out, shown_distance, 6);
   }
-  if (used < 0) used = 0;
-  size_t at = static_cast<size_t>(used) < TABLE_ROW_SIZE
-                  ? static_cast<size_t>(used)
-                  : TABLE_ROW_SIZE - 1;
-  if (layout == TableLayout::numbered) {
-    std::snprintf(row + at, TABLE_ROW_SIZE - at, "| %s (%s) | %s | %s     |\n",
-                  parish.county, parish.county2, parish.map_ref, parish.name);
-  } else {
-    std::snprintf(row + at, TABLE_ROW_SIZE - at, "| %s (%s) | %s | %s  |\n",
-                  parish.county, parish.county2, parish.map_ref, parish.name);
-  }
+  out = append(out, " | ");
+  out = append(out, parish.county);
+  out = append(out, " (");
+  out = append(out, parish.county2);
+  out = append(out, ") | ");
+  out = append(out, parish.map_ref);
+  out = append(out, " | ");
+  out = append(out, parish.name);
+  out = append(out, layout == TableLayout::numbered ? "     |\n" : "  |\n");
+  *out = '\0';
 }

@@ -1,5 +1,7 @@
 #include "gazetteer/number_text.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,4 +78,67 @@ bool parse_decimal_number(const char* text, double* value) {
   number[len] = '\0';
   *value = std::strtod(number, nullptr);
   return true;
+}
+
+namespace {
+
+// Writes `digits` right-aligned in `width`, padding with spaces.
+char* write_padded(char* out, const char* digits, size_t length, int width) {
+  for (int pad = width - static_cast<int>(length); pad > 0; --pad) {
+    *out++ = ' ';
+  }
+  std::memcpy(out, digits, length);
+  return out + length;
+}
+
+// The decimal digits of `value` at the end of `buffer`; returns the first.
+char* digits_of(uint64_t value, char* end) {
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return p;
+}
+
+}  // namespace
+
+char* write_whole_number(char* out, int32_t value, int width) {
+  char buffer[16];
+  char* end = buffer + sizeof buffer;
+  bool negative = value < 0;
+  uint64_t magnitude = negative
+                           ? static_cast<uint64_t>(-static_cast<int64_t>(value))
+                           : static_cast<uint64_t>(value);
+  char* p = digits_of(magnitude, end);
+  if (negative) *--p = '-';
+  return write_padded(out, p, static_cast<size_t>(end - p), width);
+}
+
+char* write_tenths(char* out, double value, int width) {
+  // The fast way is exact where a tenth's rounding is clear: the product
+  // below is within 1e-9 of the true one for values under a million.
+  if (value >= 0 && value < 1e6 && !std::signbit(value)) {
+    double tenths = value * 10;
+    double whole = std::floor(tenths);
+    double rest = tenths - whole;
+    if (std::fabs(rest - 0.5) > 1e-6) {
+      uint64_t rounded = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
+      char buffer[24];
+      char* end = buffer + sizeof buffer;
+      *--end = static_cast<char>('0' + rounded % 10);
+      *--end = '.';
+      char* p = digits_of(rounded / 10, end);
+      return write_padded(
+          out, p, static_cast<size_t>(buffer + sizeof buffer - p), width);
+    }
+  }
+  char text[400];
+  int n = std::snprintf(text, sizeof text, "%*.1f", width, value);
+  if (n < 0) return out;
+  size_t length = static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n)
+                                                       : sizeof text - 1;
+  if (length > 32) length = 32;
+  std::memcpy(out, text, length);
+  return out + length;
 }

@@ -150,3 +150,61 @@ TEST(ParseDecimalNumber, ALargeExponentGivesInfinityAsTheConversionDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string written_tenths(double value, int width) {
+  char out[64];
+  char* end = write_tenths(out, value, width);
+  return std::string(out, static_cast<size_t>(end - out));
+}
+
+std::string printed(const char* format, int width, double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, width, value);
+  return text;
+}
+
+// The fast writers must give exactly what the C library's conversions give,
+// ties and the edges of the fast way included.
+TEST(WriteTenths, WritesWhatPercentOneFWrites) {
+  const double values[] = {
+      0,         -0.0,    0.04,    0.05,     0.05000001,   0.15,          0.25,
+      0.35,      0.75,    1.25,    2.45,     9.95,         9.94999,       99.95,
+      999.95,    9999.94, 9999.95, 12345.66, 6.214,        3.107,         1e6,
+      999999.96, 1.5e308, -3.25,   1e-300,   5.0 * 0.6214, 100.0 / 0.6214};
+  for (double v : values) {
+    for (int width : {6, 1, 0}) {
+      SCOPED_TRACE(std::to_string(v) + " width " + std::to_string(width));
+      std::string expected = printed("%*.1f", width, v);
+      if (expected.size() > 32) expected.resize(32);
+      EXPECT_EQ(written_tenths(v, width), expected);
+    }
+  }
+  // Distances of the grid in both units, and random values.
+  uint64_t seed = 42;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    double v = i < 100000 ? std::sqrt(static_cast<double>(seed % 2000000000u)) *
+                                (i % 2 ? 0.6214 : 1.0)
+                          : static_cast<double>(seed >> 11) /
+                                9007199254740992.0 * 20000.0;
+    ASSERT_EQ(written_tenths(v, 6), printed("%*.1f", 6, v)) << v;
+  }
+}
+
+TEST(WriteWholeNumber, WritesWhatPercentDWrites) {
+  const int32_t values[] = {0,    1,     9,  10,  99,        999,
+                            1000, 13852, -1, -42, INT32_MAX, INT32_MIN};
+  for (int32_t v : values) {
+    for (int width : {3, 4, 0, 12}) {
+      char out[32];
+      char* end = write_whole_number(out, v, width);
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%*d", width, v);
+      EXPECT_EQ(std::string(out, static_cast<size_t>(end - out)), expected);
+    }
+  }
+}
+
+}  // namespace
