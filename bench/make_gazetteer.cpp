@@ -310,7 +310,8 @@ std::string map_reference(int x, int y) {
   // The letters skip I.
   if (first > 7) ++first;
   if (second > 7) ++second;
-  char text[8];
+  // Room for any int, though the digits are two each within the grid.
+  char text[32];
   std::snprintf(text, sizeof text, "%c%c%02d%02d", 'A' + first, 'A' + second,
                 x % 100, y % 100);
   return text;
