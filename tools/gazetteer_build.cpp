@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "csv_reader.h"
+#include "gazetteer/number_text.h"
 #include "gazetteer/record.h"
 #include "search/matchers.h"
 #include "tool_files.h"
@@ -103,22 +104,27 @@ struct RowChecker {
     if (!*known) return true;
     std::string digits =
         value.substr(first, value.find_last_not_of(' ') - first + 1);
-    size_t i = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
-    bool whole = i < digits.size();
-    long magnitude = 0;
-    for (; i < digits.size() && whole; ++i) {
-      if (digits[i] < '0' || digits[i] > '9') {
-        whole = false;
-      } else if (magnitude <= GRID_MAX) {  // beyond it, the value is too big
-        magnitude = magnitude * 10 + (digits[i] - '0');
-      }
+    // The program's own reading of a number, which must take the whole
+    // value here: no blanks, a sign only before the digits.
+    int32_t v = 0;
+    size_t used = 0;
+    bool starts_well = digits[0] == '+' || digits[0] == '-' ||
+                       (digits[0] >= '0' && digits[0] <= '9');
+    bool whole = starts_well &&
+                 parse_whole_number(digits.c_str(), digits.size(), &v, &used) &&
+                 used == digits.size();
+    if (!whole && starts_well && used == 0) {
+      // Too many digits for 32 bits is a value too big, not a non-number.
+      size_t i = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
+      whole = i < digits.size() &&
+              digits.find_first_not_of("0123456789", i) == std::string::npos;
+      if (whole) v = digits[0] == '-' ? GRID_MIN - 1 : GRID_MAX + 1;
     }
     if (!whole) {
       report(std::string(column) + " \"" + printable(value) +
              "\" is not a whole number");
       return false;
     }
-    long v = digits[0] == '-' ? -magnitude : magnitude;
     if (v < GRID_MIN || v > GRID_MAX) {
       report(std::string(column) + " \"" + value +
              "\" does not fit in 4 characters (-999 to 9999)");

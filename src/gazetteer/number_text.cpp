@@ -23,7 +23,8 @@ bool only_blanks(const char* text) {
   return true;
 }
 
-bool parse_whole_number(const char* text, size_t length, int32_t* value) {
+bool parse_whole_number(const char* text, size_t length, int32_t* value,
+                        size_t* used) {
   size_t i = 0;
   while (i < length && is_blank(text[i])) ++i;
   bool negative = false;
@@ -41,6 +42,7 @@ bool parse_whole_number(const char* text, size_t length, int32_t* value) {
   if (negative) v = -v;
   if (v > INT32_MAX || v < INT32_MIN) return false;
   *value = static_cast<int32_t>(v);
+  if (used != nullptr) *used = i;
   return true;
 }
 

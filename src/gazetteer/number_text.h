@@ -17,8 +17,10 @@ bool only_blanks(const char* text);
 // digits up to the first other character. Looks at most at `length`
 // characters and stops at a NUL. False when no digit follows the blanks and
 // the sign, or when the number does not fit in a signed 32-bit integer;
-// `*value` is then unchanged.
-bool parse_whole_number(const char* text, size_t length, int32_t* value);
+// `*value` is then unchanged. `*used`, when given, receives the number of
+// characters read, blanks and sign included.
+bool parse_whole_number(const char* text, size_t length, int32_t* value,
+                        size_t* used = nullptr);
 
 // Reads a decimal number as "%lf" does, by the decimal grammar only (sign,
 // digits with an optional point, an optional exponent): hexadecimal forms,
