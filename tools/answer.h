@@ -60,5 +60,4 @@ int centre_row(const Answer& answer);
 // Fills the longitude and latitude of every row and of the centre whose
 // grid position is known. Returns false with the reason in `error` when a
 // position cannot be converted.
-bool locate_answer(const GeoTransform& geo, Answer* answer,
-                   std::string* error);
+bool locate_answer(const GeoTransform& geo, Answer* answer, std::string* error);

@@ -26,8 +26,8 @@ inline Parish fixture_parish(const char* name, const char* county,
 inline AnswerRow fixture_row(const Parish& p, const Parish* centre) {
   AnswerRow row{p, centre != nullptr, 0, {}};
   if (centre != nullptr) {
-    row.distance_km = std::hypot(p.grid_x - centre->grid_x,
-                                 p.grid_y - centre->grid_y);
+    row.distance_km =
+        std::hypot(p.grid_x - centre->grid_x, p.grid_y - centre->grid_y);
   }
   return row;
 }
@@ -76,8 +76,7 @@ inline Answer distance_answer() {
   a.has_centre = true;
   a.centre = fixture_parish("BATH", "SOM", "ST7464", 374, 164);
   a.rows.push_back(fixture_row(a.centre, &a.centre));
-  a.rows.push_back(
-      fixture_row(fixture_parish("BATHFORD", "SOM", "ST7966", 379, 166),
-                  &a.centre));
+  a.rows.push_back(fixture_row(
+      fixture_parish("BATHFORD", "SOM", "ST7966", 379, 166), &a.centre));
   return a;
 }

@@ -32,7 +32,8 @@ bool open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
   // Only a projected system has eastings and northings in metres; a
   // geographic one would take kilometres for degrees without a word.
   PJ* grid = proj_create(geo->context, grid_crs.c_str());
-  bool projected = grid != nullptr && proj_get_type(grid) == PJ_TYPE_PROJECTED_CRS;
+  bool projected =
+      grid != nullptr && proj_get_type(grid) == PJ_TYPE_PROJECTED_CRS;
   if (grid != nullptr) proj_destroy(grid);
   if (!projected) {
     *error = "grid '" + grid_crs + "' is not a projected coordinate system";

@@ -3,10 +3,10 @@
 // answers of the tool can be placed on maps of other programs.
 #pragma once
 
+#include <proj.h>
+
 #include <cstdint>
 #include <string>
-
-#include <proj.h>
 
 // The default grid: the British National Grid.
 constexpr const char* DEFAULT_GRID_CRS = "EPSG:27700";

@@ -35,8 +35,8 @@ TEST(GeoTransform, ThePositionIsTheCentreOfTheKilometreSquare) {
   double lon0, lat0;
   ASSERT_TRUE(grid_to_lon_lat(geo, 374, 164, &lon0, &lat0, &error));
   // The square's south-west corner lies half a square from its centre.
-  PJ_COORD corner = proj_trans(geo.transform, PJ_FWD,
-                               proj_coord(374000, 164000, 0, 0));
+  PJ_COORD corner =
+      proj_trans(geo.transform, PJ_FWD, proj_coord(374000, 164000, 0, 0));
   EXPECT_NEAR(lon0 - corner.lp.lam, 0.0072, 0.0005);
   EXPECT_NEAR(lat0 - corner.lp.phi, 0.0045, 0.0005);
 }
