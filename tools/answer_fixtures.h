@@ -3,6 +3,8 @@
 // quote or escape, and a parish without a grid position.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -79,4 +81,14 @@ inline Answer distance_answer() {
   a.rows.push_back(fixture_row(
       fixture_parish("BATHFORD", "SOM", "ST7966", 379, 166), &a.centre));
   return a;
+}
+
+// `answer` with the longitude and latitude of its parishes on the British
+// National Grid.
+inline Answer located(Answer answer) {
+  GeoTransform geo;
+  std::string error;
+  EXPECT_TRUE(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error)) << error;
+  EXPECT_TRUE(locate_answer(geo, &answer, &error)) << error;
+  return answer;
 }

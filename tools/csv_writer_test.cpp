@@ -26,14 +26,6 @@ std::vector<CsvRecord> read_back(const Answer& answer) {
   return records;
 }
 
-Answer located(Answer answer) {
-  GeoTransform geo;
-  std::string error;
-  EXPECT_TRUE(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error)) << error;
-  EXPECT_TRUE(locate_answer(geo, &answer, &error)) << error;
-  return answer;
-}
-
 TEST(CsvWriter, EachRowReadsBackAsTheParishItWasMadeFrom) {
   struct Case {
     const char* what;

@@ -10,14 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-Answer located(Answer answer) {
-  GeoTransform geo;
-  std::string error;
-  EXPECT_TRUE(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error)) << error;
-  EXPECT_TRUE(locate_answer(geo, &answer, &error)) << error;
-  return answer;
-}
-
 // Bath's row left out: the centre is then a feature of its own.
 Answer near_bath_without_its_row() {
   Answer answer = near_bath_answer();

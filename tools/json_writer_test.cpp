@@ -8,14 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-Answer located(Answer answer) {
-  GeoTransform geo;
-  std::string error;
-  EXPECT_TRUE(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error)) << error;
-  EXPECT_TRUE(locate_answer(geo, &answer, &error)) << error;
-  return answer;
-}
-
 TEST(JsonWriter, TheAnswerParsesBackWithItsQuestionAndEveryParish) {
   struct Case {
     const char* what;
