@@ -9,8 +9,8 @@ namespace {
 
 constexpr double PIXEL_WIDTH = 900;
 constexpr double MIN_SPAN_KM = 10;
-constexpr double LETTER_WIDTH = 0.7;  // of the font size, for capitals
-constexpr int MOST_GRID_LINES = 8;    // across the wider side of the map
+constexpr double LETTER_WIDTH = 0.7;    // of the font size, for capitals
+constexpr double LEAST_GRID_LINES = 4;  // across the wider side of the map
 
 struct Box {
   double left, top, right, bottom;
@@ -143,7 +143,7 @@ std::string title_of(const Answer& answer) {
 void draw_grid(Svg* svg) {
   const Box& m = svg->map;
   double span = std::max(m.right - m.left, m.bottom - m.top);
-  double step = std::max(1.0, round_below(span / MOST_GRID_LINES * 1.999));
+  double step = std::max(1.0, round_below(span / LEAST_GRID_LINES));
   double small = svg->font * 0.75;
   svg->out += "<g class=\"grid\" stroke=\"#d0d0d0\" stroke-width=\"" +
               num(svg->font * 0.06) + "\">\n";
