@@ -2,14 +2,6 @@
 
 #include <cstring>
 
-double answer_units(double km, AnswerUnit unit) {
-  return unit == AnswerUnit::miles ? km * ANSWER_KM_TO_MILES : km;
-}
-
-const char* answer_unit_label(AnswerUnit unit) {
-  return unit == AnswerUnit::miles ? "miles" : "km";
-}
-
 std::string trimmed(const char* field) {
   std::string text(field);
   size_t end = text.find_last_not_of(' ');

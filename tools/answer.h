@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "distance/units.h"
 #include "gazetteer/parish.h"
 #include "geo_transform.h"
 
 enum class AnswerKind { find, near, distance };
-
-// The unit in which distances are written. Distances are held in km.
-// (To give way to the distance layer's own units once the tool uses it.)
-enum class AnswerUnit { miles, km };
-constexpr double ANSWER_KM_TO_MILES = 0.6214;  // miles per kilometre
-
-// `km` in `unit`.
-double answer_units(double km, AnswerUnit unit);
-// "miles" or "km".
-const char* answer_unit_label(AnswerUnit unit);
 
 struct LonLat {
   bool known = false;  // false for a parish without a grid position
@@ -42,15 +33,15 @@ struct Answer {
   bool has_centre = false;
   Parish centre{};
   LonLat centre_position;
-  double radius_km = 0;  // near only
-  AnswerUnit unit = AnswerUnit::miles;
+  double radius_km = 0;         // near only
+  Unit unit = Unit::miles;      // distances are held in km, written in this
   std::vector<AnswerRow> rows;  // in the order listed
 };
 
 // A text field of a parish without the spaces that pad it.
 std::string trimmed(const char* field);
 
-// True when the two hold the same record data (the list link aside).
+// True when the two hold the same record data.
 bool same_parish(const Parish& a, const Parish& b);
 
 // Index of the first row that is the centre, or -1 when there is no centre

@@ -35,14 +35,14 @@ inline AnswerRow fixture_row(const Parish& p, const Parish* centre) {
 }
 
 // Bath and the parishes within 10 miles of it, in file order.
-inline Answer near_bath_answer(AnswerUnit unit = AnswerUnit::miles) {
+inline Answer near_bath_answer(Unit unit = Unit::miles) {
   Answer a;
   a.kind = AnswerKind::near;
   a.query = "BATH";
   a.has_centre = true;
   a.centre = fixture_parish("BATH", "SOM", "ST7464", 374, 164);
   a.unit = unit;
-  a.radius_km = 10 / ANSWER_KM_TO_MILES;
+  a.radius_km = 10 / KM_TO_MILES;
   for (const Parish& p : {
            fixture_parish("BATH", "SOM", "ST7464", 374, 164),
            fixture_parish("BATHFORD", "SOM", "ST7966", 379, 166),

@@ -35,8 +35,8 @@ std::string answer_csv(const Answer& answer) {
     }
     out += ',';
     if (row.has_distance) {
-      out += formatted("%.2f", answer_units(row.distance_km, answer.unit)) +
-             ',' + answer_unit_label(answer.unit);
+      out += formatted("%.2f", km_to_units(row.distance_km, answer.unit)) +
+             ',' + unit_label(answer.unit);
     } else {
       out += ',';
     }

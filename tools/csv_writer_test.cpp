@@ -42,7 +42,7 @@ TEST(CsvWriter, EachRowReadsBackAsTheParishItWasMadeFrom) {
         {"ST MARY'S & <ST JOHN'S>", "WIL", "ENG", "", "383", "170", "6.72",
          "miles"}}},
       {"near, km",
-       near_bath_answer(AnswerUnit::km),
+       near_bath_answer(Unit::km),
        {{"BATH", "SOM", "ENG", "ST7464", "374", "164", "0.00", "km"},
         {"BATHFORD", "SOM", "ENG", "ST7966", "379", "166", "5.39", "km"},
         {"CHURCH END, \"OLD\" SIDE", "SOM", "ENG", "ST7060", "370", "160",

@@ -28,7 +28,7 @@ std::string answer_geojson(const Answer& answer) {
   out["type"] = "FeatureCollection";
   out["command"] = answer_kind_name(answer.kind);
   out["query"] = answer.query;
-  if (answer.has_centre) out["unit"] = answer_unit_label(answer.unit);
+  if (answer.has_centre) out["unit"] = unit_label(answer.unit);
   if (answer.kind == AnswerKind::near) {
     out["radius"] = json_distance(answer.radius_km, answer.unit);
   }

@@ -28,7 +28,7 @@ TEST(GeojsonWriter, OnePointFeaturePerParishAndTheCentreMarked) {
   };
   const Case cases[] = {
       {"near", near_bath_answer(), 4, 0, 10.0, "miles"},
-      {"near, km", near_bath_answer(AnswerUnit::km), 4, 0, 16.09, "km"},
+      {"near, km", near_bath_answer(Unit::km), 4, 0, 16.09, "km"},
       {"near, centre not listed", near_bath_without_its_row(), 4, 0, 10.0,
        "miles"},
       {"find", find_answer(), 3, -1, nullptr, nullptr},

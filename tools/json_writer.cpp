@@ -22,8 +22,8 @@ nlohmann::ordered_json located_json(const Parish& parish,
 
 }  // namespace
 
-double json_distance(double km, AnswerUnit unit) {
-  return rounded(answer_units(km, unit), 100);
+double json_distance(double km, Unit unit) {
+  return rounded(km_to_units(km, unit), 100);
 }
 
 double json_degrees(double degrees) { return rounded(degrees, 1e6); }
@@ -59,7 +59,7 @@ std::string answer_json(const Answer& answer) {
   out["query"] = answer.query;
   if (answer.has_centre) {
     out["centre"] = located_json(answer.centre, answer.centre_position);
-    out["unit"] = answer_unit_label(answer.unit);
+    out["unit"] = unit_label(answer.unit);
   }
   if (answer.kind == AnswerKind::near) {
     out["radius"] = json_distance(answer.radius_km, answer.unit);

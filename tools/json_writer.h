@@ -10,7 +10,7 @@
 
 // A distance of `km` in `unit` as the JSON forms write it: to two places,
 // so that it carries no noise of unit conversion (10, not 10.000000000000002).
-double json_distance(double km, AnswerUnit unit);
+double json_distance(double km, Unit unit);
 
 // Degrees to six places, about 0.1 m.
 double json_degrees(double degrees);

@@ -19,7 +19,7 @@ TEST(JsonWriter, TheAnswerParsesBackWithItsQuestionAndEveryParish) {
   };
   const Case cases[] = {
       {"near, miles", near_bath_answer(), "near", 10.0, "miles", 3.35},
-      {"near, km", near_bath_answer(AnswerUnit::km), "near", 16.09, "km", 5.39},
+      {"near, km", near_bath_answer(Unit::km), "near", 16.09, "km", 5.39},
       {"find", find_answer(), "find", nullptr, nullptr, nullptr},
       {"distance", distance_answer(), "distance", nullptr, "miles", 3.35},
   };

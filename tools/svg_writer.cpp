@@ -119,8 +119,8 @@ std::string title_of(const Answer& answer) {
     case AnswerKind::near:
       std::snprintf(text, sizeof text, "%zu %s within %.1f %s of %s", count,
                     count == 1 ? "parish" : "parishes",
-                    answer_units(answer.radius_km, answer.unit),
-                    answer_unit_label(answer.unit), centre.c_str());
+                    km_to_units(answer.radius_km, answer.unit),
+                    unit_label(answer.unit), centre.c_str());
       break;
     case AnswerKind::find:
       std::snprintf(text, sizeof text, "%zu %s found for %s", count,
@@ -133,8 +133,8 @@ std::string title_of(const Answer& answer) {
                               : trimmed(answer.rows.back().parish.name).c_str(),
           answer.rows.empty()
               ? 0.0
-              : answer_units(answer.rows.back().distance_km, answer.unit),
-          answer_unit_label(answer.unit));
+              : km_to_units(answer.rows.back().distance_km, answer.unit),
+          unit_label(answer.unit));
       break;
   }
   return text;
@@ -171,16 +171,15 @@ void draw_grid(Svg* svg) {
 
 // A bar of a round length in the answer's unit, about a quarter of the
 // map's width, below the map's left corner.
-void draw_scale(Svg* svg, AnswerUnit unit) {
+void draw_scale(Svg* svg, Unit unit) {
   const Box& m = svg->map;
-  double per_km = answer_units(1, unit);
+  double per_km = km_to_units(1, unit);
   double length = round_below((m.right - m.left) / 4 * per_km);
   double km = length / per_km;
   double x = m.left + svg->font * 0.5, y = m.bottom + svg->font * 1.4;
   double tick = svg->font * 0.4;
   char caption[64];
-  std::snprintf(caption, sizeof caption, "%g %s", length,
-                answer_unit_label(unit));
+  std::snprintf(caption, sizeof caption, "%g %s", length, unit_label(unit));
   svg->out +=
       "<path class=\"scale\" fill=\"none\" stroke=\"black\" "
       "stroke-width=\"" +

@@ -192,7 +192,7 @@ TEST(SvgWriter, AWellFormedMapWithADotPerParishTheCentreAndTheCircle) {
   const Case cases[] = {
       {"near, miles", near_bath_answer(), 4, 1, true,
        "4 parishes within 10.0 miles of BATH"},
-      {"near, km", near_bath_answer(AnswerUnit::km), 4, 1, true,
+      {"near, km", near_bath_answer(Unit::km), 4, 1, true,
        "4 parishes within 16.1 km of BATH"},
       {"crowded", crowded_answer(), 31, 1, true,
        "31 parishes within 10.0 miles of BATH"},
@@ -256,12 +256,12 @@ TEST(SvgWriter, NamesAreEscapedAndReadBackWhole) {
 }
 
 TEST(SvgWriter, TheScaleBarIsARoundLengthInTheAnswersUnit) {
-  for (AnswerUnit unit : {AnswerUnit::miles, AnswerUnit::km}) {
+  for (Unit unit : {Unit::miles, Unit::km}) {
     std::vector<Element> all =
         XmlReader(answer_svg(near_bath_answer(unit))).read();
     std::vector<Element> scale = of_class(all, "scale");
     ASSERT_EQ(scale.size(), 2u);
-    EXPECT_EQ(scale[1].text, unit == AnswerUnit::miles ? "5 miles" : "5 km");
+    EXPECT_EQ(scale[1].text, unit == Unit::miles ? "5 miles" : "5 km");
   }
 }
 

@@ -40,7 +40,7 @@ TEST(TextWriter, TheProgramsTablesWithoutPauses) {
            "  |\n"
            "|   6.7 | WIL (ENG) |        | " +
            padded("ST MARY'S & <ST JOHN'S>") + "  |\n" + DISTANCE_RULE},
-      {"near, km", near_bath_answer(AnswerUnit::km),
+      {"near, km", near_bath_answer(Unit::km),
        "Parish of " + padded("BATH") +
            "\n"
            "Parishes within   16.1 km are :\n\n" +
