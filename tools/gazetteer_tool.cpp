@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "answer_commands.h"
 #include "gazetteer_build.h"
 #include "gazetteer_check.h"
 #include "tool_files.h"
@@ -15,9 +16,13 @@ constexpr int EXIT_USAGE = 2;
 const char* const HELP_TEXT =
     "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
     "       velmoran-gazetteer check FILE.dat\n"
+    "       velmoran-gazetteer find [OPTION]... NAME\n"
+    "       velmoran-gazetteer near [OPTION]... NAME RADIUS\n"
+    "       velmoran-gazetteer distance [OPTION]... NAME1 NAME2\n"
     "       velmoran-gazetteer --help\n"
     "\n"
-    "Builds and checks parish.dat, the gazetteer of velmoran.\n"
+    "Builds and checks parish.dat, the gazetteer of velmoran, and answers\n"
+    "from it: the parishes of a name, those near one, and distances.\n"
     "\n"
     "build  reads a CSV table with a header line and the columns name,\n"
     "       county, county2, map_ref, grid_x and grid_y (found by name, in\n"
@@ -32,15 +37,19 @@ const char* const HELP_TEXT =
     "check  reports every problem of a gazetteer as FILE: record N: what is\n"
     "       wrong (records counted from 0) and ends with a line\n"
     "       N records, M problems.\n"
+    "find, near and distance write their answer as text, csv, json,\n"
+    "       geojson or svg; 'velmoran-gazetteer COMMAND --help' tells more.\n"
     "\n"
     "Exit status: 0 done, 1 bad data, a file that cannot be read or\n"
-    "written, or memory run out, 2 a wrong command line.\n";
+    "written, or memory run out, 2 a wrong command line. find, near and\n"
+    "distance: 0 found, 1 nothing found, 2 also a name of several parishes.\n";
 
 int usage_error(const char* what) {
   std::fprintf(stderr, "velmoran-gazetteer: %s\n", what);
   std::fputs(
       "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
       "       velmoran-gazetteer check FILE.dat\n"
+      "       velmoran-gazetteer find|near|distance [OPTION]... NAME...\n"
       "Try 'velmoran-gazetteer --help' for more.\n",
       stderr);
   return EXIT_USAGE;
@@ -62,6 +71,7 @@ int run_commands(int argc, char** argv) {
     if (argc != 3) return usage_error("check needs one FILE.dat");
     return check_command(argv[2]);
   }
+  if (is_answer_command(command)) return answer_command(argc - 1, argv + 1);
   char what[160];
   std::snprintf(what, sizeof what, "unknown command '%.100s'", command);
   return usage_error(what);
