@@ -1,10 +1,9 @@
 #include "search/parish_search.h"
 
-#include <string.h>
-
 #include <cstring>
 #include <vector>
 
+#include "search/byte_search.h"
 #include "search/soundex.h"
 
 namespace {
@@ -100,9 +99,9 @@ void scan_for_substring(GazetteerReader* reader, const char* query,
     const size_t size = static_cast<size_t>(length);
     size_t from = 0;
     while (from + n <= size) {
-      const void* hit = ::memmem(bytes + from, size - from, query, n);
+      const char* hit = find_bytes(bytes + from, size - from, query, n);
       if (hit == nullptr) break;
-      size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
+      size_t at = static_cast<size_t>(hit - bytes);
       size_t first = at - at % record;
       if (at - first + n <= static_cast<size_t>(NAME_WIDTH)) {
         decode_record(bytes + first, &working);
