@@ -1,8 +1,57 @@
 #include "distance/distance_order.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
+
+namespace {
+
+struct Entry {
+  double distance;
+  uint32_t item;
+};
+
+// The bits of a distance as an unsigned number in the same order as the
+// distances themselves (negative ones included).
+uint64_t order_key(double distance) {
+  uint64_t bits;
+  std::memcpy(&bits, &distance, sizeof bits);
+  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// Sorts by distance: long lists by a radix sort of the keys, sixteen bits a
+// pass, skipping a pass where every key has the same digit; short ones by
+// comparison, where the radix sort's tables would cost more than they save.
+void sort_entries(std::vector<Entry>* entries) {
+  std::vector<Entry>& v = *entries;
+  constexpr size_t RADIX_FROM = 4096;
+  if (v.size() < RADIX_FROM) {
+    std::sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) {
+      return a.distance < b.distance;
+    });
+    return;
+  }
+  std::vector<Entry> moved(v.size());
+  std::vector<size_t> start(65536 + 1);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(start.begin(), start.end(), 0);
+    for (const Entry& e : v)
+      ++start[((order_key(e.distance) >> shift) & 0xFFFF) + 1];
+    bool one_digit = false;
+    for (size_t d = 1; d <= 65536; ++d) {
+      if (start[d] == v.size()) one_digit = true;
+      start[d] += start[d - 1];
+    }
+    if (one_digit) continue;
+    for (const Entry& e : v) {
+      moved[start[(order_key(e.distance) >> shift) & 0xFFFF]++] = e;
+    }
+    v.swap(moved);
+  }
+}
+
+}  // namespace
 
 // Within one distance the exchanges place the items in the order of the
 // places they hold when the first of them is placed: every item already
@@ -16,14 +65,10 @@ bool distance_order(const std::vector<double>& distances,
   if (distances.size() > UINT32_MAX) return false;
   try {
     const uint32_t n = static_cast<uint32_t>(distances.size());
-    // The items by distance, nearest first, equal distances in any order:
-    // pairs sort faster than indices into the distances.
-    std::vector<std::pair<double, uint32_t>> by_distance(n);
+    // The items by distance, nearest first, equal distances in any order.
+    std::vector<Entry> by_distance(n);
     for (uint32_t k = 0; k < n; ++k) by_distance[k] = {distances[k], k};
-    std::sort(
-        by_distance.begin(), by_distance.end(),
-        [](const std::pair<double, uint32_t>& a,
-           const std::pair<double, uint32_t>& b) { return a.first < b.first; });
+    sort_entries(&by_distance);
     std::vector<uint32_t> item_at(n);
     std::vector<uint32_t> place_of(n);
     for (uint32_t k = 0; k < n; ++k) {
@@ -34,12 +79,13 @@ bool distance_order(const std::vector<double>& distances,
     uint32_t next_place = 0;
     for (uint32_t start = 0; start < n;) {
       uint32_t end = start + 1;
-      while (end < n && !(by_distance[start].first < by_distance[end].first)) {
+      while (end < n &&
+             !(by_distance[start].distance < by_distance[end].distance)) {
         ++end;
       }
       group_places.clear();
       for (uint32_t k = start; k < end; ++k) {
-        group_places.push_back(place_of[by_distance[k].second]);
+        group_places.push_back(place_of[by_distance[k].item]);
       }
       std::sort(group_places.begin(), group_places.end());
       for (uint32_t from : group_places) {
