@@ -109,3 +109,18 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long list goes through the radix sort of the distances' bits, where
+// minus zero and zero differ: as distances they are equal, and must be
+// placed together, as the exchanges place them.
+TEST(DistanceOrder, MinusZeroAndZeroAreOneDistanceInALongList) {
+  std::vector<double> distances;
+  for (int k = 0; k < 6000; ++k) {
+    distances.push_back(k % 3 == 0 ? -0.0 : k % 3 == 1 ? 0.0 : 1.0 + k % 7);
+  }
+  EXPECT_EQ(order_of(distances), selection_order(distances));
+}
+
+}  // namespace
