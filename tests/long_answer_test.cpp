@@ -15,11 +15,6 @@ namespace {
 using expected::main_menu;
 
 const std::string NAME_PROMPT = "Please type the file name : ";
-const std::string CENTRE_TABLE =
-    "\nParishes within   3.00 miles are :\n\n" + expected::DISTANCE_HEADER +
-    surrounding::row(surrounding::BRAVO, "   1.2") +
-    surrounding::row(surrounding::CENTRE, "   0.0") +
-    surrounding::row(surrounding::ECHO, "   0.0") + expected::DISTANCE_RULE;
 
 struct Session {
   TempDir dir;
@@ -56,14 +51,16 @@ TEST(LongAnswer, TheTailOfAFileNameDoesNotOpenTheConfigurationMenu) {
 }
 
 TEST(LongAnswer, ALineOfExactly99CharactersIsNotFollowedByAnEmptyAnswer) {
-  // The 99 Z find nothing; the search is asked again and CENTRE answers it,
-  // where the line feed left over would have ended the search.
+  // The distance command: the 99 Z find nothing, the first parish is asked
+  // for again and CENTRE answers it, where the line feed left over would
+  // have ended the search.
   Session s;
   RunResult r =
-      s.run("1\n1\n" + std::string(99, 'Z') + "\nCENTRE\n3\n\n4\n0\n");
-  EXPECT_EQ(count_occurrences(r.out, expected::EXACT_PROMPT), 2);
+      s.run("2\n1\n" + std::string(99, 'Z') + "\nCENTRE\nECHO\n\n0\n");
+  EXPECT_EQ(count_occurrences(r.out, expected::EXACT_PROMPT), 3);
   EXPECT_EQ(count_occurrences(r.out, expected::NO_MATCHES), 1);
-  EXPECT_NE(r.out.find(CENTRE_TABLE), std::string::npos);
+  EXPECT_EQ(count_occurrences(r.out, ">>> Specify second parish:\n"), 1);
+  EXPECT_EQ(r.out.find("Must be in the range"), std::string::npos);
   EXPECT_EQ(count_occurrences(r.out, main_menu()), 2);
   EXPECT_EQ(r.status, 0);
 }
