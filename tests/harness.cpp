@@ -198,7 +198,7 @@ RunResult run_program(const std::string& dir, const std::string& input,
     int in = open(in_path.c_str(), O_RDONLY);
     int out = -1;
     switch (setup.stdout_to) {
-      case StdoutTo::FILE:
+      case StdoutTo::REGULAR_FILE:
         out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         break;
       case StdoutTo::PIPE:
@@ -272,7 +272,8 @@ RunResult run_program(const std::string& dir, const std::string& input,
   }
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.term_signal = WTERMSIG(status);
-  if (setup.stdout_to == StdoutTo::FILE) result.out = read_file(out_path);
+  if (setup.stdout_to == StdoutTo::REGULAR_FILE)
+    result.out = read_file(out_path);
   result.err += read_file(err_path);
   if (setup.stdin_path.empty()) unlink(in_path.c_str());
   unlink(out_path.c_str());

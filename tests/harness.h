@@ -76,12 +76,12 @@ RunResult run_program(const std::string& dir, const std::string& input,
 
 // Where the child's standard output goes.
 enum class StdoutTo {
-  FILE,         // a file that run_program reads back into `out`
-  PIPE,         // a pipe read into `out` while it runs (not a regular file,
-                // so a file size limit does not touch it)
-  DEV_FULL,     // /dev/full: every write fails with ENOSPC
-  CLOSED,       // descriptor 1 closed
-  BROKEN_PIPE,  // a pipe whose reading end is closed, SIGPIPE ignored
+  REGULAR_FILE,  // a file that run_program reads back into `out`
+  PIPE,          // a pipe read into `out` while it runs (not a regular file,
+                 // so a file size limit does not touch it)
+  DEV_FULL,      // /dev/full: every write fails with ENOSPC
+  CLOSED,        // descriptor 1 closed
+  BROKEN_PIPE,   // a pipe whose reading end is closed, SIGPIPE ignored
 };
 
 // Extra setup of the child before it runs the program.
@@ -92,7 +92,7 @@ struct RunSetup {
   std::vector<std::pair<int, unsigned long>> limits;
   std::vector<std::string> env;  // NAME=value entries added to the environment
   std::string stdin_path;        // opened as standard input instead of `input`
-  StdoutTo stdout_to = StdoutTo::FILE;
+  StdoutTo stdout_to = StdoutTo::REGULAR_FILE;
   int timeout_ms = 60000;  // then the program is killed
   bool unprivileged = false;  // as the user nobody when run as root
 };

@@ -109,7 +109,7 @@ struct SmallSession {
 };
 
 TEST(ReportSafety, OverwritingKeepsThePermissionBits) {
-  for (mode_t mode : {0604, 0640, 0600, 0666}) {
+  for (mode_t mode : {mode_t{0604}, mode_t{0640}, mode_t{0600}, mode_t{0666}}) {
     SCOPED_TRACE(mode);
     SmallSession s;
     write_file(s.dir.file("kept.txt"), OLD_REPORT);
