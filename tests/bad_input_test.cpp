@@ -58,7 +58,10 @@ struct Case {
   std::optional<std::string> gazetteer;  // parish.dat, or none
   std::optional<std::string> chapman;    // chapman.txt, or none
   std::string input;
-  std::function<void(const RunResult&)> check;
+  std::function<void(const RunResult&)> check;  // standard error without
+                                                // the start-up warning
+  // The start-up warning about parish.dat in the run's folder, if any.
+  std::function<std::string(const std::string&)> warning = {};
 };
 
 void expect_ends_cleanly(const RunResult& r) {
@@ -93,17 +96,22 @@ TEST(BadInput, EveryDamagedFileAndOddAnswerHasItsOutcome) {
          EXPECT_EQ(r.status, 255);
          ASSERT_GE(r.out.size(), PAUSE.size());
          EXPECT_EQ(r.out.substr(r.out.size() - PAUSE.size()), PAUSE);
-       }},
+       },
+       expected::no_gazetteer_warning},
       {"parish.dat empty", "", std::nullopt, "1\n2\nA\n0\n",
        [](const RunResult& r) {
          // The header alone, and the command ends.
          expect_ends_cleanly(r);
          EXPECT_TRUE(contains(r.out, search_table({}) + main_menu()));
-       }},
+       },
+       expected::empty_gazetteer_warning},
       {"parish.dat of one byte", "A", std::nullopt, "1\n2\nZZZ\n0\n",
        [](const RunResult& r) {
          expect_ends_cleanly(r);
          EXPECT_TRUE(contains(r.out, search_table({}) + main_menu()));
+       },
+       [](const std::string& dir) {
+         return expected::torn_gazetteer_warning(dir, 1);
        }},
       {"parish.dat cut short in its last record",
        three + record("PARISH ZERO").substr(0, 30), std::nullopt,
@@ -113,6 +121,9 @@ TEST(BadInput, EveryDamagedFileAndOddAnswerHasItsOutcome) {
          EXPECT_TRUE(contains(
              r.out, expected::NUMBERED_HEADER + row(1, "PARISH ONE") +
                         row(2, "PARISH THREE") + row(3, "PARISH TWO")));
+       },
+       [](const std::string& dir) {
+         return expected::torn_gazetteer_warning(dir, 3 * 67 + 30);
        }},
       {"parish.dat with LF line ends", lf_only, std::nullopt,
        substring_search + "0\n0\n",
@@ -121,6 +132,9 @@ TEST(BadInput, EveryDamagedFileAndOddAnswerHasItsOutcome) {
          expect_ends_cleanly(r);
          EXPECT_TRUE(
              contains(r.out, expected::NUMBERED_HEADER + row(1, "PARISH ONE")));
+       },
+       [](const std::string& dir) {
+         return expected::torn_gazetteer_warning(dir, 3 * 66);
        }},
       {"parish.dat out of order",
        record("PARISH TWO") + record("PARISH ONE") + record("PARISH THREE"),
@@ -196,7 +210,11 @@ TEST(BadInput, EveryDamagedFileAndOddAnswerHasItsOutcome) {
     TempDir dir;
     if (c.gazetteer) write_file(dir.file("parish.dat"), *c.gazetteer);
     if (c.chapman) write_file(dir.file("chapman.txt"), *c.chapman);
-    c.check(run_program(dir.path, c.input));
+    RunResult r = run_program(dir.path, c.input);
+    const std::string warning = c.warning ? c.warning(dir.path) : "";
+    EXPECT_EQ(r.err.substr(0, warning.size()), warning);
+    r.err.erase(0, warning.size());
+    c.check(r);
   }
   // Distances that are no finite number, in kilometres or as typed.
   for (const char* distance : {"inf", "-inf", "infinity", "nan", "NaN", "1e999",

@@ -54,7 +54,8 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
   EXPECT_EQ(r.err, "Cannot malloc.\n");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.term_signal, 0);
-  EXPECT_NE(r.out.find(expected::DISTANCE_HEADER), std::string::npos);
+  // It ends in the scan, after the distance was asked.
+  EXPECT_NE(r.out.find("What distance (miles)? : "), std::string::npos);
 #endif
 }
 

@@ -93,7 +93,7 @@ struct RunSetup {
   std::vector<std::string> env;  // NAME=value entries added to the environment
   std::string stdin_path;        // opened as standard input instead of `input`
   StdoutTo stdout_to = StdoutTo::REGULAR_FILE;
-  int timeout_ms = 60000;  // then the program is killed
+  int timeout_ms = 60000;     // then the program is killed
   bool unprivileged = false;  // as the user nobody when run as root
 };
 

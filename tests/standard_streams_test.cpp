@@ -14,6 +14,14 @@ namespace {
 
 const std::string CANNOT_WRITE = "velmoran: cannot write standard output: ";
 
+// A folder with a gazetteer, so that nothing is said about it at start-up.
+struct GazetteerDir : TempDir {
+  GazetteerDir() {
+    write_gazetteer(file("parish.dat"),
+                    {{"ONE", "AAA", "AAA", "TQ0000", 1, 2}});
+  }
+};
+
 TEST(StandardOutput, AnOutputThatCannotBeWrittenIsReportedAtTheEnd) {
   struct Case {
     const char* what;
@@ -31,7 +39,7 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsReportedAtTheEnd) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " after " +
                    testing::PrintToString(input));
-      TempDir dir;
+      GazetteerDir dir;
       RunSetup setup;
       setup.stdout_to = c.to;
       RunResult r = run_program(dir.path, input, setup);
@@ -43,7 +51,7 @@ TEST(StandardOutput, AnOutputThatCannotBeWrittenIsReportedAtTheEnd) {
 }
 
 TEST(StandardOutput, AnOutputThatCanBeWrittenEndsWithZeroAndNoMessage) {
-  TempDir dir;
+  GazetteerDir dir;
   RunSetup setup;
   setup.stdout_to = StdoutTo::PIPE;
   RunResult r = run_program(dir.path, "3\n1\n4\n0\n", setup);
