@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,63 +102,180 @@ void write_gazetteer(const std::string& path,
 RunResult run_program(const std::string& dir, const std::string& input,
                       const std::string& program,
                       const std::vector<std::string>& args, bool unprivileged) {
+  RunSetup setup;
+  setup.program = program;
+  setup.args = args;
+  setup.unprivileged = unprivileged;
+  return run_program(dir, input, setup);
+}
+
+namespace {
+
+// Appends what `fd` has to give within `wait_ms`; false at its end.
+bool read_pipe(int fd, int wait_ms, std::string* into) {
+  struct pollfd pfd = {fd, POLLIN, 0};
+  if (poll(&pfd, 1, wait_ms) <= 0) return true;
+  char buffer[65536];
+  ssize_t got = read(fd, buffer, sizeof buffer);
+  if (got < 0) return errno == EINTR || errno == EAGAIN;
+  if (got == 0) return false;
+  into->append(buffer, static_cast<size_t>(got));
+  return true;
+}
+
+// Everything the child needs, made before fork so that the child only calls
+// what is safe between fork and exec in a process with several threads.
+struct ChildPlan {
+  std::string binary;
+  std::vector<std::string> arg_texts;
+  std::vector<char*> argv;
+  std::vector<std::string> env_texts;
+  std::vector<char*> envp;
+  // The user the child becomes, looked up before fork; none when
+  // `become_nobody` is false.
+  bool become_nobody = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+void make_plan(const RunSetup& setup, ChildPlan* plan) {
+  plan->binary = setup.program.empty() ? VELMORAN_BIN : setup.program;
+  plan->arg_texts.push_back(plan->binary);
+  for (const std::string& a : setup.args) plan->arg_texts.push_back(a);
+  for (std::string& a : plan->arg_texts) plan->argv.push_back(a.data());
+  plan->argv.push_back(nullptr);
+  // An added entry takes the place of one of the same name.
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& added : setup.env) {
+      if (added.compare(0, name.size(), name) == 0) replaced = true;
+    }
+    if (!replaced) plan->env_texts.push_back(entry);
+  }
+  for (const std::string& e : setup.env) plan->env_texts.push_back(e);
+  for (std::string& e : plan->env_texts) plan->envp.push_back(e.data());
+  plan->envp.push_back(nullptr);
+  // Root reads every file: a run that must meet the permission bits is made
+  // as the unprivileged user.
+  if (setup.unprivileged && geteuid() == 0) {
+    struct passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) std::abort();
+    plan->become_nobody = true;
+    plan->uid = nobody->pw_uid;
+    plan->gid = nobody->pw_gid;
+  }
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& dir, const std::string& input,
+                      const RunSetup& setup) {
   RunResult result;
-  static int serial = 0;
+  static std::atomic<int> serial{0};
   std::string base =
       dir + "/.run" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-  std::string in_path = base + ".in";
+  std::string in_path =
+      setup.stdin_path.empty() ? base + ".in" : setup.stdin_path;
   std::string out_path = base + ".out";
   std::string err_path = base + ".err";
-  write_file(in_path, input);
-  std::string binary = program.empty() ? VELMORAN_BIN : program;
+  if (setup.stdin_path.empty()) write_file(in_path, input);
+  ChildPlan plan;
+  make_plan(setup, &plan);
+
+  int out_pipe[2] = {-1, -1};
+  bool piped = setup.stdout_to == StdoutTo::PIPE ||
+               setup.stdout_to == StdoutTo::BROKEN_PIPE;
+  if (piped && pipe2(out_pipe, O_CLOEXEC) != 0) std::abort();
+  if (setup.stdout_to == StdoutTo::BROKEN_PIPE) {
+    close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
 
   pid_t pid = fork();
   if (pid == 0) {
     int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = -1;
+    switch (setup.stdout_to) {
+      case StdoutTo::REGULAR_FILE:
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+      case StdoutTo::PIPE:
+      case StdoutTo::BROKEN_PIPE:
+        out = out_pipe[1];
+        break;
+      case StdoutTo::DEV_FULL:
+        out = open("/dev/full", O_WRONLY);
+        break;
+      case StdoutTo::CLOSED:
+        out = 1;
+        break;
+    }
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0) _exit(127);
-    // Root reads every file: a run that must meet the permission bits is
-    // made as the unprivileged user, in a folder that user may enter.
-    if (unprivileged && geteuid() == 0) {
-      struct passwd* nobody = getpwnam("nobody");
-      if (nobody == nullptr || chmod(dir.c_str(), 0755) != 0 ||
-          setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-          setuid(nobody->pw_uid) != 0) {
-        _exit(127);
-      }
+    // The unprivileged user runs in a folder that user may enter.
+    if (plan.become_nobody &&
+        (chmod(dir.c_str(), 0755) != 0 || setgroups(0, nullptr) != 0 ||
+         setgid(plan.gid) != 0 || setuid(plan.uid) != 0)) {
+      _exit(127);
     }
     if (chdir(dir.c_str()) != 0) _exit(127);
     dup2(in, 0);
-    dup2(out, 1);
+    if (setup.stdout_to == StdoutTo::CLOSED) {
+      close(1);
+    } else {
+      dup2(out, 1);
+    }
     dup2(err, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    if (setup.stdout_to == StdoutTo::BROKEN_PIPE) signal(SIGPIPE, SIG_IGN);
+    for (const auto& [resource, value] : setup.limits) {
+      struct rlimit limit;
+      getrlimit(resource, &limit);
+      limit.rlim_cur = value;
+      if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+      }
+      if (setrlimit(resource, &limit) != 0) _exit(127);
+    }
+    execve(plan.binary.c_str(), plan.argv.data(), plan.envp.data());
     _exit(127);
   }
+  if (out_pipe[1] >= 0) close(out_pipe[1]);
   int status = 0;
   // Poll for the end so that a hanging program fails its test instead of
   // hanging the suite.
-  for (int waited_ms = 0;; waited_ms += 5) {
+  auto started = std::chrono::steady_clock::now();
+  for (;;) {
+    if (out_pipe[0] >= 0) {
+      if (!read_pipe(out_pipe[0], 5, &result.out)) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+      }
+    } else {
+      usleep(5000);
+    }
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (waited_ms > 60000) {
+    if (std::chrono::steady_clock::now() - started >
+        std::chrono::milliseconds(setup.timeout_ms)) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      result.err = "(killed: the program did not end within a minute)\n";
+      result.err = "(killed: the program did not end in time)\n";
       break;
     }
-    usleep(5000);
+  }
+  if (out_pipe[0] >= 0) {
+    while (read_pipe(out_pipe[0], 100, &result.out)) {
+    }
+    close(out_pipe[0]);
   }
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.term_signal = WTERMSIG(status);
-  result.out = read_file(out_path);
+  if (setup.stdout_to == StdoutTo::REGULAR_FILE)
+    result.out = read_file(out_path);
   result.err += read_file(err_path);
-  unlink(in_path.c_str());
+  if (setup.stdin_path.empty()) unlink(in_path.c_str());
   unlink(out_path.c_str());
   unlink(err_path.c_str());
   return result;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gazetteer/gazetteer_reader.h"
@@ -72,6 +73,34 @@ RunResult run_program(const std::string& dir, const std::string& input,
                       const std::string& program = "",
                       const std::vector<std::string>& args = {},
                       bool unprivileged = false);
+
+// Where the child's standard output goes.
+enum class StdoutTo {
+  REGULAR_FILE,  // a file that run_program reads back into `out`
+  PIPE,          // a pipe read into `out` while it runs (not a regular file,
+                 // so a file size limit does not touch it)
+  DEV_FULL,      // /dev/full: every write fails with ENOSPC
+  CLOSED,        // descriptor 1 closed
+  BROKEN_PIPE,   // a pipe whose reading end is closed, SIGPIPE ignored
+};
+
+// Extra setup of the child before it runs the program.
+struct RunSetup {
+  std::string program;  // the built program when empty
+  std::vector<std::string> args;
+  // (resource, value): the soft limit set with setrlimit.
+  std::vector<std::pair<int, unsigned long>> limits;
+  std::vector<std::string> env;  // NAME=value entries added to the environment
+  std::string stdin_path;        // opened as standard input instead of `input`
+  StdoutTo stdout_to = StdoutTo::REGULAR_FILE;
+  int timeout_ms = 60000;     // then the program is killed
+  bool unprivileged = false;  // as the user nobody when run as root
+};
+
+// As run_program above, with the child set up as `setup` says. Safe to call
+// from several threads at once, each with its own `dir`.
+RunResult run_program(const std::string& dir, const std::string& input,
+                      const RunSetup& setup);
 
 // For unit tests of code that reads standard input (prompts, pauses): makes
 // `input` the process's standard input, a file, until destroyed, then gives

@@ -56,6 +56,80 @@ bool start_pty_session(PtySession* session, const std::string& dir, int rows,
     _exit(127);
   }
   session->pid = pid;
+  session->program_pid = pid;
+  return true;
+}
+
+namespace {
+
+// The keeper's part of start_pty_job: puts the program in the foreground,
+// tells the test its pid and ends as it ends.
+[[noreturn]] void keep_job(int slave, int report_fd, const std::string& dir) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  int go[2];
+  if (pipe(go) != 0) _exit(127);
+  pid_t program = fork();
+  if (program == 0) {
+    close(go[1]);
+    setpgid(0, 0);
+    char byte;
+    if (read(go[0], &byte, 1) != 1) _exit(127);
+    close(go[0]);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    if (slave > 2) close(slave);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    execl(VELMORAN_BIN, VELMORAN_BIN, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(go[0]);
+  setpgid(program, program);
+  tcsetpgrp(slave, program);
+  if (write(go[1], "g", 1) != 1) _exit(127);
+  close(go[1]);
+  if (write(report_fd, &program, sizeof program) !=
+      static_cast<ssize_t>(sizeof program)) {
+    _exit(127);
+  }
+  close(report_fd);
+  int status = 0;
+  while (waitpid(program, &status, 0) < 0) {
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+}  // namespace
+
+bool start_pty_job(PtySession* session, const std::string& dir, int rows,
+                   int cols) {
+  struct winsize ws = {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  if (openpty(&session->master, &session->slave, nullptr, nullptr, &ws) != 0) {
+    return false;
+  }
+  int report[2];
+  if (pipe(report) != 0) return false;
+  pid_t keeper = fork();
+  if (keeper < 0) return false;
+  if (keeper == 0) {
+    close(session->master);
+    close(report[0]);
+    keep_job(session->slave, report[1], dir);
+  }
+  close(report[1]);
+  pid_t program = -1;
+  ssize_t got = read(report[0], &program, sizeof program);
+  close(report[0]);
+  session->pid = keeper;
+  if (got != static_cast<ssize_t>(sizeof program)) return false;
+  session->program_pid = program;
   return true;
 }
 
@@ -100,14 +174,19 @@ bool wait_for_exit(PtySession* session, int timeout_ms) {
     pid_t done = waitpid(session->pid, &status, WNOHANG);
     if (done == session->pid) break;
     if (now_ms() > deadline) {
+      if (session->program_pid != session->pid) {
+        kill(session->program_pid, SIGKILL);
+      }
       kill(session->pid, SIGKILL);
       waitpid(session->pid, &status, 0);
       session->pid = -1;
+      session->program_pid = -1;
       return false;
     }
   }
   drain_output(session, 20);
   session->pid = -1;
+  session->program_pid = -1;
   if (WIFEXITED(status)) session->status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) session->term_signal = WTERMSIG(status);
   return true;
@@ -120,10 +199,15 @@ bool terminal_is_cooked(const PtySession& session) {
 }
 
 void close_pty_session(PtySession* session) {
+  if (session->program_pid > 0 && session->program_pid != session->pid) {
+    kill(session->program_pid, SIGKILL);
+  }
+  session->program_pid = -1;
   if (session->pid > 0) {
     kill(session->pid, SIGKILL);
     waitpid(session->pid, nullptr, 0);
     session->pid = -1;
+    session->program_pid = -1;
   }
   if (session->master >= 0) close(session->master);
   if (session->slave >= 0) close(session->slave);

@@ -7,7 +7,8 @@
 #include <string>
 
 struct PtySession {
-  pid_t pid = -1;
+  pid_t pid = -1;          // the child that the test waits for
+  pid_t program_pid = -1;  // the program itself (the same unless a job)
   int master = -1;
   int slave = -1;      // kept open so the tests can read the terminal's modes
   std::string output;  // everything the program wrote so far
@@ -19,6 +20,14 @@ struct PtySession {
 // standard input, output and error.
 bool start_pty_session(PtySession* session, const std::string& dir, int rows,
                        int cols = 80, const std::string& program = "");
+
+// As start_pty_session, but as a shell runs a job: a keeper process leads the
+// terminal's session and waits for the program, which runs in a process group
+// of its own in the foreground. So the program's group is not orphaned and
+// the stop signals reach it. `pid` is the keeper, which ends as the program
+// ends (its exit status, or by the same signal).
+bool start_pty_job(PtySession* session, const std::string& dir, int rows,
+                   int cols = 80);
 
 // Reads the program's output until `text` appears after position `from` of
 // the output, or `timeout_ms` passes. True when it appeared.

@@ -1,11 +1,13 @@
 // The program on a pseudo-terminal: a pause takes one unechoed keystroke
 // without RETURN, escape sequences are consumed whole, the page length
-// follows the window, and the terminal's modes survive a normal end and the
-// signals that end the program during a pause.
+// follows the window, and the terminal's modes survive a normal end, the
+// signals that end the program during a pause, and a stop and continue.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,10 +229,9 @@ TEST(TerminalModes, RestoredWhenASignalEndsThePause) {
     const char* how;
     int sig;
     bool typed;  // Ctrl-C typed at the keyboard rather than sent by kill()
-  } cases[] = {{"Ctrl-C", SIGINT, true},
-               {"SIGINT", SIGINT, false},
-               {"SIGTERM", SIGTERM, false},
-               {"SIGHUP", SIGHUP, false}};
+  } cases[] = {{"Ctrl-C", SIGINT, true},    {"SIGINT", SIGINT, false},
+               {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false},
+               {"Ctrl-\\", SIGQUIT, true},  {"SIGQUIT", SIGQUIT, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     TempDir dir;
@@ -239,13 +240,72 @@ TEST(TerminalModes, RestoredWhenASignalEndsThePause) {
     reach_pause(&s);
     ASSERT_FALSE(terminal_is_cooked(s));
     if (c.typed) {
-      send_keys(&s, "\x03");
+      send_keys(&s, c.sig == SIGINT ? "\x03" : "\x1c");
     } else {
       kill(s.pid, c.sig);
     }
     ASSERT_TRUE(wait_for_exit(&s));
     EXPECT_EQ(s.term_signal, c.sig);
     EXPECT_TRUE(terminal_is_cooked(s));
+    close_pty_session(&s);
+  }
+}
+
+// The state letter of a process as /proc shows it: 'T' while it is stopped.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t after_name = line.rfind(')');
+  if (after_name == std::string::npos || after_name + 2 >= line.size()) {
+    return '?';
+  }
+  return line[after_name + 2];
+}
+
+bool wait_for_state(pid_t pid, char state) {
+  for (int i = 0; i < 500; ++i) {
+    if (process_state(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(TerminalModes, GivenBackWhileStoppedAtAPauseAndTakenUpAgainAfter) {
+  // As under a shell with job control: Ctrl-Z typed, or SIGTSTP sent, then
+  // SIGCONT as "fg" sends it.
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "Ctrl-Z" : "SIGTSTP");
+    TempDir dir;
+    PtySession s;
+    ASSERT_TRUE(start_pty_job(&s, dir.path, 25));
+    ASSERT_TRUE(wait_for_output(&s, MENU_PROMPT));
+    reach_pause(&s);
+    ASSERT_FALSE(terminal_is_cooked(s));
+    if (typed) {
+      send_keys(&s, "\x1a");
+    } else {
+      kill(s.program_pid, SIGTSTP);
+    }
+    ASSERT_TRUE(wait_for_state(s.program_pid, 'T'));
+    // Stopped: the terminal has the modes it had before the pause.
+    EXPECT_TRUE(terminal_is_cooked(s));
+    drain_output(&s, 100);
+    size_t from = s.output.size();
+    kill(s.program_pid, SIGCONT);
+    // Continued: the pause takes single keystrokes again and shows its
+    // prompt again; one key ends it and nothing of it is left over.
+    ASSERT_TRUE(wait_for_output(&s, PAUSE_PROMPT, from));
+    ASSERT_TRUE(wait_for_key_mode(s));
+    EXPECT_TRUE(wait_for_state(s.program_pid, 'S'));
+    send_keys(&s, "#");
+    ASSERT_TRUE(wait_for_output(&s, MENU_PROMPT, from));
+    size_t prompt = s.output.rfind(PAUSE_PROMPT);
+    ASSERT_GE(prompt, from);
+    EXPECT_EQ(s.output.substr(prompt),
+              expected::PAUSE + on_terminal(expected::main_menu()));
+    EXPECT_EQ(s.output.find('#', from), std::string::npos);
+    finish(&s);
     close_pty_session(&s);
   }
 }

@@ -20,7 +20,7 @@ void narrow_candidates(std::vector<Parish>* candidates) {
   while (candidates->size() > NARROW_LIMIT) {
     std::printf("Type a substring (ENTER to end) : ");
     std::fflush(stdout);
-    bool ended = input_line(stdin, line) == nullptr;
+    bool ended = input_answer(line) == nullptr;
     std::printf("\n");
     if (ended || line[0] == '\0') return;
     upcase(line);

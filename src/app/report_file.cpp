@@ -1,11 +1,14 @@
 #include "app/report_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/banner.h"
 #include "app/chapman.h"
@@ -16,13 +19,11 @@
 
 namespace {
 
-// Whether a file of that name can be opened for reading. O_NONBLOCK keeps the
-// test from hanging on a named pipe.
-bool file_exists(const char* name) {
-  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+// Whether there is anything under the name: a file that cannot be read and
+// a symbolic link that leads nowhere exist too.
+bool name_exists(const char* name) {
+  struct stat st;
+  return ::lstat(name, &st) == 0;
 }
 
 bool same_file(const char* a, const char* b) {
@@ -35,10 +36,91 @@ bool is_data_file(const char* name) {
   return same_file(name, PARISH_FILE) || same_file(name, CHAPMAN_FILE);
 }
 
+// The path that writing to `name` reaches: its symbolic links followed, the
+// last one also when it leads to nothing yet.
+std::string link_target(const char* name) {
+  constexpr int MAX_LINKS = 40;
+  std::string path = name;
+  for (int i = 0; i < MAX_LINKS; ++i) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char target[PATH_MAX];
+    ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof target) break;
+    std::string next(target, static_cast<size_t>(length));
+    size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) {
+      next = path.substr(0, slash + 1) + next;
+    }
+    path = next;
+  }
+  return path;
+}
+
+// Where a report goes: straight into `file`, or into a temporary file beside
+// `target` that takes its name once the report is whole.
+struct ReportOutput {
+  std::FILE* file = nullptr;
+  std::string temporary;
+  std::string target;
+};
+
+// Opens the report's output. A new or existing regular file is replaced
+// whole; a device, a named pipe, a file with other links or another owner,
+// or a folder where no temporary file can be made are written directly, as
+// the name was always written.
+bool open_report_output(const char* name, ReportOutput* output) {
+  output->target = link_target(name);
+  struct stat st;
+  bool exists = ::stat(output->target.c_str(), &st) == 0;
+  // No file can take an empty name: its opening fails as it always did.
+  bool replace = !output->target.empty() &&
+                 (!exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                              st.st_uid == ::geteuid()));
+  if (exists && replace) {
+    // A file that cannot be written stays refused.
+    int probe = ::open(output->target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (probe < 0) return false;
+    ::close(probe);
+  }
+  if (replace) {
+    std::string temporary = output->target + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd >= 0) {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+      output->file = ::fchmod(fd, mode) == 0 ? ::fdopen(fd, "w") : nullptr;
+      if (output->file != nullptr) {
+        output->temporary = temporary;
+        return true;
+      }
+      ::close(fd);
+      ::unlink(temporary.c_str());
+    }
+  }
+  output->file = std::fopen(name, "w");
+  return output->file != nullptr;
+}
+
+// Closes the output and gives a whole temporary file the report's name;
+// false, with any temporary file removed, when the report is not whole.
+bool close_report_output(ReportOutput* output) {
+  bool whole = std::ferror(output->file) == 0;
+  if (std::fclose(output->file) != 0) whole = false;
+  if (output->temporary.empty()) return whole;
+  if (whole &&
+      ::rename(output->temporary.c_str(), output->target.c_str()) == 0) {
+    return true;
+  }
+  ::unlink(output->temporary.c_str());
+  return false;
+}
+
 }  // namespace
 
 bool confirm_overwrite(char* name) {
-  while (file_exists(name)) {
+  while (name_exists(name)) {
     std::printf("\n%s: file exists.\n", name);
     std::printf("Please type a new name (ENTER to overwrite): ");
     std::fflush(stdout);
@@ -56,19 +138,20 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   std::printf("Please type the file name : ");
   std::fflush(stdout);
   // Ended input abandons the report before anything is created or emptied.
-  if (input_line(stdin, name) == nullptr) return;
+  if (input_answer(name) == nullptr) return;
   if (!confirm_overwrite(name)) return;
   if (is_data_file(name)) {
     std::fprintf(stderr, "Cannot write over data file '%s'.\n", name);
     return;
   }
-  std::FILE* file = std::fopen(name, "w");
-  if (file == nullptr) {
+  ReportOutput output;
+  if (!open_report_output(name, &output)) {
     std::fprintf(stderr, "Cannot open file '%s'.\n", name);
     return;
   }
   std::printf("Writing to file %s...", name);
   std::fflush(stdout);
+  std::FILE* file = output.file;
   print_banner(file);
   std::fprintf(file, "Parish of %s\n", centre.name);
   std::fprintf(file, "Parishes within %6.1f %s are :\n\n",
@@ -77,9 +160,7 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   // A report is written whole: no pause and no key can interrupt it.
   print_parish_table(file, list, &centre, TableLayout::distance,
                      settings.distance_units, false);
-  bool failed = std::ferror(file) != 0;
-  if (std::fclose(file) != 0) failed = true;
-  if (failed) {
+  if (!close_report_output(&output)) {
     std::printf("\n");
     std::fflush(stdout);
     std::fprintf(stderr, "Cannot write file '%s'.\n", name);

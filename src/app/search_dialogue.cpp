@@ -48,7 +48,7 @@ SearchOutcome search_for_parish(Parish* chosen, SearchType type) {
   char query[LINE_BUFFER_SIZE];
   std::printf("%s (ENTER to end): ", kind.prompt);
   std::fflush(stdout);
-  if (input_line(stdin, query) == nullptr || query[0] == '\0') {
+  if (input_answer(query) == nullptr || query[0] == '\0') {
     return SearchOutcome::left;
   }
   std::printf("Searching...this may take a few minutes...\n\n");

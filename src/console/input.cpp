@@ -3,15 +3,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/standard_streams.h"
 #include "gazetteer/number_text.h"
 
 namespace {
 
+int get_byte(std::FILE* stream) {
+  return stream == stdin ? standard_input_byte() : std::getc(stream);
+}
+
 // The next character of a text stream, a CR LF pair read as one line feed.
 int get_text_char(std::FILE* stream) {
-  int c = std::getc(stream);
+  int c = get_byte(stream);
   if (c == '\r') {
-    int after = std::getc(stream);
+    int after = get_byte(stream);
     if (after == '\n') return '\n';
     if (after != EOF) std::ungetc(after, stream);
   }
@@ -47,11 +52,15 @@ char* input_whole_line(std::FILE* stream, char* buffer, int keep) {
   return buffer;
 }
 
+char* input_answer(char* buffer) {
+  return input_whole_line(stdin, buffer, LINE_BUFFER_SIZE - 1);
+}
+
 int ask_choice(int low, int high, bool* ended) {
   char line[LINE_BUFFER_SIZE];
   for (;;) {
     std::fflush(stdout);
-    if (input_line(stdin, line) == nullptr) {
+    if (input_answer(line) == nullptr) {
       if (ended != nullptr) *ended = true;
       return 0;
     }
@@ -71,10 +80,11 @@ double ask_distance(Unit unit) {
   std::printf("What distance (%s)? : ", unit_label(unit));
   for (;;) {
     std::fflush(stdout);
-    if (input_line(stdin, line) == nullptr) return 0;
+    if (input_answer(line) == nullptr) return 0;
     bool read = parse_decimal_number(line, &distance);
-    if ((read || only_blanks(line)) && std::isfinite(distance) &&
-        distance >= 0) {
+    // A finite number can still overflow on its way to kilometres.
+    if ((read || only_blanks(line)) && distance >= 0 &&
+        std::isfinite(units_to_km(distance, unit))) {
       break;
     }
     std::printf("Invalid numerical input;");

@@ -20,12 +20,17 @@ char* input_line(std::FILE* stream, char* buffer);
 // the stream ended before any character.
 char* input_whole_line(std::FILE* stream, char* buffer, int keep);
 
+// Reads one answer from standard input: the first LINE_BUFFER_SIZE - 1
+// characters of its line, the rest of the line discarded, so that a long
+// answer's tail never becomes the next answer. Null at the end of input.
+char* input_answer(char* buffer);
+
 // Reads answers from standard input until one is a whole number from `low` to
 // `high`, or 0, and returns it. At the end of input it returns 0 at once and
 // sets `*ended` when `ended` is given.
 int ask_choice(int low, int high, bool* ended = nullptr);
 
-// Asks "What distance (unit)? : " and reads answers until one is a finite
-// number of at least 0 in `unit`; returns it in kilometres. 0 at the end of
-// input.
+// Asks "What distance (unit)? : " and reads answers until one is a number
+// of at least 0 in `unit` that is finite in kilometres; returns it in
+// kilometres. 0 at the end of input.
 double ask_distance(Unit unit);

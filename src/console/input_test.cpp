@@ -82,6 +82,18 @@ TEST(InputWholeLine, KeepsTheStartAndDropsTheRestOfTheLine) {
   EXPECT_EQ(input_whole_line(s.file, buffer, 51), nullptr);
 }
 
+TEST(InputAnswer, TakesTheStartOfALineAndDropsItsRest) {
+  const std::string s99(99, 'a');
+  ScriptedStdin input(s99 + "\n" + s99 + "tail\n\nnext\r\n" + s99);
+  char buffer[LINE_BUFFER_SIZE];
+  for (const std::string& expected :
+       {s99, s99, std::string(), std::string("next"), s99}) {
+    ASSERT_NE(input_answer(buffer), nullptr);
+    EXPECT_EQ(std::string(buffer), expected);
+  }
+  EXPECT_EQ(input_answer(buffer), nullptr);
+}
+
 // Runs ask_choice(low, high) on the typed answers; returns what it printed.
 std::string choice_dialogue(const std::string& answers, int low, int high,
                             int* result, bool* ended) {
@@ -106,6 +118,9 @@ TEST(AskChoice, AcceptsTheRangeAndZeroAndRefusesTheRest) {
       {"4\n", 0, 4},
       {"5\n-2\n\n  \nabc\n1\n", 5, 1},
       {"99999999999\n4294967299\n2\n", 2, 2},
+      // The tail of a long answer is not the next answer.
+      {std::string(99, 'x') + "0\n2\n", 1, 2},
+      {std::string(99, ' ') + "3\n1\n", 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
@@ -160,6 +175,9 @@ TEST(AskDistance, ReadsInTheCurrentUnitAndGivesKilometres) {
       // A refused negative number stays held, so RETURN is refused next.
       {Unit::km, "-1\n\nabc\n5\n", 3, 5},
       {Unit::km, "inf\nnan\n1e999\n\n3\n", 4, 3},
+      // Finite in miles, beyond every double in kilometres.
+      {Unit::miles, "1.5e308\n3\n", 1, 3 / 0.6214},
+      {Unit::km, "1.5e308\n", 0, 1.5e308},
       {Unit::km, "", 0, 0},
       {Unit::km, "-4\n", 1, 0},
   };

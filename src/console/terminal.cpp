@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+
+#include "console/standard_streams.h"
 
 namespace {
 
@@ -19,16 +23,27 @@ constexpr int KEY_EXTENDED = 256;
 
 // The modes to restore; valid while a keystroke is being read.
 struct termios saved_modes;
+// The single-keystroke modes of that read, taken up again after a stop.
+struct termios key_modes;
 volatile sig_atomic_t modes_saved = 0;
+// The prompt of the read, written again when the program is continued.
+const char* resume_prompt = nullptr;
+std::size_t resume_prompt_length = 0;
 
-const int RESTORED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end the program: the terminal gets its modes back first.
+const int RESTORED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int RESTORED_COUNT =
+    sizeof RESTORED_SIGNALS / sizeof RESTORED_SIGNALS[0];
+// Those and the stop and continue of job control, whose actions are
+// replaced while a keystroke is read.
+constexpr int HANDLED_COUNT = RESTORED_COUNT + 2;
+struct sigaction previous_actions[HANDLED_COUNT];
 
 // The terminals whose window gives the page length, and what it last said.
 int window_fds[3];
 int window_fd_count = -1;  // not looked for yet
 int known_rows = DEFAULT_ROWS;
 volatile sig_atomic_t window_changed = 1;
-struct sigaction previous_actions[3];
 
 void restore_and_reraise(int sig) {
   if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
@@ -36,26 +51,83 @@ void restore_and_reraise(int sig) {
   raise(sig);
 }
 
+// The shell gets the modes it gave while the program is stopped.
+void stop_with_saved_modes(int sig) {
+  int saved_errno = errno;
+  if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+  signal(sig, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(sig);
+  // Continued: the stop waits for the next one.
+  struct sigaction action = {};
+  action.sa_handler = stop_with_saved_modes;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+  errno = saved_errno;
+}
+
+// Back from a stop: the keystroke modes again, and the prompt that the
+// shell's lines have pushed away.
+void resume_key_mode(int) {
+  int saved_errno = errno;
+  if (modes_saved) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &key_modes);
+    if (resume_prompt != nullptr) {
+      ssize_t written =
+          write(STDOUT_FILENO, resume_prompt, resume_prompt_length);
+      (void)written;
+    }
+  }
+  errno = saved_errno;
+}
+
+// Installs `handler` for `sig`, keeping what it replaces in `previous`; a
+// signal that the program was started to ignore stays ignored.
+void take_signal(int sig, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, previous);
+  if (previous->sa_handler == SIG_IGN) sigaction(sig, previous, nullptr);
+}
+
+void take_signals() {
+  for (int i = 0; i < RESTORED_COUNT; ++i) {
+    take_signal(RESTORED_SIGNALS[i], restore_and_reraise, &previous_actions[i]);
+  }
+  take_signal(SIGTSTP, stop_with_saved_modes,
+              &previous_actions[RESTORED_COUNT]);
+  take_signal(SIGCONT, resume_key_mode, &previous_actions[RESTORED_COUNT + 1]);
+}
+
+void give_signals_back() {
+  for (int i = 0; i < RESTORED_COUNT; ++i) {
+    sigaction(RESTORED_SIGNALS[i], &previous_actions[i], nullptr);
+  }
+  sigaction(SIGTSTP, &previous_actions[RESTORED_COUNT], nullptr);
+  sigaction(SIGCONT, &previous_actions[RESTORED_COUNT + 1], nullptr);
+}
+
 // Switches the terminal to single unechoed keystrokes without discarding any
 // typed-ahead input (TCSANOW, not TCSAFLUSH).
-bool enter_key_mode() {
+bool enter_key_mode(const char* prompt) {
   if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return false;
-  struct termios raw = saved_modes;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  struct sigaction action = {};
-  action.sa_handler = restore_and_reraise;
-  sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 3; ++i) {
-    sigaction(RESTORED_SIGNALS[i], &action, &previous_actions[i]);
-  }
+  key_modes = saved_modes;
+  key_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  key_modes.c_cc[VMIN] = 1;
+  key_modes.c_cc[VTIME] = 0;
+  resume_prompt = prompt;
+  resume_prompt_length = prompt != nullptr ? std::strlen(prompt) : 0;
+  take_signals();
   modes_saved = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &key_modes) != 0) {
     modes_saved = 0;
-    for (int i = 0; i < 3; ++i) {
-      sigaction(RESTORED_SIGNALS[i], &previous_actions[i], nullptr);
-    }
+    give_signals_back();
     return false;
   }
   return true;
@@ -64,9 +136,8 @@ bool enter_key_mode() {
 void leave_key_mode() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
   modes_saved = 0;
-  for (int i = 0; i < 3; ++i) {
-    sigaction(RESTORED_SIGNALS[i], &previous_actions[i], nullptr);
-  }
+  give_signals_back();
+  resume_prompt = nullptr;
 }
 
 // The next byte of the keystroke if it arrives within the escape wait;
@@ -78,7 +149,7 @@ int next_byte_soon() {
     ready = poll(&pfd, 1, ESCAPE_WAIT_MS);
   } while (ready < 0 && errno == EINTR);
   if (ready <= 0) return EOF;
-  return std::getc(stdin);
+  return standard_input_byte();
 }
 
 int scan_code_for_final(int final) {
@@ -148,9 +219,9 @@ int read_escape_sequence() {
   }
 }
 
-int read_terminal_key() {
-  if (!enter_key_mode()) return 0;
-  int c = std::getc(stdin);
+int read_terminal_key(const char* prompt) {
+  if (!enter_key_mode(prompt)) return 0;
+  int c = standard_input_byte();
   int key;
   if (c == EOF) {
     key = 0;
@@ -196,10 +267,10 @@ void find_window_fds() {
 }
 
 int read_line_key() {
-  int c = std::getc(stdin);
+  int c = standard_input_byte();
   if (c == EOF) return 0;
   int key = (c == '\n' || c == '\r') ? KEY_RETURN : c;
-  while (c != '\n' && c != EOF) c = std::getc(stdin);
+  while (c != '\n' && c != EOF) c = standard_input_byte();
   return key;
 }
 
@@ -207,6 +278,9 @@ int read_line_key() {
 
 void terminal_setup() {
   if (isatty(STDIN_FILENO)) std::setvbuf(stdin, nullptr, _IONBF, 0);
+  // A write beyond the file size limit then fails with EFBIG, which the
+  // writer reports, instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int screen_rows() {
@@ -234,8 +308,8 @@ void forget_screen_size() {
   window_changed = 1;
 }
 
-int read_key() {
-  if (isatty(STDIN_FILENO)) return read_terminal_key();
+int read_key(const char* prompt) {
+  if (isatty(STDIN_FILENO)) return read_terminal_key(prompt);
   return read_line_key();
 }
 

@@ -7,7 +7,8 @@ constexpr int KEY_RETURN = 13;
 
 // Prepares standard input at start-up. When it is a terminal, stdin is made
 // unbuffered so that a key read after a line never finds its bytes hidden
-// in a buffer, and typed-ahead input stays in order.
+// in a buffer, and typed-ahead input stays in order. SIGXFSZ is ignored, so
+// that a file that meets the size limit gives a failed write.
 void terminal_setup();
 
 // The number of text rows of the terminal on standard output, else standard
@@ -25,7 +26,11 @@ void forget_screen_size();
 // scan code where one is known, else 256; a lone ESC is 27. From a pipe or a
 // file: the first byte of the next line (13 for an empty line), the rest of
 // the line discarded. 0 at once when standard input has ended.
-int read_key();
+// While a terminal key is awaited, a signal that ends the program gives the
+// terminal its modes back first; a stop (Ctrl-Z) gives them back for the
+// time stopped, and on continuing the keystroke modes are taken up again and
+// `prompt`, when given, is written again.
+int read_key(const char* prompt = nullptr);
 
 // Moves the cursor to column 1 of its row (a carriage return).
 void cursor_to_line_start();

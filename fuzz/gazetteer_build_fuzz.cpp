@@ -1,0 +1,30 @@
+// Fuzz target: building a gazetteer from an arbitrary places table. A table
+// that builds without messages must give whole records, sorted, that the
+// check finds nothing wrong with.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "expect.h"
+#include "gazetteer/record.h"
+#include "gazetteer_build.h"
+#include "gazetteer_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string csv(reinterpret_cast<const char*>(data), size);
+  BuiltGazetteer built = build_gazetteer(csv, "places.csv");
+  if (!built.messages.empty()) return 0;
+  expect(built.content.size() ==
+         static_cast<size_t>(built.records) * RECORD_SIZE);
+  for (long i = 1; i < built.records; ++i) {
+    const char* before = built.content.data() + (i - 1) * RECORD_SIZE;
+    const char* after = before + RECORD_SIZE;
+    expect(std::memcmp(before, after, NAME_WIDTH) <= 0);
+  }
+  CheckReport report = check_gazetteer(built.content, "parish.dat");
+  expect(report.records == built.records);
+  expect(report.problems.empty());
+  return 0;
+}

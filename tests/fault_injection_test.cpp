@@ -1,0 +1,98 @@
+// Faults brought about from outside the program: the heap exhausted in the
+// middle of a radius scan, and a read of the gazetteer that fails in the
+// middle of a scan.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "expected_texts.h"
+#include "harness.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORAN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORAN_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+// `count` records "PARISH 000001", "PARISH 000002", ... all at one place.
+std::string same_place_gazetteer(int count) {
+  std::string content;
+  content.reserve(static_cast<size_t>(count) * 67);
+  for (int i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "PARISH %06d", i);
+    content += record_line(name, "AAA", "AAA", "TQ0000", 100, 200);
+  }
+  return content;
+}
+
+// Screen scrolling off, so that no pause waits for a key.
+const std::string SCROLLING_OFF = "3\n1\n4\n";
+
+TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
+#ifdef VELMORAN_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
+                  "limit meaningless";
+#else
+  // 150,000 parishes within the radius need far more list nodes than 8 MB
+  // of address space holds; the program itself starts in much less.
+  TempDir dir;
+  write_file(dir.file("parish.dat"), same_place_gazetteer(150000));
+  RunSetup setup;
+  setup.limits = {{RLIMIT_AS, 8ul << 20}};
+  RunResult r = run_program(
+      dir.path, SCROLLING_OFF + "1\n1\nPARISH 000001\n1000\n\n4\n0\n", setup);
+  EXPECT_EQ(r.err, "Cannot malloc.\n");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.term_signal, 0);
+  // It ends in the scan, after the distance was asked.
+  EXPECT_NE(r.out.find("What distance (miles)? : "), std::string::npos);
+#endif
+}
+
+// Runs a substring search for PARISH over 4,100 records with the nth read
+// of parish.dat failing.
+RunResult search_with_failing_read(const TempDir& dir, int nth) {
+  write_file(dir.file("parish.dat"), same_place_gazetteer(4100));
+  RunSetup setup;
+  setup.env = {std::string("LD_PRELOAD=") + VELMORAN_READ_FAILURE_LIB,
+               "FAIL_READ_AT=" + std::to_string(nth)};
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setup.env.push_back(std::string("ASAN_OPTIONS=") +
+                      (asan != nullptr ? std::string(asan) + ":" : "") +
+                      "verify_asan_link_order=0");
+  // No narrowing, 0 at the choice, ENTER at the query asked again.
+  return run_program(dir.path, SCROLLING_OFF + "1\n2\nPARISH\n\n0\n\n0\n",
+                     setup);
+}
+
+TEST(FaultInjection, AReadErrorInAScanIsReportedAndEndsTheScanThere) {
+  // The second batch fails: the 2,000 records of the first are the
+  // candidates.
+  TempDir dir;
+  RunResult r = search_with_failing_read(dir, 2);
+  EXPECT_EQ(r.err, std::string("Error reading parish.dat: ") +
+                       std::strerror(EIO) + "\n");
+  EXPECT_NE(r.out.find("Please pick 1 - 2000 : "), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(FaultInjection, WithoutAFailingReadTheShimChangesNothing) {
+  // The same search with the failure set beyond the reads made: all 4,100.
+  TempDir dir;
+  RunResult r = search_with_failing_read(dir, 1000);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Please pick 1 - 4100 : "), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// A report file that cannot be written whole leaves no trace: an existing
+// file keeps its old content, a new name is not created, and the messages are
+// those of a failed write. A report written over an existing file keeps its
+// permission bits; a name that is not a regular file is written directly. A
+// name counts as existing when there is anything under it, also a file that
+// cannot be read and a link that leads nowhere.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "expected_texts.h"
+#include "harness.h"
+#include "surrounding_fixtures.h"
+
+namespace {
+
+const std::string NAME_PROMPT = "Please type the file name : ";
+const std::string OLD_REPORT = "an earlier report\n";
+
+std::string file_exists_question(const std::string& name) {
+  return "\n" + name + ": file exists.\n" +
+         "Please type a new name (ENTER to overwrite): ";
+}
+
+std::string leaving() {
+  return expected::OUTPUT_MENU + "\n" + expected::main_menu();
+}
+
+std::set<std::string> entries(const std::string& path) {
+  std::set<std::string> names;
+  DIR* d = opendir(path.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = readdir(d)) names.insert(e->d_name);
+  closedir(d);
+  return names;
+}
+
+bool is_whole_report(const std::string& text) {
+  const std::string& end = expected::DISTANCE_RULE;
+  return text.rfind(expected::banner(), 0) == 0 && text.size() > end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A report of 30 rows, about 3,000 bytes, and a file size limit of 2,048
+// bytes: the write fails part way through the table.
+struct LimitedSession {
+  TempDir dir;
+  LimitedSession() {
+    write_gazetteer(dir.file("parish.dat"), surrounding::many_parishes(30));
+  }
+  RunResult run(const std::string& menu_input) {
+    RunSetup setup;
+    setup.limits = {{RLIMIT_FSIZE, 2048}};
+    // Standard output goes through a pipe, which the limit does not touch.
+    setup.stdout_to = StdoutTo::PIPE;
+    return run_program(dir.path,
+                       surrounding::choose_exact("PARISH 01") + "10\n\n\n2\n" +
+                           menu_input + "4\n0\n",
+                       setup);
+  }
+};
+
+TEST(ReportSafety, AFileSizeLimitLeavesAnExistingFileAsItWas) {
+  LimitedSession s;
+  write_file(s.dir.file("old.txt"), OLD_REPORT);
+  std::set<std::string> before = entries(s.dir.path);
+  RunResult r = s.run("old.txt\n\n");
+  const std::string tail = NAME_PROMPT + file_exists_question("old.txt") +
+                           "Writing to file old.txt...\n" + leaving();
+  ASSERT_GE(r.out.size(), tail.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  EXPECT_EQ(r.err, "Cannot write file 'old.txt'.\n");
+  EXPECT_EQ(r.term_signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(s.dir.file("old.txt")), OLD_REPORT);
+  EXPECT_EQ(entries(s.dir.path), before);
+}
+
+TEST(ReportSafety, AFileSizeLimitCreatesNoFile) {
+  LimitedSession s;
+  std::set<std::string> before = entries(s.dir.path);
+  RunResult r = s.run("new.txt\n");
+  const std::string tail =
+      NAME_PROMPT + "Writing to file new.txt...\n" + leaving();
+  ASSERT_GE(r.out.size(), tail.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  EXPECT_EQ(r.err, "Cannot write file 'new.txt'.\n");
+  EXPECT_EQ(r.term_signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(entries(s.dir.path), before);
+}
+
+struct SmallSession {
+  TempDir dir;
+  SmallSession() {
+    write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
+  }
+  RunResult run(const std::string& menu_input) {
+    return run_program(dir.path,
+                       surrounding::centre_within_3_miles().input + menu_input);
+  }
+};
+
+TEST(ReportSafety, OverwritingKeepsThePermissionBits) {
+  for (mode_t mode : {mode_t{0604}, mode_t{0640}, mode_t{0600}, mode_t{0666}}) {
+    SCOPED_TRACE(mode);
+    SmallSession s;
+    write_file(s.dir.file("kept.txt"), OLD_REPORT);
+    ASSERT_EQ(chmod(s.dir.file("kept.txt").c_str(), mode), 0);
+    std::set<std::string> before = entries(s.dir.path);
+    // The same report to a new name and over the existing file.
+    RunResult r = s.run("2\nfresh.txt\n2\nkept.txt\n\n4\n0\n");
+    EXPECT_EQ(count_occurrences(r.out, "...Done.\n"), 2);
+    EXPECT_EQ(r.err, "");
+    std::string fresh = read_file(s.dir.file("fresh.txt"));
+    EXPECT_TRUE(is_whole_report(fresh));
+    EXPECT_EQ(read_file(s.dir.file("kept.txt")), fresh);
+    struct stat st;
+    ASSERT_EQ(lstat(s.dir.file("kept.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    before.insert("fresh.txt");
+    EXPECT_EQ(entries(s.dir.path), before);
+  }
+}
+
+TEST(ReportSafety, ANamedPipeIsWrittenDirectly) {
+  SmallSession s;
+  const std::string fifo = s.dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader, and a writer of our own so that the pipe's end is seen only
+  // after we close it; the report fits in the pipe's buffer.
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  std::set<std::string> before = entries(s.dir.path);
+  RunResult r = s.run("2\nfifo\n\n4\n0\n");
+  close(writer);
+  std::string received;
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<size_t>(got));
+  }
+  close(reader);
+  EXPECT_NE(r.out.find(NAME_PROMPT + file_exists_question("fifo") +
+                       "Writing to file fifo...Done.\n"),
+            std::string::npos);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(is_whole_report(received));
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(entries(s.dir.path), before);
+}
+
+TEST(ReportSafety, ANameThatCannotBeReadOrLeadsNowhereStillExists) {
+  struct Case {
+    const char* what;
+    const char* name;
+  };
+  for (const Case& c : {Case{"a write-only file", "wo.txt"},
+                        Case{"a dangling link", "dl.txt"}}) {
+    SCOPED_TRACE(c.what);
+    SmallSession s;
+    write_file(s.dir.file("wo.txt"), OLD_REPORT);
+    ASSERT_EQ(chmod(s.dir.file("wo.txt").c_str(), 0200), 0);
+    ASSERT_EQ(symlink("nowhere.txt", s.dir.file("dl.txt").c_str()), 0);
+    // The question comes, and a new name takes the report.
+    RunResult r = s.run("2\n" + std::string(c.name) + "\nc.txt\n4\n0\n");
+    EXPECT_NE(r.out.find(NAME_PROMPT + file_exists_question(c.name) +
+                         "Writing to file c.txt...Done.\n" + leaving()),
+              std::string::npos);
+    EXPECT_TRUE(is_whole_report(read_file(s.dir.file("c.txt"))));
+    ASSERT_EQ(chmod(s.dir.file("wo.txt").c_str(), 0600), 0);
+    EXPECT_EQ(read_file(s.dir.file("wo.txt")), OLD_REPORT);
+    EXPECT_FALSE(file_exists(s.dir.file("nowhere.txt")));
+    struct stat st;
+    ASSERT_EQ(lstat(s.dir.file("dl.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
+}
+
+}  // namespace
