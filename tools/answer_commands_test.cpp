@@ -238,7 +238,8 @@ TEST(AnswerCommands, ParishesWithoutAGridPosition) {
   EXPECT_EQ(f[4] + f[5] + f[8] + f[9], "");
   RunResult geo = run_program(dir.path, "", VELMORAN_TOOL_BIN,
                               {"near", "CENTRE", "100", "--format", "geojson"});
-  for (const json& feature : json::parse(geo.out)["features"]) {
+  const json collection = json::parse(geo.out);
+  for (const json& feature : collection["features"]) {
     EXPECT_NE(feature["properties"]["name"], "FOXTROT");
   }
 }
