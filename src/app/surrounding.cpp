@@ -26,12 +26,12 @@ void show_radius_scan(const Parish& centre, double radius,
                       std::vector<double>* distances) {
   GazetteerReader reader;
   open_gazetteer_or_exit(&reader);
-  // Room for the whole list at once: a list grown step by step would hold
-  // up to three times its size at its last step.
-  size_t expected =
-      static_cast<size_t>(count_within_radius(&reader, centre, radius));
-  list->reserve(expected);
-  distances->reserve(expected);
+  // Room for every record at once: the pages that no parish fills are never
+  // touched, while a list grown step by step would hold twice its size in
+  // memory at its last step.
+  size_t most = static_cast<size_t>(reader.record_count);
+  list->reserve(most);
+  distances->reserve(most);
   print_table_header(stdout, TableLayout::distance);
   Pager pager =
       start_pager(settings.screen_scrolling, PagerKeys::stop_pausing_c_q);

@@ -12,12 +12,6 @@
 // stop the scan after it.
 using NearSink = std::function<bool(const Parish&, double distance_km)>;
 
-// The number of parishes within `radius` km of `centre`, by a pass that reads
-// only the coordinates: lets a caller take room for the whole list at once.
-// A read that fails makes the count short and is not kept in read_error.
-long count_within_radius(GazetteerReader* reader, const Parish& centre,
-                         double radius);
-
 // Scans the file in file order for the parishes within `radius` km of
 // `centre` (the centre itself included, at 0).
 void scan_radius(GazetteerReader* reader, const Parish& centre, double radius,

@@ -53,9 +53,6 @@ TEST(RadiusScan, HandsOnEveryParishWithinTheRadiusInFileOrder) {
     for (size_t i = 0; i < distances.size(); ++i) {
       EXPECT_DOUBLE_EQ(distances[i], static_cast<double>(i));
     }
-    // The counting pass agrees with the scan.
-    EXPECT_EQ(count_within_radius(&fixture.reader, centre(), c.radius),
-              c.found);
   }
 }
 
