@@ -19,6 +19,10 @@ struct TempDir {
 };
 
 void write_file(const std::string& path, const std::string& content);
+
+// The names in `dir`, sorted, without ".", ".." and the files of a run in
+// progress (".run...").
+std::vector<std::string> files_in(const std::string& dir);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 

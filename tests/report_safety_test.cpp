@@ -4,14 +4,13 @@
 // permission bits; a name that is not a regular file is written directly. A
 // name counts as existing when there is anything under it, also a file that
 // cannot be read and a link that leads nowhere.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,15 +30,6 @@ std::string file_exists_question(const std::string& name) {
 
 std::string leaving() {
   return expected::OUTPUT_MENU + "\n" + expected::main_menu();
-}
-
-std::set<std::string> entries(const std::string& path) {
-  std::set<std::string> names;
-  DIR* d = opendir(path.c_str());
-  if (d == nullptr) return names;
-  while (dirent* e = readdir(d)) names.insert(e->d_name);
-  closedir(d);
-  return names;
 }
 
 bool is_whole_report(const std::string& text) {
@@ -70,7 +60,7 @@ struct LimitedSession {
 TEST(ReportSafety, AFileSizeLimitLeavesAnExistingFileAsItWas) {
   LimitedSession s;
   write_file(s.dir.file("old.txt"), OLD_REPORT);
-  std::set<std::string> before = entries(s.dir.path);
+  std::vector<std::string> before = files_in(s.dir.path);
   RunResult r = s.run("old.txt\n\n");
   const std::string tail = NAME_PROMPT + file_exists_question("old.txt") +
                            "Writing to file old.txt...\n" + leaving();
@@ -80,12 +70,12 @@ TEST(ReportSafety, AFileSizeLimitLeavesAnExistingFileAsItWas) {
   EXPECT_EQ(r.term_signal, 0);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file(s.dir.file("old.txt")), OLD_REPORT);
-  EXPECT_EQ(entries(s.dir.path), before);
+  EXPECT_EQ(files_in(s.dir.path), before);
 }
 
 TEST(ReportSafety, AFileSizeLimitCreatesNoFile) {
   LimitedSession s;
-  std::set<std::string> before = entries(s.dir.path);
+  std::vector<std::string> before = files_in(s.dir.path);
   RunResult r = s.run("new.txt\n");
   const std::string tail =
       NAME_PROMPT + "Writing to file new.txt...\n" + leaving();
@@ -94,7 +84,7 @@ TEST(ReportSafety, AFileSizeLimitCreatesNoFile) {
   EXPECT_EQ(r.err, "Cannot write file 'new.txt'.\n");
   EXPECT_EQ(r.term_signal, 0);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(entries(s.dir.path), before);
+  EXPECT_EQ(files_in(s.dir.path), before);
 }
 
 struct SmallSession {
@@ -114,7 +104,7 @@ TEST(ReportSafety, OverwritingKeepsThePermissionBits) {
     SmallSession s;
     write_file(s.dir.file("kept.txt"), OLD_REPORT);
     ASSERT_EQ(chmod(s.dir.file("kept.txt").c_str(), mode), 0);
-    std::set<std::string> before = entries(s.dir.path);
+    std::vector<std::string> before = files_in(s.dir.path);
     // The same report to a new name and over the existing file.
     RunResult r = s.run("2\nfresh.txt\n2\nkept.txt\n\n4\n0\n");
     EXPECT_EQ(count_occurrences(r.out, "...Done.\n"), 2);
@@ -126,8 +116,9 @@ TEST(ReportSafety, OverwritingKeepsThePermissionBits) {
     ASSERT_EQ(lstat(s.dir.file("kept.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, mode);
-    before.insert("fresh.txt");
-    EXPECT_EQ(entries(s.dir.path), before);
+    before.push_back("fresh.txt");
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(files_in(s.dir.path), before);
   }
 }
 
@@ -141,7 +132,7 @@ TEST(ReportSafety, ANamedPipeIsWrittenDirectly) {
   ASSERT_GE(reader, 0);
   int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
-  std::set<std::string> before = entries(s.dir.path);
+  std::vector<std::string> before = files_in(s.dir.path);
   RunResult r = s.run("2\nfifo\n\n4\n0\n");
   close(writer);
   std::string received;
@@ -158,7 +149,7 @@ TEST(ReportSafety, ANamedPipeIsWrittenDirectly) {
   struct stat st;
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(entries(s.dir.path), before);
+  EXPECT_EQ(files_in(s.dir.path), before);
 }
 
 TEST(ReportSafety, ANameThatCannotBeReadOrLeadsNowhereStillExists) {

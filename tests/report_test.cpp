@@ -2,11 +2,9 @@
 // parishes and of the report file: showing the list again, the unit changed
 // on the way, the report's content byte for byte, the file-exists question,
 // the files that must never be written over, and the failures.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -62,15 +60,6 @@ struct MenuSession {
                        surrounding::centre_within_3_miles().input + menu_input);
   }
 };
-
-std::set<std::string> entries(const std::string& path) {
-  std::set<std::string> names;
-  DIR* d = opendir(path.c_str());
-  if (d == nullptr) return names;
-  while (dirent* e = readdir(d)) names.insert(e->d_name);
-  closedir(d);
-  return names;
-}
 
 const std::string START = surrounding::centre_within_3_miles().output;
 
@@ -256,25 +245,25 @@ TEST(ReportFile, EndOfInputAtEitherPromptAbandonsTheReport) {
   {
     SCOPED_TRACE("at the file name");
     MenuSession s;
-    std::set<std::string> before = entries(s.dir.path);
+    std::vector<std::string> before = files_in(s.dir.path);
     RunResult r = s.run("2\n");
     EXPECT_EQ(r.out, START + "\n" + NAME_PROMPT + leaving());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(entries(s.dir.path), before);
+    EXPECT_EQ(files_in(s.dir.path), before);
   }
   {
     SCOPED_TRACE("at the file-exists question");
     MenuSession s;
     write_file(s.dir.file("a.txt"), OLD_REPORT);
-    std::set<std::string> before = entries(s.dir.path);
+    std::vector<std::string> before = files_in(s.dir.path);
     RunResult r = s.run("2\na.txt\n");
     EXPECT_EQ(r.out, START + "\n" + NAME_PROMPT +
                          file_exists_question("a.txt") + leaving());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(s.dir.file("a.txt")), OLD_REPORT);
-    EXPECT_EQ(entries(s.dir.path), before);
+    EXPECT_EQ(files_in(s.dir.path), before);
   }
 }
 

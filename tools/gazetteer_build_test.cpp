@@ -9,7 +9,6 @@
 #include "gazetteer/record.h"
 #include "gazetteer_check.h"
 #include "harness.h"
-#include "tool_test_support.h"
 
 namespace {
 

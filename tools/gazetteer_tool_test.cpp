@@ -14,7 +14,6 @@
 #include <cstdio>
 
 #include "harness.h"
-#include "tool_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TOOL_UNDER_SANITIZER 1
