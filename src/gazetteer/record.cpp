@@ -7,11 +7,16 @@
 
 namespace {
 
-// Copies up to `width` bytes, stopping at a NUL, and terminates the text.
+// Copies up to `width` bytes, stopping at a NUL, and terminates the text;
+// the rest of the destination is zero.
 void copy_field(char* dest, const char* src, int width) {
-  int i = 0;
-  for (; i < width && src[i] != '\0'; ++i) dest[i] = src[i];
-  for (; i <= width; ++i) dest[i] = '\0';
+  size_t field = static_cast<size_t>(width);
+  const void* nul = std::memchr(src, '\0', field);
+  size_t length =
+      nul == nullptr ? field
+                     : static_cast<size_t>(static_cast<const char*>(nul) - src);
+  std::memcpy(dest, src, length);
+  std::memset(dest + length, 0, field + 1 - length);
 }
 
 void pad_field(char* dest, const char* src, int width) {
