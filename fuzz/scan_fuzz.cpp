@@ -15,6 +15,7 @@
 #include "distance/radius_scan.h"
 #include "expect.h"
 #include "gazetteer/gazetteer_reader.h"
+#include "gazetteer/grid_distance.h"
 #include "gazetteer/parish.h"
 #include "search/matchers.h"
 #include "search/parish_search.h"
@@ -87,7 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (reader.record_count > 0 && first.grid_known) {
     double radius = static_cast<double>(size % 5000) + 0.5;
-    long counted = count_within_radius(&reader, first, radius);
+    // The scan, which tests the raw coordinates before decoding, hands on
+    // exactly the parishes that a test of every decoded record finds.
+    long counted = 0;
+    scan_gazetteer(&reader, [&](const Parish& parish) {
+      if (within_radius(parish, first, radius)) ++counted;
+      return true;
+    });
     long handed = 0;
     scan_radius(&reader, first, radius, [&](const Parish&, double distance) {
       expect(std::isfinite(distance) && distance >= 0 && distance <= radius);
