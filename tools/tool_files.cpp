@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gazetteer/file_target.h"
 #include "temp_file.h"
 
 bool read_whole_file(const std::string& path, std::string* content,
@@ -51,37 +52,6 @@ bool write_all(int fd, const std::string& content) {
   return true;
 }
 
-// Follows `path` to the end of its chain of symbolic links: the name that a
-// new file is renamed to, so that the links keep pointing at it. A name that
-// does not exist (also at the end of a dangling link) is where the new file
-// goes.
-bool follow_links(const std::string& path, std::string* target,
-                  std::string* error) {
-  constexpr int MAX_LINKS = 40;  // the system's own limit on a path
-  *target = path;
-  for (int hops = 0; hops <= MAX_LINKS; ++hops) {
-    struct stat st;
-    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      return true;
-    }
-    std::vector<char> link(static_cast<size_t>(st.st_size) + 256);
-    ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
-    if (n < 0) {
-      *error = std::strerror(errno);
-      return false;
-    }
-    std::string to(link.data(), static_cast<size_t>(n));
-    size_t slash = target->rfind('/');
-    if (to[0] == '/' || slash == std::string::npos) {
-      *target = to;
-    } else {
-      *target = target->substr(0, slash + 1) + to;
-    }
-  }
-  *error = std::strerror(ELOOP);
-  return false;
-}
-
 }  // namespace
 
 OutputRefusal refuse_output(const std::string& out_path,
@@ -100,7 +70,10 @@ OutputRefusal refuse_output(const std::string& out_path,
 bool replace_file(const std::string& path, const std::string& content,
                   std::string* error) {
   std::string target;
-  if (!follow_links(path, &target, error)) return false;
+  if (!follow_links(path, &target)) {
+    *error = std::strerror(errno);
+    return false;
+  }
   // The new file takes the old one's permission bits and, where the system
   // allows it, its owner; a new name gets what the process would create.
   struct stat old;
@@ -109,9 +82,7 @@ bool replace_file(const std::string& path, const std::string& content,
     *error = "not a regular file";
     return false;
   }
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  mode_t mode = existed ? old.st_mode & 07777 : 0666 & ~mask;
+  mode_t mode = replacement_mode(existed, old);
 
   std::string temp = target + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());

@@ -1,7 +1,6 @@
 #include "app/report_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "app/settings.h"
 #include "console/input.h"
 #include "console/table.h"
+#include "gazetteer/file_target.h"
 #include "gazetteer/gazetteer_reader.h"
 
 namespace {
@@ -36,27 +36,6 @@ bool is_data_file(const char* name) {
   return same_file(name, PARISH_FILE) || same_file(name, CHAPMAN_FILE);
 }
 
-// The path that writing to `name` reaches: its symbolic links followed, the
-// last one also when it leads to nothing yet.
-std::string link_target(const char* name) {
-  constexpr int MAX_LINKS = 40;
-  std::string path = name;
-  for (int i = 0; i < MAX_LINKS; ++i) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    char target[PATH_MAX];
-    ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<size_t>(length) == sizeof target) break;
-    std::string next(target, static_cast<size_t>(length));
-    size_t slash = path.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) {
-      next = path.substr(0, slash + 1) + next;
-    }
-    path = next;
-  }
-  return path;
-}
-
 // Where a report goes: straight into `file`, or into a temporary file beside
 // `target` that takes its name once the report is whole.
 struct ReportOutput {
@@ -70,11 +49,12 @@ struct ReportOutput {
 // or a folder where no temporary file can be made are written directly, as
 // the name was always written.
 bool open_report_output(const char* name, ReportOutput* output) {
-  output->target = link_target(name);
+  // A link that cannot be followed (a loop) is opened as it stands, and its
+  // opening says what is wrong; no file can take an empty name either.
+  bool followed = follow_links(name, &output->target);
   struct stat st;
   bool exists = ::stat(output->target.c_str(), &st) == 0;
-  // No file can take an empty name: its opening fails as it always did.
-  bool replace = !output->target.empty() &&
+  bool replace = followed && !output->target.empty() &&
                  (!exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 &&
                               st.st_uid == ::geteuid()));
   if (exists && replace) {
@@ -87,9 +67,7 @@ bool open_report_output(const char* name, ReportOutput* output) {
     std::string temporary = output->target + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd >= 0) {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode_t mode = exists ? st.st_mode & 07777 : 0666 & ~mask;
+      mode_t mode = replacement_mode(exists, st);
       output->file = ::fchmod(fd, mode) == 0 ? ::fdopen(fd, "w") : nullptr;
       if (output->file != nullptr) {
         output->temporary = temporary;
