@@ -254,11 +254,16 @@ TEST(AnswerCommands, WrongCommandLinesNameTheirFault) {
   const Case cases[] = {
       {{"near", "BATH", "ten"}, 2, "RADIUS 'ten'"},
       {{"near", "BATH", "0"}, 2, "RADIUS '0'"},
+      // Read as the program's distance prompt reads a distance: no
+      // hexadecimal, and none whose kilometres are not finite.
+      {{"near", "BATH", "0x10"}, 2, "RADIUS '0x10'"},
+      {{"near", "BATH", "1.5e308"}, 2, "RADIUS '1.5e308'"},
       {{"near", "BATH", "-3"}, 2, "'-3'"},
       {{"near", "BATH"}, 2, "NAME and RADIUS"},
       {{"find", "BATH", "--format", "pdf"}, 2, "--format 'pdf'"},
       {{"find", "BATH", "--sorted"}, 2, "'--sorted'"},
       {{"near", "BATH", "1", "--pick", "0"}, 2, "--pick '0'"},
+      {{"near", "BATH", "1", "--pick", "1x"}, 2, "--pick '1x'"},
       {{"find", long_name}, 2, "longer than 99 characters"},
       {{"find", "BATH", "--format", "csv", "--grid", "EPSG:0"}, 2, "EPSG:0"},
       {{"distance", "BATH", "NOWHERE"}, 1, "'NOWHERE'"},

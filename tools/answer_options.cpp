@@ -3,10 +3,10 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+
+#include "gazetteer/number_text.h"
 
 namespace {
 
@@ -60,11 +60,19 @@ const FormatName FORMATS[] = {
 
 std::string quoted(const char* text) { return std::string("'") + text + "'"; }
 
+// The program's own reading of numbers, which must take the whole argument
+// here: no blanks around it.
+bool whole_argument(const char* text, size_t used) {
+  return text[0] != '\0' && !is_blank(text[0]) && used == std::strlen(text);
+}
+
 bool parse_pick(const char* text, long* pick) {
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || errno != 0 || value < 1) return false;
+  int32_t value = 0;
+  size_t used = 0;
+  if (!parse_whole_number(text, std::strlen(text), &value, &used) ||
+      !whole_argument(text, used) || value < 1) {
+    return false;
+  }
   *pick = value;
   return true;
 }
@@ -227,11 +235,13 @@ bool name_query(const std::string& name, std::string* query,
 
 bool radius_km(const std::string& radius, Unit unit, double* km,
                std::string* error) {
-  char* end = nullptr;
-  errno = 0;
-  double value = std::strtod(radius.c_str(), &end);
-  if (radius.empty() || *end != '\0' || errno != 0 || !std::isfinite(value) ||
-      !(value > 0)) {
+  double value = 0;
+  size_t used = 0;
+  // As the program's distance prompt reads it; and, as there, a distance
+  // whose kilometres are not finite is refused.
+  if (!parse_decimal_number(radius.c_str(), &value, &used) ||
+      !whole_argument(radius.c_str(), used) || !(value > 0) ||
+      !std::isfinite(units_to_km(value, unit))) {
     *error =
         "RADIUS " + quoted(radius.c_str()) + ": not a distance greater than 0";
     return false;

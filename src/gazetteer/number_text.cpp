@@ -46,7 +46,7 @@ bool parse_whole_number(const char* text, size_t length, int32_t* value,
   return true;
 }
 
-bool parse_decimal_number(const char* text, double* value) {
+bool parse_decimal_number(const char* text, double* value, size_t* used) {
   const char* p = text;
   while (is_blank(*p)) ++p;
   const char* start = p;
@@ -79,6 +79,7 @@ bool parse_decimal_number(const char* text, double* value) {
   std::memcpy(number, start, len);
   number[len] = '\0';
   *value = std::strtod(number, nullptr);
+  if (used != nullptr) *used = static_cast<size_t>(p - text);
   return true;
 }
 

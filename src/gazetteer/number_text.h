@@ -25,8 +25,10 @@ bool parse_whole_number(const char* text, size_t length, int32_t* value,
 // Reads a decimal number as "%lf" does, by the decimal grammar only (sign,
 // digits with an optional point, an optional exponent): hexadecimal forms,
 // "inf" and "nan" are not numbers. False when no number is there; `*value`
-// is then unchanged.
-bool parse_decimal_number(const char* text, double* value);
+// is then unchanged. `*used`, when given, receives the number of characters
+// read, blanks included.
+bool parse_decimal_number(const char* text, double* value,
+                          size_t* used = nullptr);
 
 // Writes `value` as "%*d" does with `width`, without a terminator, and
 // returns the end of what was written: at most 11 characters beyond the
