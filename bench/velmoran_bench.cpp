@@ -15,8 +15,8 @@
 #include "gazetteer/gazetteer_reader.h"
 #include "gazetteer/grid_distance.h"
 #include "gazetteer/record.h"
-#include "search/matchers.h"
 #include "search/parish_search.h"
+#include "search/search_kind.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "csv_reader.h"
 #include "expect.h"
+#include "gazetteer_files/csv_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 
 #include "expect.h"
 #include "gazetteer/record.h"
-#include "gazetteer_check.h"
+#include "gazetteer_files/gazetteer_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -8,7 +8,7 @@
 
 #include "expect.h"
 #include "gazetteer/parish.h"
-#include "search/matchers.h"
+#include "search/search_kind.h"
 #include "search/soundex.h"
 
 namespace {

@@ -6,22 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "answer.h"
 #include "answer_options.h"
-#include "answer_output.h"
+#include "answers/answer.h"
+#include "answers/answer_output.h"
+#include "answers/parish_naming.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
+#include "files/exit_status.h"
+#include "files/standard_output.h"
 #include "gazetteer/gazetteer_reader.h"
 #include "gazetteer/grid_distance.h"
-#include "parish_naming.h"
-#include "tool_files.h"
 
 namespace {
 
-constexpr int FOUND = 0;
-constexpr int NOTHING_FOUND = 1;
-constexpr int FAULT = 1;
-constexpr int WRONG_COMMAND_LINE = 2;
+constexpr int FOUND = STATUS_DONE;
+constexpr int NOTHING_FOUND = STATUS_NOT_FOUND;
+constexpr int FAULT = STATUS_FAULT;
+constexpr int WRONG_COMMAND_LINE = STATUS_USAGE;
 
 const char* const COMMON_OPTIONS =
     "  --file PATH        the gazetteer (default parish.dat here)\n"
@@ -169,7 +170,7 @@ int emit(const AnswerOptions& options, Answer* answer, int status) {
   if (!write_answer(options.format, options.grid, answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);
   }
-  return finish_standard_output(status);
+  return check_standard_output("velmoran-gazetteer", status, STATUS_FAULT);
 }
 
 int find_command(const AnswerOptions& options) {
@@ -290,7 +291,7 @@ int answer_command(int argc, char** argv) {
                : near ? NEAR_OPTIONS
                       : DISTANCE_OPTIONS,
                stdout);
-    return finish_standard_output(FOUND);
+    return check_standard_output("velmoran-gazetteer", FOUND, STATUS_FAULT);
   }
   if (std::strcmp(command, "find") == 0) return find_command(options);
   if (std::strcmp(command, "near") == 0) return near_command(options);

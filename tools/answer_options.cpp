@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "gazetteer/number_text.h"
-
 namespace {
 
 enum OptionCode {
@@ -19,10 +17,7 @@ enum OptionCode {
   OPT_SORTED,
   OPT_COUNTY,
   OPT_PICK,
-  OPT_EXACT,
-  OPT_START,
-  OPT_SUBSTRING,
-  OPT_SOUNDEX,
+  OPT_SEARCH_KIND,  // one code for each kind, told apart by its index
 };
 
 struct CommandShape {
@@ -47,38 +42,10 @@ const CommandShape* shape_of(const char* command) {
   return nullptr;
 }
 
-struct FormatName {
-  const char* name;
-  AnswerFormat format;
-};
-
-const FormatName FORMATS[] = {
-    {"text", AnswerFormat::text}, {"csv", AnswerFormat::csv},
-    {"json", AnswerFormat::json}, {"geojson", AnswerFormat::geojson},
-    {"svg", AnswerFormat::svg},
-};
-
-std::string quoted(const char* text) { return std::string("'") + text + "'"; }
-
-// The program's own reading of numbers, which must take the whole argument
-// here: no blanks around it.
-bool whole_argument(const char* text, size_t used) {
-  return text[0] != '\0' && !is_blank(text[0]) && used == std::strlen(text);
-}
-
-bool parse_pick(const char* text, long* pick) {
-  int32_t value = 0;
-  size_t used = 0;
-  if (!parse_whole_number(text, std::strlen(text), &value, &used) ||
-      !whole_argument(text, used) || value < 1) {
-    return false;
-  }
-  *pick = value;
-  return true;
-}
-
 // Applies one option; false with the message in `error` when it is wrong.
-bool apply_option(const CommandShape& shape, int code, const char* value,
+// `index` is the option's place in the table of long options.
+bool apply_option(const CommandShape& shape, int code, int index,
+                  const char* value, const std::vector<option>& table,
                   AnswerOptions* options, std::string* error) {
   std::string command = shape.name;
   switch (code) {
@@ -88,16 +55,16 @@ bool apply_option(const CommandShape& shape, int code, const char* value,
     case OPT_FILE:
       options->file = value;
       return true;
-    case OPT_FORMAT:
-      for (const FormatName& f : FORMATS) {
-        if (std::strcmp(f.name, value) == 0) {
-          options->format = f.format;
-          return true;
-        }
+    case OPT_FORMAT: {
+      const OutputFormat* format = output_format_named(value);
+      if (format == nullptr) {
+        *error = "--format " + quoted(value) + ": not one of " +
+                 output_format_names();
+        return false;
       }
-      *error = "--format " + quoted(value) +
-               ": not one of text, csv, json, geojson, svg";
-      return false;
+      options->format = format->format;
+      return true;
+    }
     case OPT_GRID:
       options->grid = value;
       return true;
@@ -107,32 +74,21 @@ bool apply_option(const CommandShape& shape, int code, const char* value,
     case OPT_SORTED:
       options->sorted = true;
       return true;
-    case OPT_COUNTY: {
-      std::string county = value;
-      upcase(county.data());
-      options->counties.push_back(county);
+    case OPT_COUNTY:
+      options->counties.push_back(county_code(value));
       return true;
-    }
     case OPT_PICK: {
       long pick = 0;
-      if (!parse_pick(value, &pick)) {
+      if (!pick_number(value, &pick)) {
         *error = "--pick " + quoted(value) + ": not a number from 1 up";
         return false;
       }
       options->picks.push_back(pick);
       return true;
     }
-    case OPT_EXACT:
-      options->type = SearchType::exact;
-      return true;
-    case OPT_START:
-      options->type = SearchType::start;
-      return true;
-    case OPT_SUBSTRING:
-      options->type = SearchType::substring;
-      return true;
-    case OPT_SOUNDEX:
-      options->type = SearchType::soundex;
+    case OPT_SEARCH_KIND:
+      options->type =
+          search_kind_named(table[static_cast<size_t>(index)].name)->type;
       return true;
     default:
       return false;
@@ -154,11 +110,10 @@ bool parse_answer_options(const char* command, int argc, char** argv,
       {"format", required_argument, nullptr, OPT_FORMAT},
       {"grid", required_argument, nullptr, OPT_GRID},
       {"county", required_argument, nullptr, OPT_COUNTY},
-      {"exact", no_argument, nullptr, OPT_EXACT},
-      {"start", no_argument, nullptr, OPT_START},
-      {"substring", no_argument, nullptr, OPT_SUBSTRING},
-      {"soundex", no_argument, nullptr, OPT_SOUNDEX},
   };
+  for (const SearchKind& kind : SEARCH_KINDS) {
+    table.push_back({kind.option, no_argument, nullptr, OPT_SEARCH_KIND});
+  }
   if (shape->has_units) table.push_back({"km", no_argument, nullptr, OPT_KM});
   if (shape->has_sorted) {
     table.push_back({"sorted", no_argument, nullptr, OPT_SORTED});
@@ -171,7 +126,8 @@ bool parse_answer_options(const char* command, int argc, char** argv,
   optind = 0;  // a fresh scan, also when called more than once
   opterr = 0;  // the messages are ours, naming the command
   for (;;) {
-    int code = getopt_long(argc, argv, ":h", table.data(), nullptr);
+    int index = -1;
+    int code = getopt_long(argc, argv, ":h", table.data(), &index);
     if (code == -1) break;
     if (code == '?' || code == ':') {
       std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
@@ -181,7 +137,7 @@ bool parse_answer_options(const char* command, int argc, char** argv,
                        : "unknown option " + quoted(given.c_str()));
       return false;
     }
-    if (!apply_option(*shape, code, optarg, options, error)) {
+    if (!apply_option(*shape, code, index, optarg, table, options, error)) {
       *error = std::string(command) + ": " + *error;
       return false;
     }
@@ -215,37 +171,4 @@ NameChoice choice_for_name(const AnswerOptions& options, size_t index) {
     choice.pick = options.picks[std::min(index, options.picks.size() - 1)];
   }
   return choice;
-}
-
-bool name_query(const std::string& name, std::string* query,
-                std::string* error) {
-  if (name.empty()) {
-    *error = "an empty NAME names no parish";
-    return false;
-  }
-  if (name.size() > MAX_QUERY_LENGTH) {
-    *error = "NAME " + quoted(name.substr(0, 40).c_str()) +
-             "... is longer than 99 characters";
-    return false;
-  }
-  *query = name;
-  upcase(query->data());
-  return true;
-}
-
-bool radius_km(const std::string& radius, Unit unit, double* km,
-               std::string* error) {
-  double value = 0;
-  size_t used = 0;
-  // As the program's distance prompt reads it; and, as there, a distance
-  // whose kilometres are not finite is refused.
-  if (!parse_decimal_number(radius.c_str(), &value, &used) ||
-      !whole_argument(radius.c_str(), used) || !(value > 0) ||
-      !std::isfinite(units_to_km(value, unit))) {
-    *error =
-        "RADIUS " + quoted(radius.c_str()) + ": not a distance greater than 0";
-    return false;
-  }
-  *km = units_to_km(value, unit);
-  return true;
 }

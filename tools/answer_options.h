@@ -5,19 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "answers/answer_values.h"
+#include "answers/output_format.h"
 #include "distance/units.h"
-#include "search/matchers.h"
-
-enum class AnswerFormat { text, csv, json, geojson, svg };
-
-// The longest name a person can type at the program's prompts.
-constexpr size_t MAX_QUERY_LENGTH = 99;
-
-// How one name is narrowed to one parish: by county code, then by number.
-struct NameChoice {
-  std::string county;  // upper-cased; empty for any county
-  long pick = 0;       // 1 for the first candidate ...; 0 for none
-};
+#include "search/search_kind.h"
 
 struct AnswerOptions {
   bool help = false;
@@ -43,13 +34,3 @@ bool parse_answer_options(const char* command, int argc, char** argv,
 
 // The choice that goes with name number `index` (from 0).
 NameChoice choice_for_name(const AnswerOptions& options, size_t index);
-
-// The name as the search compares it: upper-cased. False with the message in
-// `error` when it is empty or longer than MAX_QUERY_LENGTH.
-bool name_query(const std::string& name, std::string* query,
-                std::string* error);
-
-// The radius operand in km. False with the message in `error` unless it is
-// a number greater than 0.
-bool radius_km(const std::string& radius, Unit unit, double* km,
-               std::string* error);

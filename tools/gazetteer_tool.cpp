@@ -5,13 +5,12 @@
 #include <new>
 
 #include "answer_commands.h"
-#include "gazetteer_build.h"
-#include "gazetteer_check.h"
-#include "tool_files.h"
+#include "build_command.h"
+#include "check_command.h"
+#include "files/exit_status.h"
+#include "files/standard_output.h"
 
 namespace {
-
-constexpr int EXIT_USAGE = 2;
 
 const char* const HELP_TEXT =
     "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
@@ -52,7 +51,7 @@ int usage_error(const char* what) {
       "       velmoran-gazetteer find|near|distance [OPTION]... NAME...\n"
       "Try 'velmoran-gazetteer --help' for more.\n",
       stderr);
-  return EXIT_USAGE;
+  return STATUS_USAGE;
 }
 
 int run_commands(int argc, char** argv) {
@@ -61,7 +60,8 @@ int run_commands(int argc, char** argv) {
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
       std::strcmp(command, "help") == 0) {
     std::fputs(HELP_TEXT, stdout);
-    return finish_standard_output(0);
+    return check_standard_output("velmoran-gazetteer", STATUS_DONE,
+                                 STATUS_FAULT);
   }
   if (std::strcmp(command, "build") == 0) {
     if (argc != 4) return usage_error("build needs PLACES.csv and OUT.dat");
@@ -85,6 +85,6 @@ int run_gazetteer_tool(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // A table too big for the memory at hand: nothing has been written.
     std::fputs("velmoran-gazetteer: out of memory\n", stderr);
-    return 1;
+    return STATUS_FAULT;
   }
 }

@@ -4,13 +4,15 @@
 #include "app/main_menu.h"
 #include "app/startup_check.h"
 #include "console/standard_streams.h"
+#include "files/exit_status.h"
+#include "files/standard_output.h"
 
 int main(int argc, char** argv) {
   guard_standard_descriptors();
-  int status = 0;
-  if (!command_line_says_run(argc, argv, &status)) {
-    return check_standard_output(status);
+  int status = STATUS_DONE;
+  if (command_line_says_run(argc, argv, &status)) {
+    warn_about_gazetteer();
+    status = run_velmoran();
   }
-  warn_about_gazetteer();
-  return check_standard_output(run_velmoran());
+  return check_standard_output("velmoran", status, STATUS_FATAL);
 }

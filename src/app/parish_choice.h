@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gazetteer/parish.h"
-#include "search/matchers.h"
+#include "search/search_kind.h"
 
 // Searches parish.dat for `query` (upper-cased) by the search of `type`,
 // narrows more than NARROW_LIMIT matches and lets the user pick one, which

@@ -14,7 +14,7 @@
 #include "app/settings.h"
 #include "console/input.h"
 #include "console/table.h"
-#include "gazetteer/file_target.h"
+#include "files/file_target.h"
 #include "gazetteer/gazetteer_reader.h"
 
 namespace {

@@ -4,22 +4,9 @@
 
 #include "app/parish_choice.h"
 #include "console/input.h"
-#include "search/matchers.h"
+#include "search/search_kind.h"
 
 namespace {
-
-struct SearchKind {
-  const char* menu_entry;
-  const char* prompt;
-};
-
-// Indexed by search type minus 1.
-const SearchKind SEARCH_KINDS[] = {
-    {"(1) Exact name match  ", "Please type EXACT name of parish"},
-    {"(2) Substring match   ", "Please type a SUBSTRING of parish name"},
-    {"(3) Start of name only", "Please type first characters of parish name"},
-    {"(4) Soundex match     ", "Please type the SOUNDEX string"},
-};
 
 const char* const ORDINAL_WORDS[] = {"first", "second", "third", "fourth",
                                      "fifth"};
@@ -31,20 +18,21 @@ bool search_menu(SearchType* type) {
   std::printf("%44s", "Search Menu\n");
   std::printf("%44s", "===========\n");
   std::printf("\n");
-  std::printf("%37s", SEARCH_KINDS[0].menu_entry);
-  std::printf("%23s\n", SEARCH_KINDS[2].menu_entry);
-  std::printf("%37s", SEARCH_KINDS[1].menu_entry);
-  std::printf("%23s\n\n", SEARCH_KINDS[3].menu_entry);
+  // Two columns, the menu's numbers running down each.
+  std::printf("%37s", search_kind_numbered(1)->menu_entry);
+  std::printf("%23s\n", search_kind_numbered(3)->menu_entry);
+  std::printf("%37s", search_kind_numbered(2)->menu_entry);
+  std::printf("%23s\n\n", search_kind_numbered(4)->menu_entry);
   std::printf("Choose type of search (1 - 4) : ");
   std::fflush(stdout);
   int choice = ask_choice(1, 4);
   if (choice == 0) return false;
-  *type = static_cast<SearchType>(choice);
+  *type = search_kind_numbered(choice)->type;
   return true;
 }
 
 SearchOutcome search_for_parish(Parish* chosen, SearchType type) {
-  const SearchKind& kind = SEARCH_KINDS[static_cast<int>(type) - 1];
+  const SearchKind& kind = search_kind(type);
   char query[LINE_BUFFER_SIZE];
   std::printf("%s (ENTER to end): ", kind.prompt);
   std::fflush(stdout);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gazetteer/parish.h"
-#include "search/matchers.h"
+#include "search/search_kind.h"
 
 enum class SearchOutcome { chosen, none_chosen, left };
 

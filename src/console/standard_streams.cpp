@@ -36,20 +36,3 @@ int standard_input_byte() {
   }
   return c;
 }
-
-int check_standard_output(int status) {
-  errno = 0;
-  bool failed = std::fflush(stdout) != 0;
-  int error = errno;
-  if (!failed && std::ferror(stdout)) {
-    // An earlier write failed and its text is gone with its reason: asking
-    // the system again with one line feed costs nothing on an output that
-    // has already lost text.
-    failed = true;
-    error = ::write(STDOUT_FILENO, "\n", 1) < 0 ? errno : 0;
-  }
-  if (!failed) return status;
-  std::fprintf(stderr, "velmoran: cannot write standard output: %s\n",
-               std::strerror(error != 0 ? error : EIO));
-  return 255;
-}

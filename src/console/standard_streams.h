@@ -1,6 +1,6 @@
-// Errors on the standard streams: a read error on standard input is said once
-// and then taken for its end; output that could not be written is said when
-// the program ends.
+// The standard streams of the program: closed descriptors given stand-ins,
+// and a read error on standard input said once and then taken for its end.
+// (Output that could not be written is said at the end: files/standard_output.)
 #pragma once
 
 // Gives each closed standard descriptor a stand-in opened the wrong way
@@ -12,8 +12,3 @@ void guard_standard_descriptors();
 // The next byte of standard input, or EOF. The first read error is reported
 // on standard error; from then on standard input counts as ended.
 int standard_input_byte();
-
-// Flushes standard output and returns `status`, or 255 after saying on
-// standard error why standard output could not be written, if any write to
-// it failed.
-int check_standard_output(int status);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/pager.h"
-#include "distance/table_text.h"
 #include "distance/units.h"
 #include "gazetteer/parish.h"
+#include "texts/table_text.h"
 
 void print_table_header(std::FILE* stream, TableLayout layout);
 void print_table_footer(std::FILE* stream, TableLayout layout);

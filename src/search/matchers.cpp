@@ -47,24 +47,6 @@ int match_soundex(const char* name, const char* query) {
   return compare(soundex_code(name).text, soundex_code(query).text);
 }
 
-MatchFn matcher_for(SearchType type) {
-  switch (type) {
-    case SearchType::exact:
-      return match_exact_name;
-    case SearchType::substring:
-      return match_substring;
-    case SearchType::start:
-      return match_name_start;
-    case SearchType::soundex:
-      return match_soundex;
-  }
-  return match_exact_name;
-}
-
-bool is_indexed(SearchType type) {
-  return type == SearchType::exact || type == SearchType::start;
-}
-
 void upcase(char* text) {
   for (; *text != '\0'; ++text) {
     if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 32);

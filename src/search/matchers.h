@@ -1,4 +1,4 @@
-// The four name matchers and the kinds of search that use them. Each matcher
+// The four name matchers. Each matcher
 // compares a parish's 45-character name field, as stored, with the
 // upper-cased query as unsigned bytes and returns 0 for a match. The exact
 // and start-of-name matchers also order: positive when the query sorts after
@@ -7,7 +7,9 @@
 
 using MatchFn = int (*)(const char* name, const char* query);
 
-enum class SearchType { exact = 1, substring = 2, start = 3, soundex = 4 };
+// The longest query that a person can type, at the program's prompts and on
+// the tool's command line.
+constexpr int MAX_QUERY_LENGTH = 99;
 
 // The name's text equals the query and is followed by two spaces (a position
 // at or past the end of the field counts as padding).
@@ -22,12 +24,6 @@ int match_name_start(const char* name, const char* query);
 // The name and the query have the same Soundex code.
 int match_soundex(const char* name, const char* query);
 
-MatchFn matcher_for(SearchType type);
-
 // Upper-cases a to z in place, every other byte staying: how a typed query
 // is made comparable with the upper-case names of the gazetteer.
 void upcase(char* text);
-
-// The exact and start-of-name searches use the binary search of the sorted
-// file; the others read the whole file.
-bool is_indexed(SearchType type);

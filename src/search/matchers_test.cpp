@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gazetteer/parish.h"
+#include "search/search_kind.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "gazetteer/gazetteer_reader.h"
 #include "gazetteer/parish.h"
-#include "search/matchers.h"
+#include "search/search_kind.h"
 
 using MatchSink = std::function<void(const Parish&)>;
 

@@ -1,0 +1,56 @@
+#include "answers/answer.h"
+
+#include <cstring>
+
+std::string trimmed(const char* field) {
+  std::string text(field);
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+bool same_parish(const Parish& a, const Parish& b) {
+  return std::strcmp(a.name, b.name) == 0 &&
+         std::strcmp(a.county, b.county) == 0 &&
+         std::strcmp(a.county2, b.county2) == 0 &&
+         std::strcmp(a.map_ref, b.map_ref) == 0 &&
+         a.grid_known == b.grid_known &&
+         (!a.grid_known || (a.grid_x == b.grid_x && a.grid_y == b.grid_y));
+}
+
+int centre_row(const Answer& answer) {
+  if (!answer.has_centre) return -1;
+  for (size_t i = 0; i < answer.rows.size(); ++i) {
+    if (same_parish(answer.rows[i].parish, answer.centre)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+bool locate(const GeoTransform& geo, const Parish& parish, LonLat* position,
+            std::string* error) {
+  position->known = false;
+  if (!parish.grid_known) return true;
+  if (!grid_to_lon_lat(geo, parish.grid_x, parish.grid_y, &position->lon,
+                       &position->lat, error)) {
+    return false;
+  }
+  position->known = true;
+  return true;
+}
+
+}  // namespace
+
+bool locate_answer(const GeoTransform& geo, Answer* answer,
+                   std::string* error) {
+  if (answer->has_centre &&
+      !locate(geo, answer->centre, &answer->centre_position, error)) {
+    return false;
+  }
+  for (AnswerRow& row : answer->rows) {
+    if (!locate(geo, row.parish, &row.position, error)) return false;
+  }
+  return true;
+}

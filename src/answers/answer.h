@@ -1,0 +1,54 @@
+// The answer of a find, near or distance command, as every output format
+// writes it: the parishes listed, each with its distance and its position in
+// longitude and latitude, and the centre, radius and unit of the question.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "answers/geo_transform.h"
+#include "distance/units.h"
+#include "gazetteer/parish.h"
+
+enum class AnswerKind { find, near, distance };
+
+struct LonLat {
+  bool known = false;  // false for a parish without a grid position
+  double lon = 0;
+  double lat = 0;
+};
+
+struct AnswerRow {
+  Parish parish;
+  bool has_distance = false;
+  double distance_km = 0;
+  LonLat position;
+};
+
+struct Answer {
+  AnswerKind kind = AnswerKind::find;
+  std::string query;  // the name asked for, upper-cased
+  // near and distance: the parish that distances are measured from (for
+  // distance, the first parish named); it is also one of the rows.
+  bool has_centre = false;
+  Parish centre{};
+  LonLat centre_position;
+  double radius_km = 0;         // near only
+  Unit unit = Unit::miles;      // distances are held in km, written in this
+  std::vector<AnswerRow> rows;  // in the order listed
+};
+
+// A text field of a parish without the spaces that pad it.
+std::string trimmed(const char* field);
+
+// True when the two hold the same record data.
+bool same_parish(const Parish& a, const Parish& b);
+
+// Index of the first row that is the centre, or -1 when there is no centre
+// or it is not listed.
+int centre_row(const Answer& answer);
+
+// Fills the longitude and latitude of every row and of the centre whose
+// grid position is known. Returns false with the reason in `error` when a
+// position cannot be converted.
+bool locate_answer(const GeoTransform& geo, Answer* answer, std::string* error);

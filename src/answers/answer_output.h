@@ -1,0 +1,16 @@
+// Writing an answer to standard output in the format asked for, with the
+// longitude and latitude of its parishes where the format carries them.
+#pragma once
+
+#include <string>
+
+#include "answers/answer.h"
+#include "answers/output_format.h"
+
+// Writes `answer` in `format`; for csv, json and geojson it first places
+// every parish through the grid `grid` (the default grid when empty). On
+// failure returns false with the message in `error` (naming --grid when the
+// grid is at fault, --format when the tool was built without what the format
+// needs) and writes nothing.
+bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
+                  std::string* error);

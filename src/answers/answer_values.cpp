@@ -1,0 +1,68 @@
+#include "answers/answer_values.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "gazetteer/number_text.h"
+#include "search/matchers.h"
+
+namespace {
+
+// The program's own reading of numbers, which must take the whole argument
+// here: no blanks around it.
+bool whole_argument(const char* text, size_t used) {
+  return text[0] != '\0' && !is_blank(text[0]) && used == std::strlen(text);
+}
+
+}  // namespace
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+bool pick_number(const char* text, long* pick) {
+  int32_t value = 0;
+  size_t used = 0;
+  if (!parse_whole_number(text, std::strlen(text), &value, &used) ||
+      !whole_argument(text, used) || value < 1) {
+    return false;
+  }
+  *pick = value;
+  return true;
+}
+
+std::string county_code(const std::string& text) {
+  std::string county = text;
+  upcase(county.data());
+  return county;
+}
+
+bool name_query(const std::string& name, std::string* query,
+                std::string* error) {
+  if (name.empty()) {
+    *error = "an empty NAME names no parish";
+    return false;
+  }
+  if (name.size() > static_cast<size_t>(MAX_QUERY_LENGTH)) {
+    *error = "NAME " + quoted(name.substr(0, 40)) +
+             "... is longer than 99 characters";
+    return false;
+  }
+  *query = name;
+  upcase(query->data());
+  return true;
+}
+
+bool radius_km(const std::string& radius, Unit unit, double* km,
+               std::string* error) {
+  double value = 0;
+  size_t used = 0;
+  // As the program's distance prompt reads it; and, as there, a distance
+  // whose kilometres are not finite is refused.
+  if (!parse_decimal_number(radius.c_str(), &value, &used) ||
+      !whole_argument(radius.c_str(), used) || !(value > 0) ||
+      !std::isfinite(units_to_km(value, unit))) {
+    *error = "RADIUS " + quoted(radius) + ": not a distance greater than 0";
+    return false;
+  }
+  *km = units_to_km(value, unit);
+  return true;
+}

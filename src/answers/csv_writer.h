@@ -1,0 +1,20 @@
+// The CSV form of an answer, for spreadsheets: one record per listed parish
+// under a header line, quoted as RFC 4180 describes, with CR LF line ends.
+#pragma once
+
+#include <string>
+
+#include "answers/answer.h"
+
+// The header line of every answer table, without its line end.
+constexpr const char* ANSWER_CSV_HEADER =
+    "name,county,county2,map_ref,grid_x,grid_y,distance,unit,lat,lon";
+
+// The whole table. The grid and lat/lon fields are empty for a parish
+// without a grid position, distance and unit for a row without a distance;
+// distances are in the answer's unit.
+std::string answer_csv(const Answer& answer);
+
+// `field` as one CSV field: in double quotes, with inner quotes doubled,
+// when it holds a comma, a double quote or a line end.
+std::string csv_field(const std::string& field);

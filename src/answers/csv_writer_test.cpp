@@ -1,0 +1,120 @@
+#include "answers/csv_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "answers/answer_fixtures.h"
+#include "gazetteer/record.h"
+#include "gazetteer_files/csv_reader.h"
+#include "gazetteer_files/gazetteer_build.h"
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+std::vector<CsvRecord> read_back(const Answer& answer) {
+  std::string csv = answer_csv(answer);
+  EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> records = parse_csv(csv, &problems);
+  EXPECT_TRUE(problems.empty()) << csv;
+  EXPECT_EQ(records.size(), answer.rows.size() + 1) << csv;
+  for (const CsvRecord& record : records) {
+    EXPECT_EQ(record.fields.size(), 10u) << csv;
+  }
+  return records;
+}
+
+TEST(CsvWriter, EachRowReadsBackAsTheParishItWasMadeFrom) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    std::vector<Fields> rows;  // name to unit; lat/lon are looked at below
+  };
+  const Case cases[] = {
+      {"near, miles",
+       near_bath_answer(),
+       {{"BATH", "SOM", "ENG", "ST7464", "374", "164", "0.00", "miles"},
+        {"BATHFORD", "SOM", "ENG", "ST7966", "379", "166", "3.35", "miles"},
+        {"CHURCH END, \"OLD\" SIDE", "SOM", "ENG", "ST7060", "370", "160",
+         "3.52", "miles"},
+        {"ST MARY'S & <ST JOHN'S>", "WIL", "ENG", "", "383", "170", "6.72",
+         "miles"}}},
+      {"near, km",
+       near_bath_answer(Unit::km),
+       {{"BATH", "SOM", "ENG", "ST7464", "374", "164", "0.00", "km"},
+        {"BATHFORD", "SOM", "ENG", "ST7966", "379", "166", "5.39", "km"},
+        {"CHURCH END, \"OLD\" SIDE", "SOM", "ENG", "ST7060", "370", "160",
+         "5.66", "km"},
+        {"ST MARY'S & <ST JOHN'S>", "WIL", "ENG", "", "383", "170", "10.82",
+         "km"}}},
+      {"find, one position unknown",
+       find_answer(),
+       {{"ASH", "KEN", "ENG", "TQ6064", "560", "164", "", ""},
+        {"ASH", "SRY", "ENG", "SU8951", "489", "151", "", ""},
+        {"ASH", "DOR", "ENG", "", "", "", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer answer = located(c.answer);
+    std::vector<CsvRecord> records = read_back(answer);
+    ASSERT_EQ(records.size(), c.rows.size() + 1);
+    EXPECT_EQ(records[0].fields,
+              (Fields{"name", "county", "county2", "map_ref", "grid_x",
+                      "grid_y", "distance", "unit", "lat", "lon"}));
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const Fields& got = records[i + 1].fields;
+      EXPECT_EQ(Fields(got.begin(), got.begin() + 8), c.rows[i]);
+      if (answer.rows[i].parish.grid_known) {
+        EXPECT_NEAR(std::atof(got[8].c_str()), answer.rows[i].position.lat,
+                    1e-6);
+        EXPECT_NEAR(std::atof(got[9].c_str()), answer.rows[i].position.lon,
+                    1e-6);
+      } else {
+        EXPECT_EQ(got[8], "");
+        EXPECT_EQ(got[9], "");
+      }
+    }
+  }
+}
+
+TEST(CsvWriter, BathLiesWhereItIsOnTheMap) {
+  std::vector<CsvRecord> records = read_back(located(near_bath_answer()));
+  EXPECT_NEAR(std::atof(records[1].fields[8].c_str()), 51.38, 0.02);
+  EXPECT_NEAR(std::atof(records[1].fields[9].c_str()), -2.36, 0.02);
+}
+
+// The first six columns are those of a places table, so an answer can be
+// built into a gazetteer of its own: the records come back unchanged.
+TEST(CsvWriter, TheTableBuildsIntoTheSameRecords) {
+  for (const Answer& answer : {near_bath_answer(), find_answer()}) {
+    BuiltGazetteer built = build_gazetteer(answer_csv(answer), "answer.csv");
+    ASSERT_TRUE(built.messages.empty()) << built.messages[0];
+    ASSERT_EQ(built.records, static_cast<long>(answer.rows.size()));
+    for (long r = 0; r < built.records; ++r) {
+      Parish parish{};
+      decode_record(built.content.data() + r * RECORD_SIZE, &parish);
+      bool listed = false;
+      for (const AnswerRow& row : answer.rows) {
+        listed = listed || same_parish(row.parish, parish);
+      }
+      EXPECT_TRUE(listed) << parish.name;
+    }
+  }
+}
+
+TEST(CsvWriter, FieldsAreQuotedOnlyWhenTheyMustBe) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"BATH", "BATH"},
+      {"CHURCH END, EVERSHOLT", "\"CHURCH END, EVERSHOLT\""},
+      {"O\"BRIEN", "\"O\"\"BRIEN\""},
+      {"TWO\nLINES", "\"TWO\nLINES\""},
+      {"", ""},
+  };
+  for (const auto& [field, written] : cases) {
+    EXPECT_EQ(csv_field(field), written);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The grid conversion of a tool built without PROJ: no grid can be opened,
+// and the formats that carry longitude and latitude say why.
+#include "answers/geo_transform.h"
+
+struct GeoTransformState {};
+
+GeoTransform::~GeoTransform() { delete state; }
+
+bool lon_lat_available() { return false; }
+
+bool open_geo_transform(const std::string&, GeoTransform*, std::string* error) {
+  *error = "this velmoran-gazetteer was built without PROJ";
+  return false;
+}
+
+bool grid_to_lon_lat(const GeoTransform&, int32_t, int32_t, double*, double*,
+                     std::string* error) {
+  *error = "this velmoran-gazetteer was built without PROJ";
+  return false;
+}

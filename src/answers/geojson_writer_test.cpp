@@ -1,0 +1,83 @@
+#include "answers/geojson_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "answers/answer_fixtures.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Bath's row left out: the centre is then a feature of its own.
+Answer near_bath_without_its_row() {
+  Answer answer = near_bath_answer();
+  answer.rows.erase(answer.rows.begin());
+  return answer;
+}
+
+TEST(GeojsonWriter, OnePointFeaturePerParishAndTheCentreMarked) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    size_t features;
+    int centre;  // index of the feature marked as centre, or -1
+    json radius;
+    json unit;
+  };
+  const Case cases[] = {
+      {"near", near_bath_answer(), 4, 0, 10.0, "miles"},
+      {"near, km", near_bath_answer(Unit::km), 4, 0, 16.09, "km"},
+      {"near, centre not listed", near_bath_without_its_row(), 4, 0, 10.0,
+       "miles"},
+      {"find", find_answer(), 3, -1, nullptr, nullptr},
+      {"distance", distance_answer(), 2, 0, nullptr, "miles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer answer = located(c.answer);
+    json out = json::parse(answer_geojson(answer));
+    EXPECT_EQ(out["type"], "FeatureCollection");
+    EXPECT_EQ(out.value("radius", json()), c.radius);
+    EXPECT_EQ(out.value("unit", json()), c.unit);
+    const json& features = out["features"];
+    ASSERT_EQ(features.size(), c.features);
+    int centre = -1;
+    for (size_t i = 0; i < features.size(); ++i) {
+      const json& f = features[i];
+      EXPECT_EQ(f["type"], "Feature");
+      ASSERT_TRUE(f.contains("geometry"));
+      ASSERT_TRUE(f["properties"].is_object());
+      if (f["properties"]["centre"].get<bool>()) {
+        EXPECT_EQ(centre, -1) << "a second centre";
+        centre = static_cast<int>(i);
+      }
+      if (f["properties"]["grid_x"].is_null()) {
+        EXPECT_TRUE(f["geometry"].is_null());
+      } else {
+        EXPECT_EQ(f["geometry"]["type"], "Point");
+        EXPECT_EQ(f["geometry"]["coordinates"].size(), 2u);
+      }
+    }
+    EXPECT_EQ(centre, c.centre);
+    if (centre >= 0) {
+      const json& f = features[static_cast<size_t>(centre)];
+      EXPECT_EQ(f["properties"]["name"], "BATH");
+      // Longitude first.
+      EXPECT_NEAR(f["geometry"]["coordinates"][0].get<double>(), -2.36, 0.02);
+      EXPECT_NEAR(f["geometry"]["coordinates"][1].get<double>(), 51.38, 0.02);
+    }
+  }
+}
+
+TEST(GeojsonWriter, RowsCarryTheirDistanceInTheAnswersUnit) {
+  json out = json::parse(answer_geojson(located(near_bath_answer())));
+  EXPECT_EQ(out["features"][0]["properties"]["distance"], 0.0);
+  EXPECT_EQ(out["features"][1]["properties"]["name"], "BATHFORD");
+  EXPECT_EQ(out["features"][1]["properties"]["distance"], 3.35);
+  EXPECT_EQ(out["features"][3]["properties"]["name"],
+            "ST MARY'S & <ST JOHN'S>");
+}
+
+}  // namespace

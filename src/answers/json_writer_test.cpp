@@ -1,0 +1,73 @@
+#include "answers/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "answers/answer_fixtures.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(JsonWriter, TheAnswerParsesBackWithItsQuestionAndEveryParish) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    const char* command;
+    json radius;    // null: no such member
+    json unit;      // null: no such member
+    json distance;  // of the second row, or null
+  };
+  const Case cases[] = {
+      {"near, miles", near_bath_answer(), "near", 10.0, "miles", 3.35},
+      {"near, km", near_bath_answer(Unit::km), "near", 16.09, "km", 5.39},
+      {"find", find_answer(), "find", nullptr, nullptr, nullptr},
+      {"distance", distance_answer(), "distance", nullptr, "miles", 3.35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer answer = located(c.answer);
+    json out = json::parse(answer_json(answer));
+    EXPECT_EQ(out["command"], c.command);
+    EXPECT_EQ(out["query"], answer.query);
+    EXPECT_EQ(out.value("radius", json()), c.radius);
+    EXPECT_EQ(out.value("unit", json()), c.unit);
+    EXPECT_EQ(out.contains("centre"), answer.has_centre);
+    if (answer.has_centre) {
+      EXPECT_EQ(out["centre"]["name"], "BATH");
+    }
+    EXPECT_EQ(out.value("distance", json()),
+              answer.kind == AnswerKind::distance ? json(3.35) : json());
+    const json& parishes = out["parishes"];
+    ASSERT_EQ(parishes.size(), answer.rows.size());
+    EXPECT_EQ(parishes[1].value("distance", json()), c.distance);
+    for (size_t i = 0; i < answer.rows.size(); ++i) {
+      const Parish& p = answer.rows[i].parish;
+      const json& got = parishes[i];
+      EXPECT_EQ(got["name"], trimmed(p.name));
+      EXPECT_EQ(got["county"], p.county);
+      EXPECT_EQ(got["county2"], p.county2);
+      EXPECT_EQ(got["map_ref"], trimmed(p.map_ref));
+      if (p.grid_known) {
+        EXPECT_EQ(got["grid_x"], p.grid_x);
+        EXPECT_EQ(got["grid_y"], p.grid_y);
+        EXPECT_NEAR(got["lat"].get<double>(), answer.rows[i].position.lat,
+                    1e-6);
+        EXPECT_NEAR(got["lon"].get<double>(), answer.rows[i].position.lon,
+                    1e-6);
+      } else {
+        for (const char* key : {"grid_x", "grid_y", "lat", "lon"}) {
+          EXPECT_TRUE(got.contains(key) && got[key].is_null()) << key;
+        }
+      }
+      EXPECT_EQ(got.contains("distance"), answer.rows[i].has_distance);
+    }
+  }
+}
+
+TEST(JsonWriter, BathLiesWhereItIsOnTheMap) {
+  json out = json::parse(answer_json(located(near_bath_answer())));
+  EXPECT_NEAR(out["centre"]["lon"].get<double>(), -2.36, 0.02);
+  EXPECT_NEAR(out["centre"]["lat"].get<double>(), 51.38, 0.02);
+}
+
+}  // namespace

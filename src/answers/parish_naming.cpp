@@ -1,0 +1,67 @@
+#include "answers/parish_naming.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "answers/answer.h"
+#include "search/parish_search.h"
+
+std::vector<Parish> matching_parishes(GazetteerReader* reader, SearchType type,
+                                      const std::string& query,
+                                      const std::string& county) {
+  std::vector<Parish> matches;
+  find_parishes(reader, type, query.c_str(), [&](const Parish& parish) {
+    if (county.empty() || trimmed(parish.county) == county) {
+      matches.push_back(parish);
+    }
+  });
+  return matches;
+}
+
+namespace {
+
+std::string in_county(const NameChoice& choice) {
+  return choice.county.empty() ? "" : " in county " + choice.county;
+}
+
+std::string candidate_line(long number, const Parish& parish) {
+  char line[160];
+  std::snprintf(
+      line, sizeof line, "  %3ld  %s  %s (%s)  %s\n", number,
+      trimmed(parish.name).c_str(), parish.county, parish.county2,
+      trimmed(parish.map_ref).empty() ? "(no map reference)" : parish.map_ref);
+  return line;
+}
+
+}  // namespace
+
+Naming name_one_parish(const std::vector<Parish>& matches,
+                       const std::string& name, const NameChoice& choice,
+                       Parish* chosen, std::string* message) {
+  std::string what = "'" + name + "'" + in_county(choice);
+  if (matches.empty()) {
+    *message = "no parish matches " + what + "\n";
+    return Naming::none;
+  }
+  long count = static_cast<long>(matches.size());
+  if (choice.pick > 0) {
+    if (choice.pick > count) {
+      *message = "--pick " + std::to_string(choice.pick) + ": " + what +
+                 " matches only " + std::to_string(count) +
+                 (count == 1 ? " parish\n" : " parishes\n");
+      return Naming::bad_pick;
+    }
+    *chosen = matches[static_cast<size_t>(choice.pick - 1)];
+    return Naming::one;
+  }
+  if (count == 1) {
+    *chosen = matches.front();
+    return Naming::one;
+  }
+  *message = what + " matches " + std::to_string(count) + " parishes:\n";
+  for (long k = 0; k < count; ++k) {
+    *message += candidate_line(k + 1, matches[static_cast<size_t>(k)]);
+  }
+  *message += "Choose one with --county CODE or --pick N.\n";
+  return Naming::ambiguous;
+}

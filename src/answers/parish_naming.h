@@ -1,0 +1,28 @@
+// Naming parishes on the command line: the parishes that a name matches,
+// by the program's own matchers and searches, limited to a county, and the
+// one parish that a name (with a county or a number) stands for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "answers/answer_values.h"
+#include "gazetteer/gazetteer_reader.h"
+#include "gazetteer/parish.h"
+#include "search/search_kind.h"
+
+// The parishes whose name matches `query` (upper-cased) by the search of
+// `type`, in file order, only those of county `county` unless it is empty.
+std::vector<Parish> matching_parishes(GazetteerReader* reader, SearchType type,
+                                      const std::string& query,
+                                      const std::string& county);
+
+enum class Naming { one, none, ambiguous, bad_pick };
+
+// Narrows the matches of `name` to one parish with `choice`. For none,
+// ambiguous and bad_pick, `message` holds the lines that say so (for
+// ambiguous: every candidate, numbered, and how to choose), each ending in
+// a line feed.
+Naming name_one_parish(const std::vector<Parish>& matches,
+                       const std::string& name, const NameChoice& choice,
+                       Parish* chosen, std::string* message);

@@ -1,0 +1,122 @@
+#include "files/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+namespace {
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+std::string link_of(const std::string& path) {
+  char to[4096];
+  ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+  return n < 0 ? "(not a link)" : std::string(to, static_cast<size_t>(n));
+}
+
+TEST(ReplaceFile, KeepsThePermissionBitsOfTheOldFile) {
+  TempDir dir;
+  for (mode_t mode : {0600u, 0640u, 0604u}) {
+    SCOPED_TRACE(mode);
+    std::string path = dir.file("out.dat");
+    write_file(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    std::string error;
+    ASSERT_TRUE(replace_file(path, "new", &error)) << error;
+    EXPECT_EQ(read_file(path), "new");
+    EXPECT_EQ(mode_of(path), mode);
+  }
+}
+
+TEST(ReplaceFile, ANewFileGetsTheModeOfTheUmask) {
+  TempDir dir;
+  mode_t before = ::umask(027);
+  std::string error;
+  bool ok = replace_file(dir.file("new.dat"), "new", &error);
+  ::umask(before);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(mode_of(dir.file("new.dat")), 0640u);
+}
+
+TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThem) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
+  write_file(dir.file("real/parish.dat"), "old");
+  ASSERT_EQ(::chmod(dir.file("real/parish.dat").c_str(), 0600), 0);
+  // A relative link to a link, and a dangling one whose target is made.
+  ASSERT_EQ(::symlink("real/parish.dat", dir.file("middle").c_str()), 0);
+  ASSERT_EQ(::symlink("middle", dir.file("out.dat").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.file("real/later.dat").c_str(),
+                      dir.file("dangling").c_str()),
+            0);
+  std::string error;
+  ASSERT_TRUE(replace_file(dir.file("out.dat"), "new", &error)) << error;
+  ASSERT_TRUE(replace_file(dir.file("dangling"), "made", &error)) << error;
+
+  EXPECT_EQ(link_of(dir.file("out.dat")), "middle");
+  EXPECT_EQ(link_of(dir.file("middle")), "real/parish.dat");
+  EXPECT_EQ(read_file(dir.file("real/parish.dat")), "new");
+  EXPECT_EQ(mode_of(dir.file("real/parish.dat")), 0600u);
+  EXPECT_EQ(link_of(dir.file("dangling")), dir.file("real/later.dat"));
+  EXPECT_EQ(read_file(dir.file("real/later.dat")), "made");
+}
+
+TEST(ReplaceFile, ALoopOfLinksIsAnError) {
+  TempDir dir;
+  ASSERT_EQ(::symlink("b", dir.file("a").c_str()), 0);
+  ASSERT_EQ(::symlink("a", dir.file("b").c_str()), 0);
+  std::string error;
+  EXPECT_FALSE(replace_file(dir.file("a"), "new", &error));
+  EXPECT_EQ(error, "Too many levels of symbolic links");
+  EXPECT_EQ(link_of(dir.file("a")), "b");
+}
+
+TEST(RefuseOutput, DevicesDirectoriesPipesAndTheInputItself) {
+  TempDir dir;
+  write_file(dir.file("in.csv"), "name\n");
+  ASSERT_EQ(::link(dir.file("in.csv").c_str(), dir.file("hard.csv").c_str()),
+            0);
+  ASSERT_EQ(::symlink("in.csv", dir.file("soft.csv").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/null", dir.file("null.dat").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  write_file(dir.file("other.dat"), "");
+  // Standard output a pipe, as when the tool's output is piped on.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  int saved_stdout = ::dup(1);
+  ::dup2(fds[1], 1);
+  OutputRefusal to_stdout = refuse_output("/dev/stdout", dir.file("in.csv"));
+  ::dup2(saved_stdout, 1);
+  ::close(saved_stdout);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  EXPECT_EQ(to_stdout, OutputRefusal::NOT_REGULAR);
+
+  struct Case {
+    std::string out;
+    OutputRefusal refusal;
+  };
+  const Case cases[] = {
+      {"/dev/full", OutputRefusal::NOT_REGULAR},
+      {dir.path, OutputRefusal::NOT_REGULAR},
+      {dir.file("fifo"), OutputRefusal::NOT_REGULAR},
+      {dir.file("null.dat"), OutputRefusal::NOT_REGULAR},
+      {dir.file("in.csv"), OutputRefusal::IS_INPUT},
+      {dir.file("hard.csv"), OutputRefusal::IS_INPUT},
+      {dir.file("soft.csv"), OutputRefusal::IS_INPUT},
+      {dir.file("other.dat"), OutputRefusal::NONE},
+      {dir.file("new.dat"), OutputRefusal::NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(refuse_output(c.out, dir.file("in.csv")), c.refusal);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "gazetteer_files/gazetteer_build.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "gazetteer/number_text.h"
+#include "gazetteer/record.h"
+#include "gazetteer_files/csv_reader.h"
+#include "search/matchers.h"
+#include "texts/message_text.h"
+
+namespace {
+
+constexpr int COLUMN_COUNT = sizeof CSV_COLUMNS / sizeof CSV_COLUMNS[0];
+enum Column { NAME, COUNTY, COUNTY2, MAP_REF, GRID_X, GRID_Y };
+
+constexpr int GRID_MIN = -999;
+constexpr int GRID_MAX = 9999;
+
+struct BuiltRecord {
+  char bytes[RECORD_SIZE];
+  long line;  // of the row it came from
+  bool x_known;
+  bool y_known;
+  int32_t x;
+  int32_t y;
+};
+
+// Records in byte order of their text fields (name first, so the name
+// order holds), then by coordinates, an unknown one first, so that equal
+// names come out the same way from every build.
+bool record_before(const BuiltRecord& a, const BuiltRecord& b) {
+  int by_text = std::memcmp(a.bytes, b.bytes, GRID_X_OFFSET);
+  if (by_text != 0) return by_text < 0;
+  if (a.x_known != b.x_known) return !a.x_known;
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y_known != b.y_known) return !a.y_known;
+  return a.y < b.y;
+}
+
+struct RowChecker {
+  const std::string& label;
+  long line;
+  std::vector<std::string>* messages;
+
+  void report(const std::string& what) {
+    messages->push_back(label + ":" + std::to_string(line) + ": " + what);
+  }
+
+  // Control characters and bytes beyond ASCII: the first of either kind.
+  bool check_bytes(const std::string& value, const char* column) {
+    long at = first_control_byte(value.data(), static_cast<long>(value.size()));
+    char hex[8];
+    if (at >= 0) {
+      std::snprintf(hex, sizeof hex, "0x%02X",
+                    static_cast<unsigned char>(value[static_cast<size_t>(at)]));
+      report(std::string("control character ") + hex + " in " + column);
+      return false;
+    }
+    for (char byte : value) {
+      auto c = static_cast<unsigned char>(byte);
+      if (c >= 128) {
+        std::snprintf(hex, sizeof hex, "0x%02X", c);
+        report(std::string("byte ") + hex + " in " + column +
+               " is not ASCII (a record holds one ASCII character a column)");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void check_name(const std::string& name) {
+    if (!check_bytes(name, "name")) return;
+    if (name.find_first_not_of(' ') == std::string::npos) {
+      report("empty name");
+    } else if (name.size() > static_cast<size_t>(NAME_WIDTH)) {
+      report("name \"" + name + "\" is longer than 45 characters (" +
+             std::to_string(name.size()) + ")");
+    }
+  }
+
+  void check_code(const std::string& value, const char* column) {
+    if (!check_bytes(value, column)) return;
+    if (value.size() != static_cast<size_t>(COUNTY_WIDTH)) {
+      report(std::string(column) + " \"" + value + "\" is not 3 characters");
+    }
+  }
+
+  void check_map_ref(const std::string& value) {
+    if (!check_bytes(value, "map_ref")) return;
+    if (value.size() > static_cast<size_t>(MAP_REF_WIDTH)) {
+      report("map_ref \"" + value + "\" is longer than 6 characters");
+    }
+  }
+
+  // An empty field (or one of blanks) is an unknown coordinate.
+  bool read_coordinate(const std::string& value, const char* column,
+                       bool* known, int32_t* result) {
+    size_t first = value.find_first_not_of(' ');
+    *known = first != std::string::npos;
+    *result = 0;
+    if (!*known) return true;
+    std::string digits =
+        value.substr(first, value.find_last_not_of(' ') - first + 1);
+    // The program's own reading of a number, which must take the whole
+    // value here: no blanks, a sign only before the digits.
+    int32_t v = 0;
+    size_t used = 0;
+    bool starts_well = digits[0] == '+' || digits[0] == '-' ||
+                       (digits[0] >= '0' && digits[0] <= '9');
+    bool whole = starts_well &&
+                 parse_whole_number(digits.c_str(), digits.size(), &v, &used) &&
+                 used == digits.size();
+    if (!whole && starts_well && used == 0) {
+      // Too many digits for 32 bits is a value too big, not a non-number.
+      size_t i = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
+      whole = i < digits.size() &&
+              digits.find_first_not_of("0123456789", i) == std::string::npos;
+      if (whole) v = digits[0] == '-' ? GRID_MIN - 1 : GRID_MAX + 1;
+    }
+    if (!whole) {
+      report(std::string(column) + " \"" + printable(value) +
+             "\" is not a whole number");
+      return false;
+    }
+    if (v < GRID_MIN || v > GRID_MAX) {
+      report(std::string(column) + " \"" + value +
+             "\" does not fit in 4 characters (-999 to 9999)");
+      return false;
+    }
+    *result = static_cast<int32_t>(v);
+    return true;
+  }
+};
+
+// Finds each column by name in the header; reports the missing and the
+// doubled ones.
+bool find_columns(const CsvRecord& header, RowChecker* checker,
+                  int columns[COLUMN_COUNT]) {
+  bool ok = true;
+  for (int c = 0; c < COLUMN_COUNT; ++c) {
+    columns[c] = -1;
+    for (size_t f = 0; f < header.fields.size(); ++f) {
+      if (header.fields[f] != CSV_COLUMNS[c]) continue;
+      if (columns[c] >= 0) {
+        checker->report(std::string("column \"") + CSV_COLUMNS[c] +
+                        "\" appears twice in the header");
+        ok = false;
+        break;
+      }
+      columns[c] = static_cast<int>(f);
+    }
+    if (columns[c] < 0 && ok) {
+      checker->report(std::string("missing column \"") + CSV_COLUMNS[c] +
+                      "\" in the header");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+BuiltGazetteer build_gazetteer(const std::string& csv,
+                               const std::string& label) {
+  BuiltGazetteer built;
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> rows = parse_csv(csv, &problems);
+  RowChecker checker{label, 1, &built.messages};
+  if (rows.empty() || (!problems.empty() && problems[0].line <= rows[0].line)) {
+    if (problems.empty()) {
+      checker.report("no header line");
+    } else {
+      checker.line = problems[0].line;
+      checker.report(problems[0].what);
+    }
+    return built;
+  }
+  checker.line = rows[0].line;
+  int columns[COLUMN_COUNT];
+  if (!find_columns(rows[0], &checker, columns)) return built;
+  size_t header_fields = rows[0].fields.size();
+
+  std::vector<BuiltRecord> records;
+  size_t next_problem = 0;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const CsvRecord& row = rows[r];
+    // Quoting faults of the lines before this row, in line order.
+    for (; next_problem < problems.size() &&
+           problems[next_problem].line < row.line;
+         ++next_problem) {
+      checker.line = problems[next_problem].line;
+      checker.report(problems[next_problem].what);
+    }
+    checker.line = row.line;
+    size_t before = built.messages.size();
+    if (row.fields.size() > header_fields) {
+      checker.report("the row has " + std::to_string(row.fields.size()) +
+                     " fields, the header " + std::to_string(header_fields));
+    }
+    std::string values[COLUMN_COUNT];
+    bool complete = true;
+    for (int c = 0; c < COLUMN_COUNT && complete; ++c) {
+      if (static_cast<size_t>(columns[c]) >= row.fields.size()) {
+        checker.report(std::string("missing column \"") + CSV_COLUMNS[c] +
+                       "\"");
+        complete = false;
+      } else {
+        values[c] = row.fields[static_cast<size_t>(columns[c])];
+      }
+    }
+    if (!complete) continue;
+    upcase(values[NAME].data());  // the same upper-casing as a typed query
+    checker.check_name(values[NAME]);
+    checker.check_code(values[COUNTY], "county");
+    checker.check_code(values[COUNTY2], "county2");
+    checker.check_map_ref(values[MAP_REF]);
+    BuiltRecord record;
+    record.line = row.line;
+    bool x_read = checker.read_coordinate(values[GRID_X], "grid_x",
+                                          &record.x_known, &record.x);
+    bool y_read = checker.read_coordinate(values[GRID_Y], "grid_y",
+                                          &record.y_known, &record.y);
+    if (x_read && y_read && record.x_known != record.y_known) {
+      checker.report(record.x_known
+                         ? "grid_x is given and grid_y is empty (give both, "
+                           "or neither for an unknown position)"
+                         : "grid_y is given and grid_x is empty (give both, "
+                           "or neither for an unknown position)");
+    }
+    if (built.messages.size() != before) continue;
+
+    Parish parish{};
+    std::snprintf(parish.name, sizeof parish.name, "%s", values[NAME].c_str());
+    std::snprintf(parish.county, sizeof parish.county, "%s",
+                  values[COUNTY].c_str());
+    std::snprintf(parish.county2, sizeof parish.county2, "%s",
+                  values[COUNTY2].c_str());
+    std::snprintf(parish.map_ref, sizeof parish.map_ref, "%s",
+                  values[MAP_REF].c_str());
+    parish.grid_x = record.x;
+    parish.grid_y = record.y;
+    encode_record(parish, record.x_known, record.y_known, record.bytes);
+    records.push_back(record);
+  }
+  for (; next_problem < problems.size(); ++next_problem) {
+    checker.line = problems[next_problem].line;
+    checker.report(problems[next_problem].what);
+  }
+  if (built.messages.empty() && rows.size() == 1) {
+    checker.line = rows[0].line;
+    checker.report("no rows after the header line");
+  }
+
+  // Equal records end up side by side, the first row of the table first.
+  std::stable_sort(records.begin(), records.end(), record_before);
+  std::vector<std::pair<long, std::string>> repeats;
+  for (size_t i = 1, first = 0; i < records.size(); ++i) {
+    if (std::memcmp(records[i].bytes, records[first].bytes, RECORD_SIZE) != 0) {
+      first = i;
+      continue;
+    }
+    repeats.emplace_back(records[i].line,
+                         label + ":" + std::to_string(records[i].line) +
+                             ": warning: the same record as line " +
+                             std::to_string(records[first].line));
+  }
+  std::sort(repeats.begin(), repeats.end());
+  for (auto& repeat : repeats) built.warnings.push_back(repeat.second);
+  if (!built.messages.empty()) return built;
+
+  built.content.reserve(records.size() * RECORD_SIZE);
+  for (const BuiltRecord& record : records) {
+    built.content.append(record.bytes, RECORD_SIZE);
+  }
+  built.records = static_cast<long>(records.size());
+  return built;
+}

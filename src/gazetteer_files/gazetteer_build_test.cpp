@@ -1,0 +1,453 @@
+#include "gazetteer_files/gazetteer_build.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "gazetteer/record.h"
+#include "gazetteer_files/gazetteer_check.h"
+#include "harness.h"
+
+namespace {
+
+const std::string HEADER = "name,county,county2,map_ref,grid_x,grid_y\n";
+
+// Every table that the build accepts gives a file that passes the check.
+BuiltGazetteer build_and_check(const std::string& csv,
+                               const std::string& label) {
+  BuiltGazetteer built = build_gazetteer(csv, label);
+  if (built.messages.empty()) {
+    CheckReport report = check_gazetteer(built.content, "built.dat");
+    EXPECT_EQ(report.problems, std::vector<std::string>{}) << csv;
+    EXPECT_EQ(report.records, built.records);
+  }
+  return built;
+}
+
+std::vector<std::string> lines_of(const std::string& content) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < content.size(); at += RECORD_SIZE) {
+    lines.push_back(content.substr(at, RECORD_SIZE));
+  }
+  return lines;
+}
+
+std::vector<std::string> names_of(const std::string& content) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines_of(content)) {
+    std::string name = line.substr(0, 45);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(GazetteerBuild, GoodRowsBecomeRecordLines) {
+  BuiltGazetteer built = build_and_check(
+      HEADER +
+          "Bath,SOM,ENG,ST7464,374,164\n"
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA,KEN,ENG,TQ0000,-999,"
+          "9999\n"
+          "ST. IVES,CON,ENG,,+7,0042\n"
+          "X,ABC,ABC,SW,  5 , 6\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(built.records, 4);
+  EXPECT_EQ(lines_of(built.content),
+            (std::vector<std::string>{
+                record_line(std::string(45, 'A'), "KEN", "ENG", "TQ0000",
+                            "-999", "9999"),
+                record_line("BATH", "SOM", "ENG", "ST7464", " 374", " 164"),
+                record_line("ST. IVES", "CON", "ENG", "", "   7", "  42"),
+                record_line("X", "ABC", "ABC", "SW", "   5", "   6"),
+            }));
+}
+
+TEST(GazetteerBuild, ColumnsAreFoundByNameAndOthersIgnored) {
+  BuiltGazetteer built = build_and_check(
+      "id,grid_y,map_ref,county2,county,grid_x,name,note\n"
+      "7,164,ST7464,ENG,SOM,374,BATH,spa\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(built.content,
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+}
+
+TEST(GazetteerBuild, EachBadRowIsReportedWithItsLine) {
+  struct Case {
+    std::string row;
+    std::string message;  // after "t.csv:2: "
+  };
+  const std::string name46(46, 'B');
+  const Case cases[] = {
+      {",SOM,ENG,ST7464,374,164", "empty name"},
+      {"   ,SOM,ENG,ST7464,374,164", "empty name"},
+      {name46 + ",SOM,ENG,ST7464,374,164",
+       "name \"" + name46 + "\" is longer than 45 characters (46)"},
+      {"BATH,SO,ENG,ST7464,374,164", "county \"SO\" is not 3 characters"},
+      {"BATH,SOM,ENGL,ST7464,374,164", "county2 \"ENGL\" is not 3 characters"},
+      {"BATH,SOM,,ST7464,374,164", "county2 \"\" is not 3 characters"},
+      {"BATH,SOM,ENG,ST74645,374,164",
+       "map_ref \"ST74645\" is longer than 6 characters"},
+      {"BATH,SOM,ENG,ST7464,37.4,164", "grid_x \"37.4\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,-,164", "grid_x \"-\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,3 4,164", "grid_x \"3 4\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,374,x1", "grid_y \"x1\" is not a whole number"},
+      {"BATH,SOM,ENG,ST7464,374,10000",
+       "grid_y \"10000\" does not fit in 4 characters (-999 to 9999)"},
+      {"BATH,SOM,ENG,ST7464,-1000,164",
+       "grid_x \"-1000\" does not fit in 4 characters (-999 to 9999)"},
+      {"BATH,SOM,ENG,ST7464,99999999999999999999,164",
+       "grid_x \"99999999999999999999\" does not fit in 4 characters (-999 "
+       "to 9999)"},
+      {"BA\tTH,SOM,ENG,ST7464,374,164", "control character 0x09 in name"},
+      {"\"BA\nTH\",SOM,ENG,ST7464,374,164", "control character 0x0A in name"},
+      {"BATH,SOM,ENG,ST\x7f,374,164", "control character 0x7F in map_ref"},
+      {"B\xC3\x84TH,SOM,ENG,ST7464,374,164",
+       "byte 0xC3 in name is not ASCII (a record holds one ASCII character a "
+       "column)"},
+      {"BATH,SOM,ENG", "missing column \"map_ref\""},
+      {"BATH,SOM,ENG,ST7464,374,164,extra",
+       "the row has 7 fields, the header 6"},
+      {"BATH,SOM,ENG,ST7464,,164",
+       "grid_y is given and grid_x is empty (give both, or neither for an "
+       "unknown position)"},
+      {"BATH,SOM,ENG,ST7464,374,  ",
+       "grid_x is given and grid_y is empty (give both, or neither for an "
+       "unknown position)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    BuiltGazetteer built = build_and_check(HEADER + c.row + "\n", "t.csv");
+    EXPECT_EQ(built.messages,
+              (std::vector<std::string>{"t.csv:2: " + c.message}));
+    EXPECT_EQ(built.content, "");
+    EXPECT_EQ(built.records, 0);
+  }
+}
+
+TEST(GazetteerBuild, EveryProblemOfEveryRowIsReportedInLineOrder) {
+  BuiltGazetteer built =
+      build_and_check(HEADER +
+                          ",SOM,ENG,ST7464,374,164\n"
+                          "BATH,SOM,ENG,ST7464,374,164\n"
+                          "\"OPEN\"X,SOM,ENG,ST7464,374,164\n"
+                          "\n"
+                          "BATH,SO,ENG,ST7464,37.4,164\n",
+                      "places.csv");
+  EXPECT_EQ(built.messages,
+            (std::vector<std::string>{
+                "places.csv:2: empty name",
+                "places.csv:4: text after the closing double quote of a field",
+                "places.csv:6: county \"SO\" is not 3 characters",
+                "places.csv:6: grid_x \"37.4\" is not a whole number",
+            }));
+  EXPECT_EQ(built.content, "");
+}
+
+TEST(GazetteerBuild, AHeaderWithoutAColumnIsRefused) {
+  struct Case {
+    std::string csv;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "t.csv:1: no header line"},
+      {"\n\n", "t.csv:1: no header line"},
+      {"name,county,county2,map_ref,grid_x\nBATH,SOM,ENG,ST7464,374\n",
+       "t.csv:1: missing column \"grid_y\" in the header"},
+      {"\nname,county,county2,map_ref,grid_x,grid_y,name\n",
+       "t.csv:2: column \"name\" appears twice in the header"},
+      {"\"name,county\n", "t.csv:1: a double quote that is never closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    BuiltGazetteer built = build_and_check(c.csv, "t.csv");
+    EXPECT_EQ(built.messages, (std::vector<std::string>{c.message}));
+  }
+}
+
+TEST(GazetteerBuild, AHeaderWithoutRowsIsRefused) {
+  for (const std::string& csv :
+       {HEADER, HEADER + "\n\n", "\xEF\xBB\xBF" + HEADER}) {
+    SCOPED_TRACE(csv);
+    BuiltGazetteer built = build_and_check(csv, "t.csv");
+    EXPECT_EQ(
+        built.messages,
+        (std::vector<std::string>{"t.csv:1: no rows after the header line"}));
+  }
+  BuiltGazetteer built = build_and_check("\n" + HEADER, "t.csv");
+  EXPECT_EQ(
+      built.messages,
+      (std::vector<std::string>{"t.csv:2: no rows after the header line"}));
+}
+
+TEST(GazetteerBuild, RowsThatRepeatARecordAreWarnedAboutAndKept) {
+  BuiltGazetteer built = build_and_check(
+      "name,county,county2,map_ref,grid_x,grid_y,note\n"
+      "BATH,SOM,ENG,ST7464,374,164,a\n"
+      "BOX,WIL,ENG,ST8368,383,168,a\n"
+      "Bath,SOM,ENG,ST7464,374,164,b\n"
+      "BATH,SOM,ENG,ST7464,374,165,c\n"
+      "BOX,WIL,ENG,ST8368,383,168,a\n"
+      "BATH,SOM,ENG,ST7464,374,164,a\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(built.warnings, (std::vector<std::string>{
+                                "t.csv:4: warning: the same record as line 2",
+                                "t.csv:6: warning: the same record as line 3",
+                                "t.csv:7: warning: the same record as line 2",
+                            }));
+  EXPECT_EQ(built.records, 6);
+  EXPECT_EQ(
+      names_of(built.content),
+      (std::vector<std::string>{"BATH", "BATH", "BATH", "BATH", "BOX", "BOX"}));
+}
+
+TEST(GazetteerBuild, QuotedFieldsAreUnquoted) {
+  BuiltGazetteer built = build_and_check(
+      "\"name\",\"county\",county2,map_ref,grid_x,grid_y\r\n"
+      "\"CHURCH END, EVERSHOLT\",\"BDF\",ENG,TL9999,1,2\r\n"
+      "\"O\"\"BRIEN'S \"\"END\"\"\",KEN,ENG,\"TQ\",\"\",\"\"\r\n",
+      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(
+      lines_of(built.content),
+      (std::vector<std::string>{
+          record_line("CHURCH END, EVERSHOLT", "BDF", "ENG", "TL9999", 1, 2),
+          record_line("O\"BRIEN'S \"END\"", "KEN", "ENG", "TQ", "    ", "    "),
+      }));
+}
+
+TEST(GazetteerBuild, RecordsAreInByteOrderOfThePaddedUpperCaseName) {
+  // ' ' < '\'' < '-' < '.' < 'A': space-padding sorts a name before every
+  // longer name that begins with it.
+  BuiltGazetteer built =
+      build_and_check(HEADER +
+                          "STAFFORD,STS,ENG,SJ9223,392,323\n"
+                          "st. ives,CON,ENG,SW5140,151,40\n"
+                          "ST-X,CON,ENG,SW5140,151,40\n"
+                          "ST'X,CON,ENG,SW5140,151,40\n"
+                          "ST IVES,HUN,ENG,TL3171,531,271\n"
+                          "ST,CON,ENG,SW5140,151,40\n"
+                          "Stafford Abbey,STS,ENG,SJ9223,392,323\n",
+                      "t.csv");
+  EXPECT_TRUE(built.messages.empty());
+  EXPECT_EQ(
+      names_of(built.content),
+      (std::vector<std::string>{"ST", "ST IVES", "ST'X", "ST-X", "ST. IVES",
+                                "STAFFORD", "STAFFORD ABBEY"}));
+}
+
+TEST(GazetteerBuild, EqualNamesGoByCountyCodeMapAndCoordinates) {
+  const std::vector<std::string> rows = {
+      "ASH,SRY,ENG,SU8950,489,150\n", "ASH,KEN,ENG,TQ6064,560,164\n",
+      "ASH,KEN,ENG,TR2858,528,158\n", "ASH,KEN,ENG,TR2858,,\n",
+      "ASH,KEN,ENG,TR2858,528,-1\n",  "ASH,KEN,ENG,TR2858,-5,158\n",
+      "ASH,KEN,ENG,TR2858,10,158\n",  "ASH,KEN,ENG,TR2858,10,-3\n",
+      "ASH,KEN,AAA,TR2858,528,158\n",
+  };
+  const std::vector<std::string> expected = {
+      record_line("ASH", "KEN", "AAA", "TR2858", 528, 158),
+      record_line("ASH", "KEN", "ENG", "TQ6064", 560, 164),
+      record_line("ASH", "KEN", "ENG", "TR2858", "    ", "    "),
+      record_line("ASH", "KEN", "ENG", "TR2858", -5, 158),
+      record_line("ASH", "KEN", "ENG", "TR2858", 10, -3),
+      record_line("ASH", "KEN", "ENG", "TR2858", 10, 158),
+      record_line("ASH", "KEN", "ENG", "TR2858", 528, -1),
+      record_line("ASH", "KEN", "ENG", "TR2858", 528, 158),
+      record_line("ASH", "SRY", "ENG", "SU8950", 489, 150),
+  };
+  // Whatever the order of the table, the file comes out the same.
+  std::vector<std::string> order = rows;
+  for (int round = 0; round < 3; ++round) {
+    std::string csv = HEADER;
+    for (const std::string& row : order) csv += row;
+    BuiltGazetteer built = build_and_check(csv, "t.csv");
+    EXPECT_TRUE(built.messages.empty());
+    EXPECT_EQ(lines_of(built.content), expected);
+    std::reverse(order.begin(), order.end());
+    std::rotate(order.begin(), order.begin() + 2, order.end());
+  }
+}
+
+TEST(GazetteerBuild, BlankCoordinatesAreFourSpacesAndAnUnknownPosition) {
+  BuiltGazetteer built = build_and_check(HEADER +
+                                             "B,SOM,ENG,ST7464,  , \n"
+                                             "C,SOM,ENG,,,\n",
+                                         "t.csv");
+  ASSERT_TRUE(built.messages.empty());
+  std::vector<std::string> lines = lines_of(built.content);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], record_line("B", "SOM", "ENG", "ST7464", "    ", "    "));
+  EXPECT_EQ(lines[1], record_line("C", "SOM", "ENG", "", "    ", "    "));
+  for (const std::string& line : lines) {
+    Parish parish{};
+    decode_record(line.data(), &parish);
+    EXPECT_FALSE(parish.grid_known) << line;
+  }
+}
+
+// The command as a user runs it: files, messages and exit statuses.
+class BuildCommand : public ::testing::Test {
+ protected:
+  TempDir dir;
+  RunResult build(const std::string& csv, const std::string& out) {
+    return run_program(dir.path, "", VELMORAN_TOOL_BIN, {"build", csv, out});
+  }
+  std::vector<std::string> files() { return files_in(dir.path); }
+};
+
+TEST_F(BuildCommand, WritesTheSortedGazetteer) {
+  write_file(dir.file("p.csv"), HEADER +
+                                    "BATHFORD,SOM,ENG,ST7966,379,166\n"
+                                    "BATH,SOM,ENG,ST7464,374,164\n");
+  write_file(dir.file("out.dat"), "an older gazetteer");
+  RunResult r = build("p.csv", "out.dat");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "2 records written to out.dat\n");
+  EXPECT_EQ(read_file(dir.file("out.dat")),
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+                record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166));
+  EXPECT_EQ(files(), (std::vector<std::string>{"out.dat", "p.csv"}));
+}
+
+TEST_F(BuildCommand, BadRowsWriteNothing) {
+  write_file(dir.file("p.csv"), HEADER +
+                                    "BATH,SOM,ENG,ST7464,374,164\n"
+                                    ",SOM,ENG,ST7464,374,164\n"
+                                    "BOX,WIL,ENG,ST8368,383,16800\n");
+  RunResult r = build("p.csv", "new.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "p.csv:3: empty name\n"
+            "p.csv:4: grid_y \"16800\" does not fit in 4 characters (-999 to "
+            "9999)\n"
+            "new.dat: not written (2 problems)\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"p.csv"}));
+
+  // An existing gazetteer is left as it was.
+  write_file(dir.file("old.dat"), "kept");
+  r = build("p.csv", "old.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir.file("old.dat")), "kept");
+  EXPECT_EQ(files(), (std::vector<std::string>{"old.dat", "p.csv"}));
+}
+
+TEST_F(BuildCommand, FilesThatCannotBeReadOrWritten) {
+  RunResult r = build("missing.csv", "out.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "missing.csv: cannot read: No such file or directory\n");
+
+  write_file(dir.file("p.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  r = build("p.csv", "no-such-dir/out.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "no-such-dir/out.dat: cannot write: No such file or directory\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"p.csv"}));
+}
+
+TEST_F(BuildCommand, CountsInTheSingular) {
+  write_file(dir.file("one.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  write_file(dir.file("bad.csv"), HEADER + ",SOM,ENG,ST7464,374,164\n");
+  write_file(dir.file("empty.csv"), HEADER);
+  RunResult r = build("one.csv", "out.dat");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1 record written to out.dat\n");
+  r = build("bad.csv", "new.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "bad.csv:2: empty name\nnew.dat: not written (1 problem)\n");
+  r = build("empty.csv", "new.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "empty.csv:1: no rows after the header line\n"
+            "new.dat: not written (1 problem)\n");
+  EXPECT_FALSE(file_exists(dir.file("new.dat")));
+}
+
+TEST_F(BuildCommand, WarningsGoToStandardErrorAndTheFileIsWritten) {
+  write_file(dir.file("p.csv"), HEADER +
+                                    "BATH,SOM,ENG,ST7464,374,164\n"
+                                    "BATH,SOM,ENG,ST7464,374,164\n");
+  RunResult r = build("p.csv", "out.dat");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "p.csv:3: warning: the same record as line 2\n");
+  EXPECT_EQ(r.out, "2 records written to out.dat\n");
+}
+
+TEST_F(BuildCommand, RefusesAnOutputThatIsNoRegularFileOrTheTableItself) {
+  write_file(dir.file("p.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  const std::string table = read_file(dir.file("p.csv"));
+  ASSERT_EQ(symlink("/dev/null", dir.file("null.dat").c_str()), 0);
+  ASSERT_EQ(symlink("p.csv", dir.file("p-link.csv").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+  struct Case {
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"/dev/full", "/dev/full: not written: it is not a regular file\n"},
+      {"null.dat", "null.dat: not written: it is not a regular file\n"},
+      {"sub", "sub: not written: it is not a regular file\n"},
+      {"p.csv", "p.csv: not written: it is the table being read\n"},
+      {"p-link.csv", "p-link.csv: not written: it is the table being read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    RunResult r = build("p.csv", c.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+  struct stat full;
+  ASSERT_EQ(stat("/dev/full", &full), 0);
+  EXPECT_TRUE(S_ISCHR(full.st_mode));
+  EXPECT_EQ(read_file(dir.file("p.csv")), table);
+  char to[64] = {};
+  ASSERT_GT(readlink(dir.file("null.dat").c_str(), to, sizeof to - 1), 0);
+  EXPECT_STREQ(to, "/dev/null");
+  EXPECT_EQ(files(), (std::vector<std::string>{"null.dat", "p-link.csv",
+                                               "p.csv", "sub"}));
+}
+
+TEST_F(BuildCommand, ALinkedOutputUpdatesItsTargetWithItsMode) {
+  write_file(dir.file("p.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  write_file(dir.file("real.dat"), "an older gazetteer");
+  ASSERT_EQ(chmod(dir.file("real.dat").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("real.dat", dir.file("parish.dat").c_str()), 0);
+  RunResult r = build("p.csv", "parish.dat");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir.file("real.dat")),
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("parish.dat").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(dir.file("real.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"p.csv", "parish.dat", "real.dat"}));
+}
+
+TEST_F(BuildCommand, HelpAndWrongCommandLines) {
+  RunResult help = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(
+      help.out.rfind("Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
+                     "       velmoran-gazetteer check FILE.dat\n",
+                     0),
+      0u);
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"build", "p.csv"}, {"check"}, {"make", "a", "b"}};
+  for (const std::vector<std::string>& args : wrong) {
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Usage: velmoran-gazetteer"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "gazetteer_files/gazetteer_check.h"
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+std::string good_file() {
+  return record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+         record_line("BATH ABBEY", "SOM", "ENG", "ST7564", 375, 164) +
+         record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166) +
+         record_line("BATHFORD", "SOM", "ENG", "ST7966", -12, 9999);
+}
+
+TEST(GazetteerCheck, AGoodFileHasNoProblems) {
+  CheckReport report = check_gazetteer(good_file(), "g.dat");
+  EXPECT_EQ(report.records, 4);
+  EXPECT_TRUE(report.problems.empty());
+  // A parish whose position is unknown, as the build writes it.
+  report = check_gazetteer(
+      good_file() + record_line("BOX", "WIL", "ENG", "", "    ", "    "),
+      "g.dat");
+  EXPECT_EQ(report.records, 5);
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(check_gazetteer("", "g.dat").records, 0);
+  EXPECT_TRUE(check_gazetteer("", "g.dat").problems.empty());
+}
+
+TEST(GazetteerCheck, EachKindOfProblemIsReportedWithItsRecord) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> problems;
+  };
+  const std::string bath =
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  const std::string box = record_line("BOX", "WIL", "ENG", "ST8368", 383, 168);
+  std::string nul_name = box;
+  nul_name[44] = '\0';
+  std::string control_fields = box;
+  control_fields[46] = '\t';
+  control_fields[52] = '\x7f';
+  const Case cases[] = {
+      {"out of order",
+       box + bath,
+       {"b.dat: record 1: name \"BATH\" is out of order after \"BOX\" (exact "
+        "and start-of-name searches can miss parishes)"}},
+      {"lower case",
+       bath + record_line("Box", "WIL", "ENG", "ST8368", 383, 168),
+       {"b.dat: record 1: lower-case letters in name \"Box\" (never matched by "
+        "the exact, substring and start-of-name searches)"}},
+      {"no digits",
+       record_line("A", "SOM", "ENG", "ST7464", "    ", " 164") +
+           record_line("B", "SOM", "ENG", "ST7464", " 374", "  - ") +
+           record_line("C", "SOM", "ENG", "ST7464", " x  ", "    "),
+       {"b.dat: record 0: grid_x has no digits (position unknown)",
+        "b.dat: record 1: grid_y has no digits (position unknown)",
+        "b.dat: record 2: grid_x and grid_y have no digits (position "
+        "unknown)"}},
+      {"NUL", bath + nul_name, {"b.dat: record 1: NUL byte in name"}},
+      {"control bytes",
+       control_fields,
+       {"b.dat: record 0: control byte 0x09 in county",
+        "b.dat: record 0: control byte 0x7F in map_ref"}},
+      {"left over",
+       bath + box + "BATH",
+       {"b.dat: record 2: 4 bytes left over: the size, 138 bytes, is not a "
+        "whole number of 67-byte records"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CheckReport report = check_gazetteer(c.bytes, "b.dat");
+    EXPECT_EQ(report.problems, c.problems);
+  }
+}
+
+TEST(GazetteerCheck, RecordsWithLfLineEndsGetAHint) {
+  std::string lf;
+  for (const char* name : {"ASH", "BATH", "BOX"}) {
+    std::string line = record_line(name, "SOM", "ENG", "ST7464", 374, 164);
+    lf += line.substr(0, 65) + "\n";
+  }
+  CheckReport report = check_gazetteer(lf, "lf.dat");
+  EXPECT_EQ(report.records, 2);
+  EXPECT_EQ(report.problems,
+            (std::vector<std::string>{
+                "lf.dat: record 2: 64 bytes left over: the size, 198 bytes, is "
+                "not a whole number of 67-byte records (it looks like 66-byte "
+                "records with LF line ends; records end in CR LF; no record "
+                "checked)"}));
+}
+
+TEST(GazetteerCheck, AllProblemsOfAFileAreReported) {
+  std::string bytes = record_line("b", "SOM", "ENG", "", "    ", "   1") +
+                      record_line("A", "SOM", "ENG", "", 1, 1) + "xy";
+  CheckReport report = check_gazetteer(bytes, "m.dat");
+  EXPECT_EQ(report.problems,
+            (std::vector<std::string>{
+                "m.dat: record 0: lower-case letters in name \"b\" (never "
+                "matched by the exact, substring and start-of-name searches)",
+                "m.dat: record 0: grid_x has no digits (position unknown)",
+                "m.dat: record 1: name \"A\" is out of order after \"b\" "
+                "(exact and start-of-name searches can miss parishes)",
+                "m.dat: record 2: 2 bytes left over: the size, 136 bytes, is "
+                "not a whole number of 67-byte records",
+            }));
+}
+
+TEST(CheckCommand, PrintsProblemsAndTheCountsAndSetsTheStatus) {
+  TempDir dir;
+  write_file(dir.file("good.dat"), good_file());
+  RunResult r =
+      run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "good.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "4 records, 0 problems\n");
+  EXPECT_EQ(r.err, "");
+
+  write_file(dir.file("bad.dat"),
+             record_line("BOX", "WIL", "ENG", "ST8368", 383, 168) +
+                 record_line("BATH", "SOM", "ENG", "ST7464", "    ", " 164"));
+  r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "bad.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "bad.dat: record 1: grid_x has no digits (position unknown)\n"
+            "bad.dat: record 1: name \"BATH\" is out of order after \"BOX\" "
+            "(exact and start-of-name searches can miss parishes)\n"
+            "2 records, 2 problems\n");
+
+  r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "none.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "none.dat: cannot read: No such file or directory\n");
+}
+
+TEST(CheckCommand, CountsInTheSingular) {
+  TempDir dir;
+  const std::string bath =
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  const std::string box = record_line("BOX", "WIL", "ENG", "ST8368", 383, 168);
+  struct Case {
+    std::string bytes;
+    std::string last_line;
+  };
+  const Case cases[] = {
+      {bath, "1 record, 0 problems\n"},
+      {box + bath, "2 records, 1 problem\n"},
+      {"", "0 records, 0 problems\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last_line);
+    write_file(dir.file("g.dat"), c.bytes);
+    RunResult r =
+        run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "g.dat"});
+    ASSERT_GE(r.out.size(), c.last_line.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - c.last_line.size()), c.last_line);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "texts/table_text.h"
+
+#include <cstring>
+
+#include "gazetteer/number_text.h"
+
+namespace {
+
+const char* const RULE_LINES[] = {
+    "+----+-----------+--------+---------------------------------------------------+\n",
+    "+-------+-----------+--------+------------------------------------------------+\n",
+};
+const char* const TITLE_LINES[] = {
+    "| No | County    | Map    | Parish Name                                       |\n",
+    "|  Dist | County    | Map    | Parish Name                                    |\n",
+};
+
+char* append(char* out, const char* text) {
+  size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return out + length;
+}
+
+size_t index_of(TableLayout layout) {
+  return layout == TableLayout::numbered ? 0 : 1;
+}
+
+}  // namespace
+
+const char* table_rule(TableLayout layout) {
+  return RULE_LINES[index_of(layout)];
+}
+
+const char* table_title(TableLayout layout) {
+  return TITLE_LINES[index_of(layout)];
+}
+
+void format_table_row(char* row, TableLayout layout, const Parish& parish,
+                      int number, double shown_distance) {
+  // The row that "|%3d " or "|%6.1f " and then "| %s (%s) | %s | %s     |\n"
+  // or "| %s (%s) | %s | %s  |\n" write, put together piece by piece: a long
+  // table is mostly the cost of its rows.
+  char* out = row;
+  *out++ = '|';
+  if (layout == TableLayout::numbered) {
+    out = write_whole_number(out, number, 3);
+  } else {
+    out = write_tenths(out, shown_distance, 6);
+  }
+  out = append(out, " | ");
+  out = append(out, parish.county);
+  out = append(out, " (");
+  out = append(out, parish.county2);
+  out = append(out, ") | ");
+  out = append(out, parish.map_ref);
+  out = append(out, " | ");
+  out = append(out, parish.name);
+  out = append(out, layout == TableLayout::numbered ? "     |\n" : "  |\n");
+  *out = '\0';
+}

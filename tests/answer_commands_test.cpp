@@ -1,0 +1,299 @@
+// The commands find, near and distance as processes: on the sample
+// gazetteer, each output format read back, the sort compared with the
+// program's own, names of several parishes, and parishes without a grid
+// position on a small gazetteer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "gazetteer_files/csv_reader.h"
+#include "harness.h"
+#include "surrounding_fixtures.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string SAMPLE =
+    std::string(VELMORAN_SOURCE_DIR) + "/data/parish.dat";
+
+RunResult tool(const std::vector<std::string>& args) {
+  TempDir dir;
+  std::vector<std::string> all = args;
+  all.insert(all.begin() + 1, {"--file", SAMPLE});
+  return run_program(dir.path, "", VELMORAN_TOOL_BIN, all);
+}
+
+// The rows of the text output's table, each a whole line.
+std::vector<std::string> text_rows(const std::string& out) {
+  return surrounding::table_after(out).rows;
+}
+
+std::vector<std::string> csv_names(const std::string& out) {
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> records = parse_csv(out, &problems);
+  EXPECT_TRUE(problems.empty());
+  std::vector<std::string> names;
+  for (size_t i = 1; i < records.size(); ++i) {
+    names.push_back(records[i].fields.at(0));
+  }
+  return names;
+}
+
+TEST(AnswerCommands, TenMilesAroundBathInEveryFormat) {
+  RunResult text = tool({"near", "BATH", "10"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<std::string> rows = text_rows(text.out);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(text.out.find("| BATHFORD "), std::string::npos);
+
+  RunResult csv = tool({"near", "bath", "10", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::vector<std::string> names = csv_names(csv.out);
+  EXPECT_EQ(names.size(), rows.size());
+  EXPECT_NE(std::find(names.begin(), names.end(), "BATHFORD"), names.end());
+
+  RunResult geo = tool({"near", "BATH", "10", "--format", "geojson"});
+  ASSERT_EQ(geo.status, 0) << geo.err;
+  json collection = json::parse(geo.out);
+  EXPECT_EQ(collection["type"], "FeatureCollection");
+  EXPECT_EQ(collection["features"].size(), rows.size());
+  int centres = 0;
+  for (const json& feature : collection["features"]) {
+    if (feature["properties"].value("centre", false)) {
+      ++centres;
+      EXPECT_EQ(feature["properties"]["name"], "BATH");
+      const json& point = feature["geometry"]["coordinates"];
+      EXPECT_NEAR(point[0].get<double>(), -2.36, 0.02);
+      EXPECT_NEAR(point[1].get<double>(), 51.38, 0.02);
+    }
+  }
+  EXPECT_EQ(centres, 1);
+
+  RunResult svg = tool({"near", "BATH", "10", "--format", "svg"});
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_TRUE(svg.out.rfind("<svg", 0) == 0 || svg.out.rfind("<?xml", 0) == 0);
+  EXPECT_NE(svg.out.find("</svg>"), std::string::npos);
+}
+
+TEST(AnswerCommands, SortedAsTheProgramSortsTheSameCentreAndRadius) {
+  // Sort by distance on, scrolling off, then Bath and 10 miles; the pauses
+  // after the tables take one line each.
+  TempDir dir;
+  write_file(dir.file("parish.dat"), read_file(SAMPLE));
+  surrounding::Script settings = surrounding::configure("21");
+  RunResult session =
+      run_program(dir.path, settings.input + surrounding::choose_exact("BATH") +
+                                "10\n\n\n\n\n");
+  size_t sorted_at = session.out.find("Sorted!\n\n");
+  ASSERT_NE(sorted_at, std::string::npos) << session.out;
+  std::vector<std::string> program =
+      surrounding::table_after(session.out, sorted_at).rows;
+  ASSERT_GT(program.size(), 10u);
+
+  RunResult sorted = tool({"near", "BATH", "10", "--sorted"});
+  ASSERT_EQ(sorted.status, 0) << sorted.err;
+  EXPECT_EQ(text_rows(sorted.out), program);
+  RunResult unsorted = tool({"near", "BATH", "10"});
+  EXPECT_NE(text_rows(unsorted.out), program);
+}
+
+TEST(AnswerCommands, ANameOfSeveralParishesListsThemAndNothingElse) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"near", "ACTON", "5"},
+      {"near", "acton", "5", "--format", "csv"},
+      {"distance", "BATH", "ACTON"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
+    RunResult r = tool(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("'ACTON' matches 2 parishes"), std::string::npos);
+    EXPECT_NE(r.err.find("1  ACTON  MDX (ENG)  TQ1980\n"), std::string::npos);
+    EXPECT_NE(r.err.find("2  ACTON  SAL (ENG)  SO3184\n"), std::string::npos);
+    EXPECT_NE(r.err.find("--county CODE"), std::string::npos);
+    EXPECT_NE(r.err.find("--pick N"), std::string::npos);
+  }
+}
+
+TEST(AnswerCommands, CountyAndPickChooseTheParish) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string county;  // of the centre, or of the first parish
+    std::string second;  // of the second parish, for distance
+  };
+  const Case cases[] = {
+      {{"near", "ACTON", "5", "--county", "MDX"}, "MDX", ""},
+      {{"near", "ACTON", "5", "--county", "sal"}, "SAL", ""},
+      {{"near", "ACTON", "5", "--pick", "2"}, "SAL", ""},
+      {{"distance", "ACTON", "ACTON", "--pick", "1", "--pick", "2"},
+       "MDX",
+       "SAL"},
+      {{"distance", "ACTON", "ASH", "--county", "SAL"}, "SAL", "SAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[3] + " " + c.args[4]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "json"});
+    RunResult r = tool(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    json answer = json::parse(r.out);
+    EXPECT_EQ(answer["centre"]["county"], c.county);
+    if (!c.second.empty()) {
+      EXPECT_EQ(answer["parishes"][1]["county"], c.second);
+    }
+  }
+  RunResult too_far = tool({"near", "ACTON", "5", "--pick", "3"});
+  EXPECT_EQ(too_far.status, 2);
+  EXPECT_NE(too_far.err.find("--pick 3"), std::string::npos);
+}
+
+TEST(AnswerCommands, TheDistanceOfTwoParishesInEitherUnit) {
+  // ACTON in MDX (519, 180) and in SAL (331, 284).
+  const double km = std::hypot(519 - 331, 180 - 284);
+  struct Case {
+    const char* unit_option;
+    double distance;
+    const char* unit;
+  };
+  const Case cases[] = {{"--km", km, "km"}, {"--exact", km * 0.6214, "miles"}};
+  for (const Case& c : cases) {
+    RunResult r = tool({"distance", "ACTON", "ACTON", "--pick", "1", "--pick",
+                        "2", c.unit_option});
+    ASSERT_EQ(r.status, 0) << r.err;
+    char expected[80];
+    std::snprintf(expected, sizeof expected,
+                  "Distance between two locations: %6.2f %s.\n", c.distance,
+                  c.unit);
+    EXPECT_EQ(r.out, expected);
+  }
+}
+
+TEST(AnswerCommands, FindByEachMatcherInFileOrder) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> names;
+    int status;
+  };
+  const Case cases[] = {
+      {{"find", "bravo"}, {"BRAVO"}, 0},
+      {{"find", "BRAV"}, {}, 1},
+      {{"find", "--start", "BRAV"}, {"BRAVO"}, 0},
+      {{"find", "--substring", "O"}, {"BRAVO", "ECHO", "FOXTROT", "GOLF"}, 0},
+      {{"find", "--soundex", "ALFA"}, {"ALPHA"}, 0},
+      {{"find", "--substring", "E", "--county", "eee"}, {"CENTRE"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    TempDir dir;
+    write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "csv"});
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(csv_names(r.out), c.names);
+  }
+}
+
+TEST(AnswerCommands, ParishesWithoutAGridPosition) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // a piece of standard error, or "" for none
+  };
+  const Case cases[] = {
+      {{"near", "FOXTROT", "10"}, 1, "grid position is unknown"},
+      {{"distance", "CENTRE", "FOXTROT"}, 1, "grid position is unknown"},
+      {{"find", "FOXTROT", "--format", "csv"}, 0, ""},
+      {{"near", "CENTRE", "100", "--format", "geojson"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    TempDir dir;
+    write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (*c.err != '\0') {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("FOXTROT"), std::string::npos);
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  TempDir dir;
+  write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
+  RunResult csv = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                              {"find", "FOXTROT", "--format", "csv"});
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> records = parse_csv(csv.out, &problems);
+  ASSERT_EQ(records.size(), 2u);
+  const std::vector<std::string>& f = records[1].fields;
+  ASSERT_EQ(f.size(), 10u);
+  EXPECT_EQ(f[4] + f[5] + f[8] + f[9], "");
+  RunResult geo = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                              {"near", "CENTRE", "100", "--format", "geojson"});
+  const json collection = json::parse(geo.out);
+  for (const json& feature : collection["features"]) {
+    EXPECT_NE(feature["properties"]["name"], "FOXTROT");
+  }
+}
+
+TEST(AnswerCommands, WrongCommandLinesNameTheirFault) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* named;
+  };
+  const std::string long_name(100, 'A');
+  const Case cases[] = {
+      {{"near", "BATH", "ten"}, 2, "RADIUS 'ten'"},
+      {{"near", "BATH", "0"}, 2, "RADIUS '0'"},
+      // Read as the program's distance prompt reads a distance: no
+      // hexadecimal, and none whose kilometres are not finite.
+      {{"near", "BATH", "0x10"}, 2, "RADIUS '0x10'"},
+      {{"near", "BATH", "1.5e308"}, 2, "RADIUS '1.5e308'"},
+      {{"near", "BATH", "-3"}, 2, "'-3'"},
+      {{"near", "BATH"}, 2, "NAME and RADIUS"},
+      {{"find", "BATH", "--format", "pdf"}, 2, "--format 'pdf'"},
+      {{"find", "BATH", "--sorted"}, 2, "'--sorted'"},
+      {{"near", "BATH", "1", "--pick", "0"}, 2, "--pick '0'"},
+      {{"near", "BATH", "1", "--pick", "1x"}, 2, "--pick '1x'"},
+      {{"find", long_name}, 2, "longer than 99 characters"},
+      {{"find", "BATH", "--format", "csv", "--grid", "EPSG:0"}, 2, "EPSG:0"},
+      {{"distance", "BATH", "NOWHERE"}, 1, "'NOWHERE'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    RunResult r = tool(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  TempDir dir;
+  RunResult missing = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                                  {"find", "BATH", "--file", "nowhere.dat"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nowhere.dat"), std::string::npos);
+  RunResult default_file =
+      run_program(dir.path, "", VELMORAN_TOOL_BIN, {"near", "BATH", "1"});
+  EXPECT_NE(default_file.err.find("parish.dat"), std::string::npos);
+}
+
+TEST(AnswerCommands, EachCommandHasItsHelp) {
+  for (const char* command : {"find", "near", "distance"}) {
+    SCOPED_TRACE(command);
+    TempDir dir;
+    RunResult r =
+        run_program(dir.path, "", VELMORAN_TOOL_BIN, {command, "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.out.rfind(std::string("Usage: velmoran-gazetteer ") + command, 0),
+        0u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "check_command.h"
+
+#include <cstdio>
+
+#include "files/exit_status.h"
+#include "files/standard_output.h"
+#include "files/whole_file.h"
+#include "gazetteer_files/gazetteer_check.h"
+#include "texts/message_text.h"
+
+int check_command(const std::string& path) {
+  std::string bytes;
+  std::string error;
+  if (!read_whole_file(path, &bytes, &error)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), error.c_str());
+    return STATUS_FAULT;
+  }
+  CheckReport report = check_gazetteer(bytes, path);
+  for (const std::string& problem : report.problems) {
+    std::printf("%s\n", problem.c_str());
+  }
+  std::printf(
+      "%s, %s\n", counted(report.records, "record", "records").c_str(),
+      counted(static_cast<long>(report.problems.size()), "problem", "problems")
+          .c_str());
+  return check_standard_output(
+      "velmoran-gazetteer",
+      report.problems.empty() ? STATUS_DONE : STATUS_FAULT, STATUS_FAULT);
+}
