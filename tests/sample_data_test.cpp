@@ -41,6 +41,24 @@ TEST(SampleData, ParishDatPassesTheCheck) {
   EXPECT_EQ(r.err, "");
 }
 
+// The word Saint is written ST in every name (ALL SAINTS is a dedication,
+// not the word), so that a search for ST NEOTS finds it as one for ST IVES
+// does.
+TEST(SampleData, SaintIsWrittenStThroughout) {
+  TempDir dir;
+  for (const char* name : {"ST NEOTS", "ST IVES", "ST ALBANS"}) {
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                              {"find", name, "--file", DATA + "parish.dat"});
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+  }
+  std::string csv = read_file(DATA + "gb-places.csv");
+  for (size_t at = csv.find("SAINT"); at != std::string::npos;
+       at = csv.find("SAINT", at + 1)) {
+    EXPECT_EQ(csv.compare(at - 4, 10, "ALL SAINTS"), 0)
+        << csv.substr(csv.rfind('\n', at) + 1, 40);
+  }
+}
+
 std::vector<std::string> split(const std::string& text, char at) {
   std::vector<std::string> parts;
   std::string part;
