@@ -1,6 +1,6 @@
 #include "answer_commands.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,13 +9,9 @@
 #include "answer_options.h"
 #include "answers/answer.h"
 #include "answers/answer_output.h"
-#include "answers/parish_naming.h"
-#include "distance/distance_sort.h"
-#include "distance/radius_scan.h"
+#include "answers/answer_query.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
-#include "gazetteer/gazetteer_reader.h"
-#include "gazetteer/grid_distance.h"
 
 namespace {
 
@@ -103,167 +99,51 @@ int usage_error(const char* command, const std::string& message) {
   return WRONG_COMMAND_LINE;
 }
 
-// Opens the gazetteer at `path`; false with the message printed.
-bool open_file(const std::string& path, GazetteerReader* reader, int* status) {
-  errno = 0;
-  OpenStatus opened = open_gazetteer(reader, path.c_str());
-  if (opened == OpenStatus::opened) return true;
-  if (opened == OpenStatus::no_memory) {
-    *status = report(FAULT, "out of memory");
-  } else {
-    *status = report(
-        FAULT, path + ": cannot open the gazetteer: " +
-                   (errno != 0 ? std::strerror(errno) : "not a regular file"));
+// The exit status of a result that is not an answer to write.
+int status_of(AnswerStatus status) {
+  switch (status) {
+    case AnswerStatus::found:
+      return FOUND;
+    case AnswerStatus::nothing_found:
+      return NOTHING_FOUND;
+    case AnswerStatus::ambiguous:
+    case AnswerStatus::bad_pick:
+    case AnswerStatus::wrong_value:
+      return WRONG_COMMAND_LINE;
+    case AnswerStatus::no_grid_position:
+    case AnswerStatus::file_fault:
+      return FAULT;
   }
-  return false;
+  return FAULT;
 }
 
-// False, with the message printed, when a read of the gazetteer failed: a
-// list from a file read only in part would be wrong.
-bool read_whole(const GazetteerReader& reader, const std::string& path,
-                int* status) {
-  if (reader.read_error == 0) return true;
-  *status = report(FAULT, path + ": cannot read the gazetteer: " +
-                              std::strerror(reader.read_error));
-  return false;
-}
+int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
+  AnswerRequest request;
+  request.kind = kind;
+  request.names.push_back(options.operands[0]);
+  if (kind == AnswerKind::near) request.radius = options.operands[1];
+  if (kind == AnswerKind::distance)
+    request.names.push_back(options.operands[1]);
+  request.type = options.type;
+  size_t choices = std::max(options.counties.size(), options.picks.size());
+  for (size_t i = 0; i < choices; ++i) {
+    request.choices.push_back(choice_for_name(options, i));
+  }
+  request.unit = options.unit;
+  request.sorted = options.sorted;
 
-// The one parish of `name` (name number `index` of the command line);
-// false, with the message printed and the status set, when there is none
-// or several, or it has no grid position to measure from.
-bool named_parish(GazetteerReader* reader, const AnswerOptions& options,
-                  const std::string& name, size_t index, Parish* parish,
-                  int* status) {
-  std::string query;
-  std::string message;
-  if (!name_query(name, &query, &message)) {
-    *status = report(WRONG_COMMAND_LINE, message);
-    return false;
+  AnswerResult result = answer_query(options.file, request);
+  if (result.status == AnswerStatus::wrong_value) {
+    return usage_error(command, result.message);
   }
-  NameChoice choice = choice_for_name(options, index);
-  std::vector<Parish> matches =
-      matching_parishes(reader, options.type, query, choice.county);
-  if (!read_whole(*reader, options.file, status)) return false;
-  switch (name_one_parish(matches, query, choice, parish, &message)) {
-    case Naming::one:
-      break;
-    case Naming::none:
-      *status = report(NOTHING_FOUND, message);
-      return false;
-    case Naming::ambiguous:
-    case Naming::bad_pick:
-      *status = report(WRONG_COMMAND_LINE, message);
-      return false;
-  }
-  if (!parish->grid_known) {
-    *status = report(FAULT, "'" + query + "' is " + trimmed(parish->name) +
-                                ", " + parish->county +
-                                ", whose grid position is unknown: no "
-                                "distance can be measured from it");
-    return false;
-  }
-  return true;
-}
-
-int emit(const AnswerOptions& options, Answer* answer, int status) {
+  if (!result.message.empty()) report(status_of(result.status), result.message);
+  if (!result.answered) return status_of(result.status);
   std::string error;
-  if (!write_answer(options.format, options.grid, answer, &error)) {
+  if (!write_answer(options.format, options.grid, &result.answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);
   }
-  return check_standard_output("velmoran-gazetteer", status, STATUS_FAULT);
-}
-
-int find_command(const AnswerOptions& options) {
-  Answer answer;
-  answer.kind = AnswerKind::find;
-  std::string message;
-  if (!name_query(options.operands[0], &answer.query, &message)) {
-    return usage_error("find", message);
-  }
-  GazetteerReader reader;
-  int status = FAULT;
-  if (!open_file(options.file, &reader, &status)) return status;
-  std::string county = choice_for_name(options, 0).county;
-  std::vector<Parish> matches =
-      matching_parishes(&reader, options.type, answer.query, county);
-  if (!read_whole(reader, options.file, &status)) return status;
-  for (const Parish& parish : matches) {
-    answer.rows.push_back({parish, false, 0, {}});
-  }
-  if (matches.empty()) {
-    report(NOTHING_FOUND, "no parish matches '" + answer.query + "'" +
-                              (county.empty() ? "" : " in county " + county));
-  }
-  return emit(options, &answer, matches.empty() ? NOTHING_FOUND : FOUND);
-}
-
-int near_command(const AnswerOptions& options) {
-  Answer answer;
-  answer.kind = AnswerKind::near;
-  answer.unit = options.unit;
-  std::string message;
-  if (!name_query(options.operands[0], &answer.query, &message)) {
-    return usage_error("near", message);
-  }
-  if (!radius_km(options.operands[1], options.unit, &answer.radius_km,
-                 &message)) {
-    return usage_error("near", message);
-  }
-  GazetteerReader reader;
-  int status = FAULT;
-  if (!open_file(options.file, &reader, &status)) return status;
-  if (!named_parish(&reader, options, options.operands[0], 0, &answer.centre,
-                    &status)) {
-    return status;
-  }
-  answer.has_centre = true;
-  std::vector<Parish> parishes;
-  std::vector<double> distances;
-  scan_radius(&reader, answer.centre, answer.radius_km,
-              [&](const Parish& parish, double km) {
-                parishes.push_back(parish);
-                distances.push_back(km);
-                return true;
-              });
-  if (!read_whole(reader, options.file, &status)) return status;
-  if (options.sorted && !sort_list_by_distance(&parishes, &distances)) {
-    return report(FAULT, "out of memory");
-  }
-  answer.rows.reserve(parishes.size());
-  for (size_t i = 0; i < parishes.size(); ++i) {
-    answer.rows.push_back({parishes[i], true, distances[i], {}});
-  }
-  return emit(options, &answer, answer.rows.empty() ? NOTHING_FOUND : FOUND);
-}
-
-int distance_command(const AnswerOptions& options) {
-  Answer answer;
-  answer.kind = AnswerKind::distance;
-  answer.unit = options.unit;
-  std::string message;
-  for (const std::string& name : options.operands) {
-    std::string query;
-    if (!name_query(name, &query, &message)) {
-      return usage_error("distance", message);
-    }
-    if (answer.query.empty()) answer.query = query;
-  }
-  GazetteerReader reader;
-  int status = FAULT;
-  if (!open_file(options.file, &reader, &status)) return status;
-  Parish first{};
-  Parish second{};
-  if (!named_parish(&reader, options, options.operands[0], 0, &first,
-                    &status) ||
-      !named_parish(&reader, options, options.operands[1], 1, &second,
-                    &status)) {
-    return status;
-  }
-  answer.has_centre = true;
-  answer.centre = first;
-  answer.rows.push_back({first, true, 0, {}});
-  answer.rows.push_back({second, true, grid_distance(first, second), {}});
-  return emit(options, &answer, FOUND);
+  return check_standard_output("velmoran-gazetteer", status_of(result.status),
+                               STATUS_FAULT);
 }
 
 }  // namespace
@@ -293,7 +173,11 @@ int answer_command(int argc, char** argv) {
                stdout);
     return check_standard_output("velmoran-gazetteer", FOUND, STATUS_FAULT);
   }
-  if (std::strcmp(command, "find") == 0) return find_command(options);
-  if (std::strcmp(command, "near") == 0) return near_command(options);
-  return distance_command(options);
+  if (std::strcmp(command, "find") == 0) {
+    return answer(command, options, AnswerKind::find);
+  }
+  if (std::strcmp(command, "near") == 0) {
+    return answer(command, options, AnswerKind::near);
+  }
+  return answer(command, options, AnswerKind::distance);
 }

@@ -1,0 +1,228 @@
+#include "answers/answer_query.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "answers/parish_naming.h"
+#include "distance/distance_sort.h"
+#include "distance/radius_scan.h"
+#include "gazetteer/grid_distance.h"
+
+namespace {
+
+AnswerResult failed(AnswerStatus status, std::string message) {
+  AnswerResult result;
+  result.status = status;
+  result.message = std::move(message);
+  return result;
+}
+
+AnswerResult no_memory() {
+  return failed(AnswerStatus::file_fault, "out of memory");
+}
+
+// A list from a file read only in part would be wrong.
+bool read_whole(const GazetteerReader& reader, const std::string& path,
+                AnswerResult* result) {
+  if (reader.read_error == 0) return true;
+  *result =
+      failed(AnswerStatus::file_fault, path + ": cannot read the gazetteer: " +
+                                           std::strerror(reader.read_error));
+  return false;
+}
+
+// The names upper-cased, or the first that is wrong.
+bool checked_values(const AnswerRequest& request,
+                    std::vector<std::string>* queries, double* radius,
+                    AnswerResult* result) {
+  std::string message;
+  for (const std::string& name : request.names) {
+    std::string query;
+    if (!name_query(name, &query, &message)) {
+      *result = failed(AnswerStatus::wrong_value, message);
+      return false;
+    }
+    queries->push_back(query);
+  }
+  if (request.kind == AnswerKind::near &&
+      !radius_km(request.radius, request.unit, radius, &message)) {
+    *result = failed(AnswerStatus::wrong_value, message);
+    return false;
+  }
+  return true;
+}
+
+// The one parish of `query` (name number `index`) that distances can be
+// measured from; false with `result` saying why not.
+bool named_parish(GazetteerReader* reader, const std::string& path,
+                  const AnswerRequest& request, const std::string& query,
+                  size_t index, Parish* parish, AnswerResult* result) {
+  NameChoice choice = request_choice(request, index);
+  std::vector<Parish> matches =
+      matching_parishes(reader, request.type, query, choice.county);
+  if (!read_whole(*reader, path, result)) return false;
+  std::string message;
+  switch (name_one_parish(matches, query, choice, parish, &message)) {
+    case Naming::one:
+      break;
+    case Naming::none:
+      *result = failed(AnswerStatus::nothing_found, message);
+      return false;
+    case Naming::ambiguous:
+      *result = failed(AnswerStatus::ambiguous, message);
+      result->candidates = std::move(matches);
+      return false;
+    case Naming::bad_pick:
+      *result = failed(AnswerStatus::bad_pick, message);
+      return false;
+  }
+  if (!parish->grid_known) {
+    *result = failed(AnswerStatus::no_grid_position,
+                     "'" + query + "' is " + trimmed(parish->name) + ", " +
+                         parish->county +
+                         ", whose grid position is unknown: no distance can "
+                         "be measured from it");
+    return false;
+  }
+  return true;
+}
+
+AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
+                         const AnswerRequest& request,
+                         const std::string& query) {
+  AnswerResult result;
+  result.answer.kind = AnswerKind::find;
+  result.answer.query = query;
+  std::string county = request_choice(request, 0).county;
+  std::vector<Parish> matches =
+      matching_parishes(reader, request.type, query, county);
+  if (!read_whole(*reader, path, &result)) return result;
+  result.answered = true;
+  for (const Parish& parish : matches) {
+    result.answer.rows.push_back({parish, false, 0, {}});
+  }
+  if (matches.empty()) {
+    result.status = AnswerStatus::nothing_found;
+    result.message = "no parish matches '" + query + "'" +
+                     (county.empty() ? "" : " in county " + county);
+  }
+  return result;
+}
+
+AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
+                         const AnswerRequest& request, const std::string& query,
+                         double radius) {
+  AnswerResult result;
+  Answer& answer = result.answer;
+  answer.kind = AnswerKind::near;
+  answer.unit = request.unit;
+  answer.query = query;
+  answer.radius_km = radius;
+  if (!named_parish(reader, path, request, query, 0, &answer.centre, &result)) {
+    return result;
+  }
+  answer.has_centre = true;
+  std::vector<Parish> parishes;
+  std::vector<double> distances;
+  scan_radius(reader, answer.centre, radius,
+              [&](const Parish& parish, double km) {
+                parishes.push_back(parish);
+                distances.push_back(km);
+                return true;
+              });
+  if (!read_whole(*reader, path, &result)) return result;
+  if (request.sorted && !sort_list_by_distance(&parishes, &distances)) {
+    return no_memory();
+  }
+  answer.rows.reserve(parishes.size());
+  for (size_t i = 0; i < parishes.size(); ++i) {
+    answer.rows.push_back({parishes[i], true, distances[i], {}});
+  }
+  result.answered = true;
+  if (answer.rows.empty()) result.status = AnswerStatus::nothing_found;
+  return result;
+}
+
+AnswerResult distance_answer(GazetteerReader* reader, const std::string& path,
+                             const AnswerRequest& request,
+                             const std::vector<std::string>& queries) {
+  AnswerResult result;
+  Answer& answer = result.answer;
+  answer.kind = AnswerKind::distance;
+  answer.unit = request.unit;
+  answer.query = queries[0];
+  Parish first{};
+  Parish second{};
+  if (!named_parish(reader, path, request, queries[0], 0, &first, &result) ||
+      !named_parish(reader, path, request, queries[1], 1, &second, &result)) {
+    return result;
+  }
+  answer.has_centre = true;
+  answer.centre = first;
+  answer.rows.push_back({first, true, 0, {}});
+  answer.rows.push_back({second, true, grid_distance(first, second), {}});
+  result.answered = true;
+  return result;
+}
+
+AnswerResult checked_answer(GazetteerReader* reader, const std::string& path,
+                            const AnswerRequest& request,
+                            const std::vector<std::string>& queries,
+                            double radius) {
+  switch (request.kind) {
+    case AnswerKind::find:
+      return find_answer(reader, path, request, queries[0]);
+    case AnswerKind::near:
+      return near_answer(reader, path, request, queries[0], radius);
+    case AnswerKind::distance:
+      return distance_answer(reader, path, request, queries);
+  }
+  return no_memory();  // not reached: every kind is answered above
+}
+
+bool enough_names(const AnswerRequest& request, AnswerResult* result) {
+  size_t needed = request.kind == AnswerKind::distance ? 2 : 1;
+  if (request.names.size() == needed) return true;
+  *result = failed(AnswerStatus::wrong_value,
+                   needed == 1 ? "one NAME is needed" : "two NAMEs are needed");
+  return false;
+}
+
+}  // namespace
+
+NameChoice request_choice(const AnswerRequest& request, size_t index) {
+  if (request.choices.empty()) return {};
+  return request.choices[std::min(index, request.choices.size() - 1)];
+}
+
+AnswerResult answer_query(const std::string& path,
+                          const AnswerRequest& request) {
+  return answer_query_in(nullptr, path, request);
+}
+
+AnswerResult answer_query_in(GazetteerReader* reader, const std::string& path,
+                             const AnswerRequest& request) {
+  AnswerResult result;
+  std::vector<std::string> queries;
+  double radius = 0;
+  if (!enough_names(request, &result) ||
+      !checked_values(request, &queries, &radius, &result)) {
+    return result;
+  }
+  if (reader != nullptr) {
+    return checked_answer(reader, path, request, queries, radius);
+  }
+  GazetteerReader opened_reader;
+  errno = 0;
+  OpenStatus opened = open_gazetteer(&opened_reader, path.c_str());
+  if (opened == OpenStatus::no_memory) return no_memory();
+  if (opened != OpenStatus::opened) {
+    return failed(
+        AnswerStatus::file_fault,
+        path + ": cannot open the gazetteer: " +
+            (errno != 0 ? std::strerror(errno) : "not a regular file"));
+  }
+  return checked_answer(&opened_reader, path, request, queries, radius);
+}

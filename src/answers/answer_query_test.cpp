@@ -1,0 +1,173 @@
+#include "answers/answer_query.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "answers/answer_fixtures.h"
+#include "gazetteer/record.h"
+#include "harness.h"
+
+namespace {
+
+// A small gazetteer in name order: two WICKs, one parish without a grid
+// position, and BATH with a neighbour 5 km away.
+struct Fixture {
+  TempDir dir;
+  std::string path = dir.file("parish.dat");
+  Fixture() {
+    std::string bytes;
+    for (const Parish& p : {
+             fixture_parish("BATH", "SOM", "ST7464", 374, 164),
+             fixture_parish("BATHFORD", "SOM", "ST7966", 377, 168),
+             fixture_parish("NOWHERE", "XXX", "", 0, 0, false),
+             fixture_parish("WICK", "CAI", "ND3650", 336, 950),
+             fixture_parish("WICK", "GLS", "ST7072", 370, 172),
+         }) {
+      char record[RECORD_SIZE];
+      encode_record(p, record);
+      bytes.append(record, RECORD_SIZE);
+    }
+    write_file(path, bytes);
+  }
+};
+
+AnswerRequest request(AnswerKind kind, std::vector<std::string> names,
+                      std::string radius = "") {
+  AnswerRequest r;
+  r.kind = kind;
+  r.names = std::move(names);
+  r.radius = std::move(radius);
+  return r;
+}
+
+TEST(AnswerQuery, StatusesAndMessages) {
+  Fixture f;
+  AnswerRequest wick_pick_3 = request(AnswerKind::near, {"wick"}, "5");
+  wick_pick_3.choices.push_back({"", 3});
+  AnswerRequest wick_in_cai = request(AnswerKind::find, {"WICK"});
+  wick_in_cai.choices.push_back({"CAI", 0});
+  AnswerRequest wick_in_xxx = request(AnswerKind::find, {"WICK"});
+  wick_in_xxx.choices.push_back({"XXX", 0});
+  struct Case {
+    AnswerRequest request;
+    AnswerStatus status;
+    bool answered;
+    size_t rows;
+    std::string message;
+  } cases[] = {
+      {request(AnswerKind::find, {"wick"}), AnswerStatus::found, true, 2, ""},
+      {wick_in_cai, AnswerStatus::found, true, 1, ""},
+      {wick_in_xxx, AnswerStatus::nothing_found, true, 0,
+       "no parish matches 'WICK' in county XXX"},
+      {request(AnswerKind::find, {"nosuch"}), AnswerStatus::nothing_found, true,
+       0, "no parish matches 'NOSUCH'"},
+      {request(AnswerKind::find, {""}), AnswerStatus::wrong_value, false, 0,
+       "an empty NAME names no parish"},
+      {request(AnswerKind::near, {"BATH"}, "5"), AnswerStatus::found, true, 2,
+       ""},
+      {request(AnswerKind::near, {"BATH"}, "0"), AnswerStatus::wrong_value,
+       false, 0, "RADIUS '0': not a distance greater than 0"},
+      {request(AnswerKind::near, {"NOSUCH"}, "5"), AnswerStatus::nothing_found,
+       false, 0, "no parish matches 'NOSUCH'\n"},
+      {request(AnswerKind::near, {"NOWHERE"}, "5"),
+       AnswerStatus::no_grid_position, false, 0,
+       "'NOWHERE' is NOWHERE, XXX, whose grid position is unknown: no "
+       "distance can be measured from it"},
+      {wick_pick_3, AnswerStatus::bad_pick, false, 0,
+       "--pick 3: 'WICK' matches only 2 parishes\n"},
+      {request(AnswerKind::distance, {"BATH", "BATHFORD"}), AnswerStatus::found,
+       true, 2, ""},
+      {request(AnswerKind::distance, {"BATH", "WICK"}), AnswerStatus::ambiguous,
+       false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request.names[0]);
+    AnswerResult result = answer_query(f.path, c.request);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.answered, c.answered);
+    EXPECT_EQ(result.answer.rows.size(), c.rows);
+    if (!c.message.empty()) {
+      EXPECT_EQ(result.message, c.message);
+    }
+  }
+}
+
+TEST(AnswerQuery, AmbiguousNameGivesItsCandidates) {
+  Fixture f;
+  AnswerResult result =
+      answer_query(f.path, request(AnswerKind::near, {"WICK"}, "5"));
+  ASSERT_EQ(result.status, AnswerStatus::ambiguous);
+  ASSERT_EQ(result.candidates.size(), 2u);
+  EXPECT_STREQ(result.candidates[1].county, "GLS");
+  EXPECT_EQ(result.message.rfind("'WICK' matches 2 parishes:\n", 0), 0u);
+  EXPECT_NE(result.message.find("Choose one with --county CODE or --pick N.\n"),
+            std::string::npos);
+}
+
+TEST(AnswerQuery, OneChoicePerNameOrOneForBoth) {
+  Fixture f;
+  AnswerRequest both = request(AnswerKind::distance, {"WICK", "WICK"});
+  both.choices.push_back({"", 1});
+  both.choices.push_back({"", 2});
+  AnswerResult result = answer_query(f.path, both);
+  ASSERT_EQ(result.status, AnswerStatus::found) << result.message;
+  EXPECT_STREQ(result.answer.rows[0].parish.county, "CAI");
+  EXPECT_STREQ(result.answer.rows[1].parish.county, "GLS");
+
+  both.choices.pop_back();
+  result = answer_query(f.path, both);
+  ASSERT_EQ(result.status, AnswerStatus::found) << result.message;
+  EXPECT_STREQ(result.answer.rows[1].parish.county, "CAI");
+  EXPECT_EQ(result.answer.rows[1].distance_km, 0);
+}
+
+TEST(AnswerQuery, NearSortedAndItsCentre) {
+  Fixture f;
+  AnswerRequest near = request(AnswerKind::near, {"WICK"}, "10");
+  near.choices.push_back({"GLS", 0});
+  near.unit = Unit::km;
+  near.sorted = true;
+  AnswerResult result = answer_query(f.path, near);
+  ASSERT_EQ(result.status, AnswerStatus::found) << result.message;
+  EXPECT_TRUE(result.answer.has_centre);
+  EXPECT_STREQ(result.answer.centre.county, "GLS");
+  EXPECT_DOUBLE_EQ(result.answer.radius_km, 10);
+  ASSERT_EQ(result.answer.rows.size(), 3u);  // WICK, BATHFORD, BATH
+  EXPECT_EQ(result.answer.rows[0].distance_km, 0);
+  EXPECT_LE(result.answer.rows[1].distance_km,
+            result.answer.rows[2].distance_km);
+}
+
+TEST(AnswerQuery, WrongValueBeforeTheFileAndAFileThatIsNot) {
+  TempDir dir;
+  // The name is checked before the missing file is looked for.
+  AnswerResult result =
+      answer_query(dir.file("none.dat"), request(AnswerKind::find, {""}));
+  EXPECT_EQ(result.status, AnswerStatus::wrong_value);
+  result =
+      answer_query(dir.file("none.dat"), request(AnswerKind::find, {"BATH"}));
+  EXPECT_EQ(result.status, AnswerStatus::file_fault);
+  EXPECT_EQ(result.message, dir.file("none.dat") +
+                                ": cannot open the gazetteer: No such file or "
+                                "directory");
+  result = answer_query(dir.path, request(AnswerKind::find, {"BATH"}));
+  EXPECT_EQ(result.status, AnswerStatus::file_fault);
+  EXPECT_EQ(result.message,
+            dir.path + ": cannot open the gazetteer: not a regular file");
+}
+
+TEST(AnswerQuery, AnOpenReaderServesOneQueryAfterAnother) {
+  Fixture f;
+  GazetteerReader reader;
+  ASSERT_EQ(open_gazetteer(&reader, f.path.c_str()), OpenStatus::opened);
+  for (int i = 0; i < 2; ++i) {
+    AnswerResult result = answer_query_in(
+        &reader, f.path, request(AnswerKind::near, {"BATH"}, "5"));
+    EXPECT_EQ(result.status, AnswerStatus::found);
+    EXPECT_EQ(result.answer.rows.size(), 2u);
+  }
+}
+
+}  // namespace
