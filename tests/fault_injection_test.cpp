@@ -64,12 +64,8 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 RunResult search_with_failing_read(const TempDir& dir, int nth) {
   write_file(dir.file("parish.dat"), same_place_gazetteer(4100));
   RunSetup setup;
-  setup.env = {std::string("LD_PRELOAD=") + VELMORAN_READ_FAILURE_LIB,
-               "FAIL_READ_AT=" + std::to_string(nth)};
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  setup.env.push_back(std::string("ASAN_OPTIONS=") +
-                      (asan != nullptr ? std::string(asan) + ":" : "") +
-                      "verify_asan_link_order=0");
+  setup.env = {"FAIL_READ_AT=" + std::to_string(nth)};
+  preload_library(&setup, VELMORAN_READ_FAILURE_LIB);
   // No narrowing, 0 at the choice, ENTER at the query asked again.
   return run_program(dir.path, SCROLLING_OFF + "1\n2\nPARISH\n\n0\n\n0\n",
                      setup);

@@ -182,6 +182,14 @@ void make_plan(const RunSetup& setup, ChildPlan* plan) {
 
 }  // namespace
 
+void preload_library(RunSetup* setup, const std::string& library) {
+  setup->env.push_back("LD_PRELOAD=" + library);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setup->env.push_back(std::string("ASAN_OPTIONS=") +
+                       (asan != nullptr ? std::string(asan) + ":" : "") +
+                       "verify_asan_link_order=0");
+}
+
 RunResult run_program(const std::string& dir, const std::string& input,
                       const RunSetup& setup) {
   RunResult result;

@@ -101,6 +101,10 @@ struct RunSetup {
   bool unprivileged = false;  // as the user nobody when run as root
 };
 
+// Preloads `library` (one of tests/preload/, built without the sanitizers)
+// into the child of `setup`, also when the program has the sanitizers.
+void preload_library(RunSetup* setup, const std::string& library);
+
 // As run_program above, with the child set up as `setup` says. Safe to call
 // from several threads at once, each with its own `dir`.
 RunResult run_program(const std::string& dir, const std::string& input,

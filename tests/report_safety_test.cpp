@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,32 @@ TEST(ReportSafety, ANameThatCannotBeReadOrLeadsNowhereStillExists) {
     struct stat st;
     ASSERT_EQ(lstat(s.dir.file("dl.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each of the three signals comes while the report's temporary file is
+// whole but not yet renamed (a preloaded fsync raises it): the program ends
+// by that signal, the old report stands, and no temporary file is left.
+TEST(ReportSafety, ASignalWhileTheReportIsWrittenLeavesNoTemporaryFile) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    SmallSession s;
+    write_file(s.dir.file("old.txt"), OLD_REPORT);
+    std::vector<std::string> before = files_in(s.dir.path);
+    RunSetup setup;
+    setup.env = {"SIGNAL_AT_FSYNC=" + std::to_string(sig)};
+    preload_library(&setup, VELMORAN_SIGNAL_AT_FSYNC_LIB);
+    RunResult r = run_program(
+        s.dir.path,
+        surrounding::centre_within_3_miles().input + "2\nold.txt\n\n4\n0\n",
+        setup);
+    EXPECT_EQ(r.term_signal, sig);
+    EXPECT_EQ(read_file(s.dir.file("old.txt")), OLD_REPORT);
+    EXPECT_EQ(files_in(s.dir.path), before);
   }
 }
 

@@ -1,8 +1,6 @@
 #include "app/report_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +12,7 @@
 #include "app/settings.h"
 #include "console/input.h"
 #include "console/table.h"
-#include "files/file_target.h"
+#include "files/whole_file.h"
 #include "gazetteer/gazetteer_reader.h"
 
 namespace {
@@ -36,64 +34,16 @@ bool is_data_file(const char* name) {
   return same_file(name, PARISH_FILE) || same_file(name, CHAPMAN_FILE);
 }
 
-// Where a report goes: straight into `file`, or into a temporary file beside
-// `target` that takes its name once the report is whole.
-struct ReportOutput {
-  std::FILE* file = nullptr;
-  std::string temporary;
-  std::string target;
+// A new or existing regular file is replaced whole; a device, a named pipe,
+// a file with other links or another owner, or a folder where no temporary
+// file can be made are written as they stand, as the name always was; a
+// file that cannot be written stays refused.
+constexpr WholeFilePolicy REPORT_POLICY = {
+    .not_regular_in_place = true,
+    .shared_in_place = true,
+    .in_place_without_temporary = true,
+    .refuse_unwritable = true,
 };
-
-// Opens the report's output. A new or existing regular file is replaced
-// whole; a device, a named pipe, a file with other links or another owner,
-// or a folder where no temporary file can be made are written directly, as
-// the name was always written.
-bool open_report_output(const char* name, ReportOutput* output) {
-  // A link that cannot be followed (a loop) is opened as it stands, and its
-  // opening says what is wrong; no file can take an empty name either.
-  bool followed = follow_links(name, &output->target);
-  struct stat st;
-  bool exists = ::stat(output->target.c_str(), &st) == 0;
-  bool replace = followed && !output->target.empty() &&
-                 (!exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-                              st.st_uid == ::geteuid()));
-  if (exists && replace) {
-    // A file that cannot be written stays refused.
-    int probe = ::open(output->target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) return false;
-    ::close(probe);
-  }
-  if (replace) {
-    std::string temporary = output->target + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd >= 0) {
-      mode_t mode = replacement_mode(exists, st);
-      output->file = ::fchmod(fd, mode) == 0 ? ::fdopen(fd, "w") : nullptr;
-      if (output->file != nullptr) {
-        output->temporary = temporary;
-        return true;
-      }
-      ::close(fd);
-      ::unlink(temporary.c_str());
-    }
-  }
-  output->file = std::fopen(name, "w");
-  return output->file != nullptr;
-}
-
-// Closes the output and gives a whole temporary file the report's name;
-// false, with any temporary file removed, when the report is not whole.
-bool close_report_output(ReportOutput* output) {
-  bool whole = std::ferror(output->file) == 0;
-  if (std::fclose(output->file) != 0) whole = false;
-  if (output->temporary.empty()) return whole;
-  if (whole &&
-      ::rename(output->temporary.c_str(), output->target.c_str()) == 0) {
-    return true;
-  }
-  ::unlink(output->temporary.c_str());
-  return false;
-}
 
 }  // namespace
 
@@ -122,8 +72,9 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
     std::fprintf(stderr, "Cannot write over data file '%s'.\n", name);
     return;
   }
-  ReportOutput output;
-  if (!open_report_output(name, &output)) {
+  WholeFile output;
+  std::string error;  // the messages of the report name no reason
+  if (!open_whole_file(name, REPORT_POLICY, &output, &error)) {
     std::fprintf(stderr, "Cannot open file '%s'.\n", name);
     return;
   }
@@ -138,7 +89,7 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   // A report is written whole: no pause and no key can interrupt it.
   print_parish_table(file, list, &centre, TableLayout::distance,
                      settings.distance_units, false);
-  if (!close_report_output(&output)) {
+  if (!finish_whole_file(&output, &error)) {
     std::printf("\n");
     std::fflush(stdout);
     std::fprintf(stderr, "Cannot write file '%s'.\n", name);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "console/standard_streams.h"
+#include "files/temp_file.h"
 
 namespace {
 
@@ -45,7 +46,12 @@ int window_fd_count = -1;  // not looked for yet
 int known_rows = DEFAULT_ROWS;
 volatile sig_atomic_t window_changed = 1;
 
+// The signals that end the program remove the temporary file of a report
+// being written, at any time, and give a keystroke read's modes back.
+const int CLEAN_UP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
 void restore_and_reraise(int sig) {
+  remove_temp_file_on_signal();
   if (modes_saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -281,6 +287,10 @@ void terminal_setup() {
   // A write beyond the file size limit then fails with EFBIG, which the
   // writer reports, instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
+  for (int sig : CLEAN_UP_SIGNALS) {
+    struct sigaction previous;
+    take_signal(sig, restore_and_reraise, &previous);
+  }
 }
 
 int screen_rows() {

@@ -8,7 +8,9 @@ constexpr int KEY_RETURN = 13;
 // Prepares standard input at start-up. When it is a terminal, stdin is made
 // unbuffered so that a key read after a line never finds its bytes hidden
 // in a buffer, and typed-ahead input stays in order. SIGXFSZ is ignored, so
-// that a file that meets the size limit gives a failed write.
+// that a file that meets the size limit gives a failed write. From now on
+// SIGINT, SIGTERM and SIGHUP remove the temporary file of a file being
+// written whole (files/temp_file.h) before they end the program.
 void terminal_setup();
 
 // The number of text rows of the terminal on standard output, else standard

@@ -1,18 +1,26 @@
-// The temporary file that a new gazetteer is written to before it is renamed
-// over the old one: created so that an interrupt, a hang-up or a termination
-// request (SIGINT, SIGHUP, SIGTERM) removes it before the process ends.
+// The temporary file that a whole file is written to before it is renamed
+// over its target. Its name is the one process-wide value that a signal
+// handler needs, so that SIGINT, SIGHUP or SIGTERM leaves no such file.
 #pragma once
 
 // Creates a file from `name_template`, which ends in XXXXXX and is rewritten
-// in place, as mkstemp does, and watches it: until `release_temp_file`, one
-// of the three signals removes the file and then ends the process as the
-// signal would have (a signal that the process ignores stays ignored). Only
-// one file is watched at a time. Returns the open descriptor, or -1 with
-// errno set (ENAMETOOLONG for a path too long to keep for the signal
-// handler).
+// in place, as mkstemp does, and keeps its name for the signal handlers
+// until `release_temp_file`. Only one file is kept at a time. Returns the
+// open descriptor, or -1 with errno set (ENAMETOOLONG for a path too long
+// to keep).
 int create_temp_file(char* name_template);
 
-// Ends the watch of the file made by `create_temp_file`. With a `target` the
-// file is renamed to it; without one, or when the rename fails, the file is
+// Forgets the file made by `create_temp_file`. With a `target` the file is
+// renamed to it; without one, or when the rename fails, the file is
 // removed. Returns false, with errno from the rename, when it fails.
 bool release_temp_file(const char* target);
+
+// Removes the file made by `create_temp_file`, if there is one: for a
+// program's own handlers of SIGINT, SIGHUP and SIGTERM, which must call it
+// before the process ends. Safe in a signal handler.
+void remove_temp_file_on_signal();
+
+// For a program that has no handlers of its own: SIGINT, SIGHUP and SIGTERM
+// from now on remove the file and then end the process as the signal would
+// have. A signal that the process ignores stays ignored.
+void take_temp_file_signals();

@@ -58,3 +58,28 @@ TEST(TempFile, APathTooLongForTheWatchIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a signal handler does: the file being written goes, and once the
+// file is released (renamed to its target) there is nothing to remove.
+TEST(TempFile, TheHandlersRemoveOnlyAFileBeingWritten) {
+  TempDir dir;
+  std::vector<char> name = name_template(dir.file("out.dat"));
+  int fd = create_temp_file(name.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  remove_temp_file_on_signal();
+  EXPECT_FALSE(file_exists(name.data()));
+  EXPECT_TRUE(release_temp_file(nullptr));
+
+  name = name_template(dir.file("out.dat"));
+  fd = create_temp_file(name.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ASSERT_TRUE(release_temp_file(dir.file("out.dat").c_str()));
+  remove_temp_file_on_signal();
+  EXPECT_TRUE(file_exists(dir.file("out.dat")));
+}
+
+}  // namespace

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,23 +36,6 @@ bool read_whole_file(const std::string& path, std::string* content,
   return true;
 }
 
-namespace {
-
-bool write_all(int fd, const std::string& content) {
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 OutputRefusal refuse_output(const std::string& out_path,
                             const std::string& in_path) {
   struct stat out;
@@ -67,49 +49,114 @@ OutputRefusal refuse_output(const std::string& out_path,
   return OutputRefusal::NONE;
 }
 
-bool replace_file(const std::string& path, const std::string& content,
-                  std::string* error) {
-  std::string target;
-  if (!follow_links(path, &target)) {
-    *error = std::strerror(errno);
-    return false;
+namespace {
+
+bool failed(std::string* error, int error_number) {
+  *error = std::strerror(error_number);
+  return false;
+}
+
+// Opens the name as it stands, as a program that knows no better would.
+bool open_in_place(const std::string& path, WholeFile* out,
+                   std::string* error) {
+  out->file = std::fopen(path.c_str(), "w");
+  return out->file != nullptr || failed(error, errno);
+}
+
+// Whether others see the file under another name or own it.
+bool is_shared(const struct stat& st) {
+  return st.st_nlink != 1 || st.st_uid != ::geteuid();
+}
+
+// The new file takes, where the system allows it, the old one's owner and
+// group; only a privileged process may give a file away.
+void keep_owner(int fd, const struct stat& old) {
+  if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither owner nor group could be kept: the file stays the process's.
   }
-  // The new file takes the old one's permission bits and, where the system
-  // allows it, its owner; a new name gets what the process would create.
+}
+
+}  // namespace
+
+WholeFile::~WholeFile() {
+  if (file == nullptr) return;
+  std::fclose(file);
+  if (!temporary.empty()) release_temp_file(nullptr);
+}
+
+bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
+                     WholeFile* out, std::string* error) {
+  bool followed = follow_links(path, &out->target);
+  if (!followed || out->target.empty()) {
+    int saved = followed ? ENOENT : errno;  // no file can take an empty name
+    if (policy.not_regular_in_place) return open_in_place(path, out, error);
+    return failed(error, saved);
+  }
   struct stat old;
-  bool existed = ::stat(target.c_str(), &old) == 0;
+  bool existed = ::stat(out->target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) {
+    if (policy.not_regular_in_place) return open_in_place(path, out, error);
     *error = "not a regular file";
     return false;
   }
-  mode_t mode = replacement_mode(existed, old);
-
-  std::string temp = target + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = create_temp_file(name.data());
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
+  if (existed && is_shared(old) && policy.shared_in_place) {
+    return open_in_place(path, out, error);
   }
-  if (existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-    // Best effort: only a privileged process may give a file away.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-      // Neither owner nor group could be kept: the file stays the tool's.
+  if (existed && policy.refuse_unwritable) {
+    int probe = ::open(out->target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (probe < 0) return failed(error, errno);
+    ::close(probe);
+  }
+  std::string temp = out->target + ".XXXXXX";
+  int fd = create_temp_file(temp.data());
+  if (fd >= 0) {
+    if (existed) keep_owner(fd, old);
+    if (::fchmod(fd, replacement_mode(existed, old)) == 0 &&
+        (out->file = ::fdopen(fd, "w")) != nullptr) {
+      out->temporary = temp;
+      return true;
     }
+    int saved = errno;
+    ::close(fd);
+    release_temp_file(nullptr);
+    errno = saved;
   }
-  bool ok =
-      ::fchmod(fd, mode) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
-  int saved = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
+  if (policy.in_place_without_temporary) {
+    return open_in_place(path, out, error);
+  }
+  return failed(error, errno);
+}
+
+bool finish_whole_file(WholeFile* out, std::string* error) {
+  std::FILE* file = out->file;
+  out->file = nullptr;
+  // errno of the first step that fails; a write that failed earlier shows
+  // only in the stream's error mark, without its reason.
+  int saved = std::ferror(file) != 0 ? EIO : 0;
+  if (std::fflush(file) != 0 && saved == 0) saved = errno;
+  if (!out->temporary.empty() && saved == 0 && ::fsync(::fileno(file)) != 0) {
     saved = errno;
   }
-  if (!release_temp_file(ok ? target.c_str() : nullptr) && ok) {
-    ok = false;
-    saved = errno;
+  if (std::fclose(file) != 0 && saved == 0) saved = errno;
+  if (out->temporary.empty()) return saved == 0 || failed(error, saved);
+  out->temporary.clear();
+  if (saved != 0) {
+    release_temp_file(nullptr);
+    return failed(error, saved);
   }
-  if (!ok) *error = std::strerror(saved);
-  return ok;
+  if (!release_temp_file(out->target.c_str())) return failed(error, errno);
+  return true;
+}
+
+bool replace_file(const std::string& path, const std::string& content,
+                  std::string* error) {
+  WholeFile out;
+  if (!open_whole_file(path, WholeFilePolicy{}, &out, error)) return false;
+  if (std::fwrite(content.data(), 1, content.size(), out.file) !=
+      content.size()) {
+    return failed(error, errno);  // `out` removes the temporary file
+  }
+  return finish_whole_file(&out, error);
 }

@@ -1,8 +1,9 @@
 // Whole files: reading one into memory, and writing one so that it appears
-// complete or not at all, through a temporary file beside it that is renamed
-// over the old one.
+// complete or not at all, through a temporary file beside it that is synced
+// and renamed over the old one (and removed on failure or on a signal).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // Reads the whole file at `path` into `content`. On failure returns false
@@ -21,12 +22,56 @@ enum class OutputRefusal {
 OutputRefusal refuse_output(const std::string& out_path,
                             const std::string& in_path);
 
-// Writes `content` to a temporary file and renames it over `path` once it
-// is complete, so readers see the old file or the whole new one. When `path`
-// is a symbolic link the file it leads to is replaced (the temporary file
-// goes beside it) and the link is kept. An existing file's permission bits
-// are kept. On failure, or when SIGINT, SIGHUP or SIGTERM ends the process
-// meanwhile, the temporary file is removed, `path` is untouched, and the
-// reason is in `error`.
+// What a writer does where the two ways of writing differ. With every field
+// false, a name that cannot be replaced whole is refused.
+struct WholeFilePolicy {
+  // A name that is not a regular file (a device, a named pipe) or whose
+  // links cannot be followed is opened and written as it stands.
+  bool not_regular_in_place = false;
+  // A file with other hard links, or another owner's, is written as it
+  // stands, so that the links and the owner stay; else it is replaced
+  // (the other links keep the old file, the owner is kept where allowed).
+  bool shared_in_place = false;
+  // Where no temporary file can be made beside the target (a folder that
+  // cannot be written), the name is written as it stands.
+  bool in_place_without_temporary = false;
+  // An existing file that cannot be opened for writing is refused, as
+  // writing it as it stands would be.
+  bool refuse_unwritable = false;
+};
+
+// A file being written whole. Until `finish_whole_file`, `file` is a
+// temporary file beside `target` (or, as the policy allows, `path` itself
+// opened as it stands, when `temporary` is empty).
+struct WholeFile {
+  std::FILE* file = nullptr;
+  std::string temporary;
+  std::string target;
+
+  WholeFile() = default;
+  // A file not finished is abandoned: the temporary file is removed.
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+};
+
+// Opens `path` to be written whole. When `path` is a symbolic link the
+// file it leads to is replaced (the temporary file goes beside it) and the
+// link is kept; the new file takes an existing file's permission bits, or
+// for a new name what the process would create. On failure returns false
+// with the reason in `error`. While the temporary file exists, SIGINT,
+// SIGHUP and SIGTERM remove it (see files/temp_file.h).
+bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
+                     WholeFile* out, std::string* error);
+
+// Ends the writing: a temporary file is flushed, synced and renamed to the
+// target; a file written as it stands is flushed and closed. False, with the
+// reason in `error` and any temporary file removed (the target untouched),
+// when any write failed.
+bool finish_whole_file(WholeFile* out, std::string* error);
+
+// Writes `content` whole to `path`, refusing what is not a regular file
+// and replacing a file with other links or another owner: the gazetteer
+// tool's way. On failure `path` is untouched and the reason is in `error`.
 bool replace_file(const std::string& path, const std::string& content,
                   std::string* error);

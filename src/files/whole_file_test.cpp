@@ -120,3 +120,112 @@ TEST(RefuseOutput, DevicesDirectoriesPipesAndTheInputItself) {
 }
 
 }  // namespace
+
+namespace {
+
+const WholeFilePolicy IN_PLACE_ALLOWED = {
+    .not_regular_in_place = true,
+    .shared_in_place = true,
+    .in_place_without_temporary = true,
+    .refuse_unwritable = true,
+};
+
+// Writes `text` through open_whole_file and finish_whole_file.
+bool write_whole(const std::string& path, const WholeFilePolicy& policy,
+                 const std::string& text, std::string* error) {
+  WholeFile out;
+  if (!open_whole_file(path, policy, &out, error)) return false;
+  std::fputs(text.c_str(), out.file);
+  return finish_whole_file(&out, error);
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+// The two ways differ on a file with another hard link: written as it
+// stands (both names show the new text, the inode stays) or replaced (the
+// other name keeps the old text).
+TEST(WholeFile, AFileWithAnotherLinkByEachPolicy) {
+  struct Case {
+    const char* what;
+    WholeFilePolicy policy;
+    bool in_place;
+  } cases[] = {{"in place allowed", IN_PLACE_ALLOWED, true},
+               {"replaced only", WholeFilePolicy{}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("a.txt"), "old");
+    ASSERT_EQ(::link(dir.file("a.txt").c_str(), dir.file("b.txt").c_str()), 0);
+    ino_t before = inode_of(dir.file("a.txt"));
+    std::string error;
+    ASSERT_TRUE(write_whole(dir.file("a.txt"), c.policy, "new", &error))
+        << error;
+    EXPECT_EQ(read_file(dir.file("a.txt")), "new");
+    EXPECT_EQ(read_file(dir.file("b.txt")), c.in_place ? "new" : "old");
+    EXPECT_EQ(inode_of(dir.file("a.txt")) == before, c.in_place);
+    EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+  }
+}
+
+TEST(WholeFile, ADeviceIsWrittenInPlaceOrRefused) {
+  std::string error;
+  EXPECT_TRUE(write_whole("/dev/null", IN_PLACE_ALLOWED, "x", &error)) << error;
+  EXPECT_FALSE(write_whole("/dev/null", WholeFilePolicy{}, "x", &error));
+  EXPECT_EQ(error, "not a regular file");
+}
+
+TEST(WholeFile, AnUnwritableFileIsRefusedWhenThePolicySaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempDir dir;
+  write_file(dir.file("ro.txt"), "old");
+  ASSERT_EQ(::chmod(dir.file("ro.txt").c_str(), 0444), 0);
+  std::string error;
+  EXPECT_FALSE(
+      write_whole(dir.file("ro.txt"), IN_PLACE_ALLOWED, "new", &error));
+  EXPECT_EQ(error, "Permission denied");
+  EXPECT_EQ(read_file(dir.file("ro.txt")), "old");
+  // The tool's way replaces it, and the new file is read-only again.
+  EXPECT_TRUE(write_whole(dir.file("ro.txt"), WholeFilePolicy{}, "new", &error))
+      << error;
+  EXPECT_EQ(read_file(dir.file("ro.txt")), "new");
+  EXPECT_EQ(mode_of(dir.file("ro.txt")), 0444u);
+}
+
+TEST(WholeFile, AFolderWithoutRoomForATemporaryFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any folder";
+  TempDir dir;
+  write_file(dir.file("old.txt"), "old");
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0500), 0);
+  std::string error;
+  bool in_place =
+      write_whole(dir.file("old.txt"), IN_PLACE_ALLOWED, "new", &error);
+  bool replaced =
+      write_whole(dir.file("old.txt"), WholeFilePolicy{}, "newer", &error);
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0700), 0);
+  EXPECT_TRUE(in_place);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(error, "Permission denied");
+  EXPECT_EQ(read_file(dir.file("old.txt")), "new");
+}
+
+TEST(WholeFile, AnUnfinishedFileLeavesNothingAndTheOldFileStands) {
+  TempDir dir;
+  write_file(dir.file("out.txt"), "old");
+  {
+    WholeFile out;
+    std::string error;
+    ASSERT_TRUE(
+        open_whole_file(dir.file("out.txt"), WholeFilePolicy{}, &out, &error));
+    EXPECT_FALSE(out.temporary.empty());
+    std::fputs("half", out.file);
+    EXPECT_EQ(files_in(dir.path).size(), 2u);
+  }
+  EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"out.txt"}));
+  EXPECT_EQ(read_file(dir.file("out.txt")), "old");
+}
+
+}  // namespace
