@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "answer_commands.h"
 #include "build_command.h"
+#include "answers/answer_values.h"
 #include "check_command.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
@@ -72,9 +74,8 @@ int run_commands(int argc, char** argv) {
     return check_command(argv[2]);
   }
   if (is_answer_command(command)) return answer_command(argc - 1, argv + 1);
-  char what[160];
-  std::snprintf(what, sizeof what, "unknown command '%.100s'", command);
-  return usage_error(what);
+  std::string what = "unknown command " + quoted(command);
+  return usage_error(what.c_str());
 }
 
 }  // namespace

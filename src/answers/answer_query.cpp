@@ -5,10 +5,12 @@
 #include <cstring>
 #include <utility>
 
+#include "answers/answer_values.h"
 #include "answers/parish_naming.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/grid_distance.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -80,8 +82,9 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
   }
   if (!parish->grid_known) {
     *result = failed(AnswerStatus::no_grid_position,
-                     "'" + query + "' is " + trimmed(parish->name) + ", " +
-                         parish->county +
+                     quoted(query) + " is " +
+                         shown_text(trimmed(parish->name)) + ", " +
+                         shown_text(parish->county) +
                          ", whose grid position is unknown: no distance can "
                          "be measured from it");
     return false;
@@ -105,8 +108,8 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   }
   if (matches.empty()) {
     result.status = AnswerStatus::nothing_found;
-    result.message = "no parish matches '" + query + "'" +
-                     (county.empty() ? "" : " in county " + county);
+    result.message = "no parish matches " + quoted(query) +
+                     (county.empty() ? "" : " in county " + shown_text(county));
   }
   return result;
 }

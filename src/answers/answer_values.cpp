@@ -5,6 +5,7 @@
 
 #include "gazetteer/number_text.h"
 #include "search/matchers.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ bool whole_argument(const char* text, size_t used) {
 
 }  // namespace
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+  return "'" + shown_text(text) + "'";
+}
 
 bool pick_number(const char* text, long* pick) {
   int32_t value = 0;

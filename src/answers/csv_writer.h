@@ -15,6 +15,9 @@ constexpr const char* ANSWER_CSV_HEADER =
 // distances are in the answer's unit.
 std::string answer_csv(const Answer& answer);
 
-// `field` as one CSV field: in double quotes, with inner quotes doubled,
-// when it holds a comma, a double quote or a line end.
-std::string csv_field(const std::string& field);
+// `text` as one CSV text cell: bytes that are not UTF-8 as U+FFFD; a
+// leading ' when it begins with =, +, - or @, so that a spreadsheet takes it
+// for text and not a formula; in double quotes, with inner quotes doubled,
+// when it holds a comma, a double quote or a line end. Number cells do not
+// come here.
+std::string csv_field(const std::string& text);

@@ -27,7 +27,7 @@ std::string answer_geojson(const Answer& answer) {
   nlohmann::ordered_json out;
   out["type"] = "FeatureCollection";
   out["command"] = answer_kind_name(answer.kind);
-  out["query"] = answer.query;
+  out["query"] = json_string(answer.query);
   if (answer.has_centre) out["unit"] = unit_label(answer.unit);
   if (answer.kind == AnswerKind::near) {
     out["radius"] = json_distance(answer.radius_km, answer.unit);
@@ -47,5 +47,5 @@ std::string answer_geojson(const Answer& answer) {
     features.push_back(f);
   }
   out["features"] = features;
-  return out.dump(2) + "\n";
+  return json_text(out);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "texts/utf8_text.h"
+
 namespace {
 
 double rounded(double value, double scale) {
@@ -40,12 +42,22 @@ const char* answer_kind_name(AnswerKind kind) {
   return "";
 }
 
+nlohmann::ordered_json json_string(std::string_view text) {
+  return utf8_text(text);
+}
+
+std::string json_text(const nlohmann::ordered_json& value) {
+  return value.dump(2, ' ', false,
+                    nlohmann::ordered_json::error_handler_t::replace) +
+         "\n";
+}
+
 nlohmann::ordered_json parish_json(const Parish& parish) {
   nlohmann::ordered_json object;
-  object["name"] = trimmed(parish.name);
-  object["county"] = parish.county;
-  object["county2"] = parish.county2;
-  object["map_ref"] = trimmed(parish.map_ref);
+  object["name"] = json_string(trimmed(parish.name));
+  object["county"] = json_string(parish.county);
+  object["county2"] = json_string(parish.county2);
+  object["map_ref"] = json_string(trimmed(parish.map_ref));
   object["grid_x"] = parish.grid_known ? nlohmann::ordered_json(parish.grid_x)
                                        : nlohmann::ordered_json(nullptr);
   object["grid_y"] = parish.grid_known ? nlohmann::ordered_json(parish.grid_y)
@@ -56,7 +68,7 @@ nlohmann::ordered_json parish_json(const Parish& parish) {
 std::string answer_json(const Answer& answer) {
   nlohmann::ordered_json out;
   out["command"] = answer_kind_name(answer.kind);
-  out["query"] = answer.query;
+  out["query"] = json_string(answer.query);
   if (answer.has_centre) {
     out["centre"] = located_json(answer.centre, answer.centre_position);
     out["unit"] = unit_label(answer.unit);
@@ -77,5 +89,5 @@ std::string answer_json(const Answer& answer) {
     parishes.push_back(object);
   }
   out["parishes"] = parishes;
-  return out.dump(2) + "\n";
+  return json_text(out);
 }

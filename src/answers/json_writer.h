@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "answers/answer.h"
 
@@ -16,6 +17,14 @@ double json_distance(double km, Unit unit);
 double json_degrees(double degrees);
 
 const char* answer_kind_name(AnswerKind kind);
+
+// A text from a gazetteer or a command line as a JSON string: bytes that are
+// not UTF-8 become U+FFFD, which JSON readers accept.
+nlohmann::ordered_json json_string(std::string_view text);
+
+// `value` as indented JSON text with a line end; never fails, whatever the
+// bytes of its strings.
+std::string json_text(const nlohmann::ordered_json& value);
 
 // The record fields of a parish: name (unpadded), county, county2, map_ref
 // and grid_x, grid_y (null when the position is unknown), in that order.

@@ -5,6 +5,7 @@
 
 #include "answers/answer.h"
 #include "search/parish_search.h"
+#include "texts/shown_text.h"
 
 std::vector<Parish> matching_parishes(GazetteerReader* reader, SearchType type,
                                       const std::string& query,
@@ -21,15 +22,17 @@ std::vector<Parish> matching_parishes(GazetteerReader* reader, SearchType type,
 namespace {
 
 std::string in_county(const NameChoice& choice) {
-  return choice.county.empty() ? "" : " in county " + choice.county;
+  return choice.county.empty() ? "" : " in county " + shown_text(choice.county);
 }
 
 std::string candidate_line(long number, const Parish& parish) {
   char line[160];
   std::snprintf(
       line, sizeof line, "  %3ld  %s  %s (%s)  %s\n", number,
-      trimmed(parish.name).c_str(), parish.county, parish.county2,
-      trimmed(parish.map_ref).empty() ? "(no map reference)" : parish.map_ref);
+      shown_text(trimmed(parish.name)).c_str(),
+      shown_text(parish.county).c_str(), shown_text(parish.county2).c_str(),
+      trimmed(parish.map_ref).empty() ? "(no map reference)"
+                                      : shown_text(parish.map_ref).c_str());
   return line;
 }
 
@@ -38,7 +41,7 @@ std::string candidate_line(long number, const Parish& parish) {
 Naming name_one_parish(const std::vector<Parish>& matches,
                        const std::string& name, const NameChoice& choice,
                        Parish* chosen, std::string* message) {
-  std::string what = "'" + name + "'" + in_county(choice);
+  std::string what = "'" + shown_text(name) + "'" + in_county(choice);
   if (matches.empty()) {
     *message = "no parish matches " + what + "\n";
     return Naming::none;

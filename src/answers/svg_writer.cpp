@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "texts/utf8_text.h"
+
 namespace {
 
 constexpr double PIXEL_WIDTH = 900;
@@ -192,7 +194,7 @@ void draw_scale(Svg* svg, Unit unit) {
 
 std::string xml_escaped(const std::string& text) {
   std::string out;
-  for (char c : text) {
+  for (char c : xml_text(text)) {
     switch (c) {
       case '&':
         out += "&amp;";

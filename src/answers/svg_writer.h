@@ -16,5 +16,6 @@
 // nearest first (for find, in list order) wherever they do not overlap.
 std::string answer_svg(const Answer& answer);
 
-// `text` with &, <, >, " and ' written as XML entities.
+// `text` as XML character data: what xml_text() replaces as U+FFFD, and &,
+// <, >, " and ' written as XML entities.
 std::string xml_escaped(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "texts/table_text.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string answer_text(const Answer& answer) {
       append_table(&out, TableLayout::numbered, answer);
       break;
     case AnswerKind::near:
-      append(&out, "Parish of %s\n", answer.centre.name);
+      append(&out, "Parish of %s\n", shown_text(answer.centre.name).c_str());
       append(&out, "Parishes within %6.1f %s are :\n\n",
              km_to_units(answer.radius_km, answer.unit),
              unit_label(answer.unit));

@@ -9,6 +9,7 @@
 #include "console/input.h"
 #include "console/table.h"
 #include "search/parish_search.h"
+#include "texts/shown_text.h"
 
 bool search_and_choose(SearchType type, const char* query, Parish* chosen) {
   GazetteerReader reader;
@@ -43,8 +44,9 @@ bool search_and_choose(SearchType type, const char* query, Parish* chosen) {
     int choice = ask_choice(1, count);
     if (choice != 0) {
       const Parish& picked = candidates[static_cast<size_t>(choice - 1)];
-      std::printf("Chosen : %s (%s) %s\n", picked.county, picked.county2,
-                  picked.name);
+      std::printf("Chosen : %s (%s) %s\n", shown_text(picked.county).c_str(),
+                  shown_text(picked.county2).c_str(),
+                  shown_text(picked.name).c_str());
       std::printf("\n");
       *chosen = picked;
       return true;

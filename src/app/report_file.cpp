@@ -14,6 +14,7 @@
 #include "console/table.h"
 #include "files/whole_file.h"
 #include "gazetteer/gazetteer_reader.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   std::fflush(stdout);
   std::FILE* file = output.file;
   print_banner(file);
-  std::fprintf(file, "Parish of %s\n", centre.name);
+  std::fprintf(file, "Parish of %s\n", shown_text(centre.name).c_str());
   std::fprintf(file, "Parishes within %6.1f %s are :\n\n",
                km_to_units(radius, settings.distance_units),
                unit_label(settings.distance_units));

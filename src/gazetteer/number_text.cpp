@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -72,13 +73,20 @@ bool parse_decimal_number(const char* text, double* value, size_t* used) {
       p = q;
     }
   }
-  // strtod sees only the text the grammar above accepted.
-  char number[128];
+  // strtod sees only the text the grammar above accepted, and all of it: a
+  // number from a command line may have any length.
   size_t len = static_cast<size_t>(p - start);
-  if (len >= sizeof number) len = sizeof number - 1;
-  std::memcpy(number, start, len);
-  number[len] = '\0';
-  *value = std::strtod(number, nullptr);
+  char number[128];
+  std::string long_number;
+  const char* whole = number;
+  if (len < sizeof number) {
+    std::memcpy(number, start, len);
+    number[len] = '\0';
+  } else {
+    long_number.assign(start, len);
+    whole = long_number.c_str();
+  }
+  *value = std::strtod(whole, nullptr);
   if (used != nullptr) *used = static_cast<size_t>(p - text);
   return true;
 }

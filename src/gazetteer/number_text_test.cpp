@@ -141,6 +141,24 @@ TEST(ParseDecimalNumber, RefusesHexadecimalInfinityAndNan) {
   }
 }
 
+TEST(ParseDecimalNumber, ALongNumberIsReadWhole) {
+  // 1 and 130 zeros, then e-129: 10, however long the text.
+  const std::string ten = "1" + std::string(130, '0') + "e-129";
+  const std::string half = "0." + std::string(300, '0') + "5e300";
+  const std::string digits = std::string(200, '0') + "7";
+  struct Case {
+    const std::string& text;
+    double value;
+  } cases[] = {{ten, 10.0}, {half, 0.5}, {digits, 7.0}};
+  for (const Case& c : cases) {
+    double value = -1;
+    size_t used = 0;
+    ASSERT_TRUE(parse_decimal_number(c.text.c_str(), &value, &used));
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    EXPECT_EQ(used, c.text.size());
+  }
+}
+
 TEST(ParseDecimalNumber, ALargeExponentGivesInfinityAsTheConversionDoes) {
   double value = 0;
   ASSERT_TRUE(parse_decimal_number("1e999", &value));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gazetteer/number_text.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ char* append(char* out, const char* text) {
   size_t length = std::strlen(text);
   std::memcpy(out, text, length);
   return out + length;
+}
+
+// A field of a record, which may come from any file, as a terminal may show
+// it.
+char* append_field(char* out, const char* field) {
+  return copy_shown(out, field, std::strlen(field));
 }
 
 size_t index_of(TableLayout layout) {
@@ -48,13 +55,13 @@ void format_table_row(char* row, TableLayout layout, const Parish& parish,
     out = write_tenths(out, shown_distance, 6);
   }
   out = append(out, " | ");
-  out = append(out, parish.county);
+  out = append_field(out, parish.county);
   out = append(out, " (");
-  out = append(out, parish.county2);
+  out = append_field(out, parish.county2);
   out = append(out, ") | ");
-  out = append(out, parish.map_ref);
+  out = append_field(out, parish.map_ref);
   out = append(out, " | ");
-  out = append(out, parish.name);
+  out = append_field(out, parish.name);
   out = append(out, layout == TableLayout::numbered ? "     |\n" : "  |\n");
   *out = '\0';
 }

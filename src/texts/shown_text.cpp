@@ -1,0 +1,37 @@
+#include "texts/shown_text.h"
+
+namespace {
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// C2 80 to C2 9F: the UTF-8 form of U+0080 to U+009F, which a terminal in
+// UTF-8 mode obeys as it does the C0 controls.
+bool starts_c1_control(const char* text, size_t length, size_t i) {
+  return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < length &&
+         static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+         static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
+}  // namespace
+
+char* copy_shown(char* out, const char* text, size_t length, bool keep_tabs) {
+  for (size_t i = 0; i < length; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (starts_c1_control(text, length, i)) {
+      *out++ = '?';
+      *out++ = '?';
+      ++i;
+    } else if (is_control(c) && !(keep_tabs && c == '\t')) {
+      *out++ = '?';
+    } else {
+      *out++ = text[i];
+    }
+  }
+  return out;
+}
+
+std::string shown_text(std::string_view text, bool keep_tabs) {
+  std::string shown(text.size(), '\0');
+  copy_shown(shown.data(), text.data(), text.size(), keep_tabs);
+  return shown;
+}

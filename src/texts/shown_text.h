@@ -1,0 +1,19 @@
+// The bytes of a text from a file or a command line as they may be shown on
+// a terminal, in a report or in a message: no byte that a terminal obeys
+// instead of showing reaches it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Copies `length` bytes of `text` to `out` (room for `length` bytes), each
+// C0 control byte (0x00-0x1F), DEL (0x7F) and each byte of a two-byte UTF-8
+// C1 control (C2 80 to C2 9F) written as '?'; a tab stays a tab when
+// `keep_tabs`. Other bytes, those of legacy accented letters among them,
+// stay as they are. Returns the end of what it wrote.
+char* copy_shown(char* out, const char* text, size_t length,
+                 bool keep_tabs = false);
+
+// `text` by the same rule.
+std::string shown_text(std::string_view text, bool keep_tabs = false);

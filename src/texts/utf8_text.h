@@ -1,0 +1,18 @@
+// Texts for the formats that promise UTF-8 (JSON, GeoJSON, CSV) and for XML,
+// whatever bytes a gazetteer or a command line holds: each byte that is not
+// part of a valid UTF-8 sequence becomes U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text` with each byte that does not belong to a well-formed UTF-8
+// sequence (no overlong forms, no surrogates, nothing above U+10FFFF)
+// written as U+FFFD.
+std::string utf8_text(std::string_view text);
+
+// The same, and also each character that XML 1.0 does not allow or that a
+// reader would take as a control: C0 controls (tab, LF and CR included, as
+// they do not survive an attribute value), DEL, C1 controls, U+FFFE and
+// U+FFFF. The result is character data, still to be escaped for markup.
+std::string xml_text(std::string_view text);
