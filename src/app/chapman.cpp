@@ -10,6 +10,7 @@
 #include "console/input.h"
 #include "console/pause.h"
 #include "gazetteer/data_file.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -31,12 +32,18 @@ void show_chapman_codes() {
     std::fputs("\nError: cannot find file chapman.txt\n", stderr);
   } else {
     char line[LINE_BUFFER_SIZE];
+    char shown[LINE_BUFFER_SIZE + 1];
     int counter = 1;
     std::fputs("\n", stdout);
     for (;;) {
       errno = 0;
-      if (input_line(file, line) == nullptr) break;
-      std::printf("%s\n", line);
+      long length = input_line_length(file, line);
+      if (length < 0) break;
+      // A file from elsewhere: its tabs line the codes up, its other
+      // control bytes are not for the terminal.
+      char* end = copy_shown(shown, line, static_cast<size_t>(length), true);
+      *end++ = '\n';
+      std::fwrite(shown, 1, static_cast<size_t>(end - shown), stdout);
       if (settings.screen_scrolling) {
         if (counter % CHAPMAN_PAGE_LINES == 0) press_return();
         ++counter;

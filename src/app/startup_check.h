@@ -4,6 +4,7 @@
 #pragma once
 
 // Writes one warning line to standard error when parish.dat in the current
-// directory is missing, empty, or not a whole number of records. Writes
+// directory is missing, not a regular file, unreadable, empty, or not a
+// whole number of records. Writes
 // nothing to standard output and changes nothing of what follows.
 void warn_about_gazetteer();

@@ -25,7 +25,7 @@ int get_text_char(std::FILE* stream) {
 
 }  // namespace
 
-char* input_line(std::FILE* stream, char* buffer) {
+long input_line_length(std::FILE* stream, char* buffer) {
   int n = 0;
   bool any = false;
   while (n < LINE_BUFFER_SIZE - 1) {
@@ -35,10 +35,14 @@ char* input_line(std::FILE* stream, char* buffer) {
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  if (!any) return nullptr;
+  if (!any) return -1;
+  if (n > 0 && buffer[n - 1] == '\n') --n;
   buffer[n] = '\0';
-  if (n > 0 && buffer[n - 1] == '\n') buffer[n - 1] = '\0';
-  return buffer;
+  return n;
+}
+
+char* input_line(std::FILE* stream, char* buffer) {
+  return input_line_length(stream, buffer) < 0 ? nullptr : buffer;
 }
 
 char* input_whole_line(std::FILE* stream, char* buffer, int keep) {

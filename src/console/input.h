@@ -15,6 +15,10 @@ constexpr int LINE_BUFFER_SIZE = 100;
 // was. A longer line arrives in pieces over several calls.
 char* input_line(std::FILE* stream, char* buffer);
 
+// The same, returning the length of the line read (which may hold NUL
+// bytes), or -1 at the end of the stream.
+long input_line_length(std::FILE* stream, char* buffer);
+
 // Reads one whole line, keeping at most `keep` characters in `buffer` (which
 // holds keep + 1 bytes) and discarding the rest of the line. Returns null when
 // the stream ended before any character.
