@@ -131,7 +131,8 @@ TEST(ChapmanList, LineOf99CharactersIsFollowedByAnEmptyOne) {
 
 TEST(ChapmanList, DosLineEndsAreReadCleanly) {
   TempDir dir;
-  // CR LF ends, a lone CR inside a line, and a last line without an end.
+  // CR LF ends, a lone CR inside a line (a control byte, shown as '?'), and
+  // a last line without an end.
   write_file(dir.file("chapman.txt"), chapman_file(24, "\r\n") + "A\rB\r\nEND");
   RunResult r = show_list(dir, 2);
   std::string list = "\n";
@@ -139,7 +140,7 @@ TEST(ChapmanList, DosLineEndsAreReadCleanly) {
     list += code_line(i) + "\n";
     if (i == 23) list += PAUSE;
   }
-  list += "A\rB\nEND\n" + PAUSE;
+  list += "A?B\nEND\n" + PAUSE;
   EXPECT_EQ(r.out, main_menu() + list + main_menu());
 }
 

@@ -126,6 +126,15 @@ inline std::string no_gazetteer_warning(const std::string& dir) {
   return "velmoran: no parish.dat in " + dir +
          "; the searches need one there (see man velmoran)\n";
 }
+inline std::string not_regular_gazetteer_warning(const std::string& dir) {
+  return "velmoran: parish.dat in " + dir +
+         " is not a regular file; the searches need one there (see man "
+         "velmoran)\n";
+}
+inline std::string unreadable_gazetteer_warning(const std::string& dir,
+                                                const std::string& reason) {
+  return "velmoran: cannot read parish.dat in " + dir + ": " + reason + "\n";
+}
 inline std::string empty_gazetteer_warning(const std::string& dir) {
   return "velmoran: parish.dat in " + dir +
          " is empty; the searches will find nothing\n";

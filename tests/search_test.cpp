@@ -461,7 +461,7 @@ TEST(SearchSession, AMissingGazetteerEndsTheProgram) {
   };
   // Nothing but a regular file is a gazetteer: a directory, a named pipe
   // (which would block the opening) and a link to an endless device (which
-  // would keep a scan reading for ever) count as missing.
+  // would keep a scan reading for ever) are refused as a missing file is.
   enum class Kind { none, directory, named_pipe, endless_device };
   for (const MissingCase& c : cases) {
     for (Kind kind : {Kind::none, Kind::directory, Kind::named_pipe,
@@ -476,8 +476,11 @@ TEST(SearchSession, AMissingGazetteerEndsTheProgram) {
       }
       RunResult r = run_program(dir.path, c.input + "0\n");
       EXPECT_EQ(r.out, c.before_search + searching(c.prompt) + expected::PAUSE);
-      EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
-                           expected::MISSING_GAZETTEER);
+      EXPECT_EQ(r.err,
+                (kind == Kind::none
+                     ? expected::no_gazetteer_warning(dir.path)
+                     : expected::not_regular_gazetteer_warning(dir.path)) +
+                    expected::MISSING_GAZETTEER);
       EXPECT_EQ(r.status, 255);
     }
   }

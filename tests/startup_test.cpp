@@ -3,6 +3,7 @@
 // to standard error only and change nothing else.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -42,7 +43,16 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheUsage) {
 }
 
 TEST(StartupWarning, SaysWhatIsWrongWithTheGazetteerOnStandardErrorOnly) {
-  enum class Fixture { good, missing, directory, empty, torn };
+  enum class Fixture {
+    good,
+    missing,
+    directory,
+    named_pipe,
+    endless_device,
+    unreadable,
+    empty,
+    torn
+  };
   const std::string record =
       record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
   struct Case {
@@ -52,6 +62,9 @@ TEST(StartupWarning, SaysWhatIsWrongWithTheGazetteerOnStandardErrorOnly) {
       {Fixture::good, record + record},
       {Fixture::missing, ""},
       {Fixture::directory, ""},
+      {Fixture::named_pipe, ""},
+      {Fixture::endless_device, ""},
+      {Fixture::unreadable, record},
       {Fixture::empty, ""},
       {Fixture::torn, record + record.substr(0, 10)},
       {Fixture::torn, "x"},
@@ -60,11 +73,24 @@ TEST(StartupWarning, SaysWhatIsWrongWithTheGazetteerOnStandardErrorOnly) {
     SCOPED_TRACE(static_cast<int>(c.fixture));
     TempDir dir;
     std::string gazetteer = dir.file("parish.dat");
-    if (c.fixture == Fixture::directory) mkdir(gazetteer.c_str(), 0700);
-    if (c.fixture != Fixture::missing && c.fixture != Fixture::directory) {
-      write_file(gazetteer, c.content);
+    switch (c.fixture) {
+      case Fixture::missing:
+        break;
+      case Fixture::directory:
+        ASSERT_EQ(mkdir(gazetteer.c_str(), 0700), 0);
+        break;
+      case Fixture::named_pipe:
+        ASSERT_EQ(mkfifo(gazetteer.c_str(), 0600), 0);
+        break;
+      case Fixture::endless_device:
+        ASSERT_EQ(symlink("/dev/zero", gazetteer.c_str()), 0);
+        break;
+      default:
+        write_file(gazetteer, c.content);
     }
-    RunResult r = run_program(dir.path, "0\n");
+    if (c.fixture == Fixture::unreadable) chmod(gazetteer.c_str(), 0200);
+    // As a user whom the permission bits bind.
+    RunResult r = run_program(dir.path, "0\n", "", {}, true);
     EXPECT_EQ(r.out, expected::main_menu());
     EXPECT_EQ(r.status, 0);
     switch (c.fixture) {
@@ -72,8 +98,16 @@ TEST(StartupWarning, SaysWhatIsWrongWithTheGazetteerOnStandardErrorOnly) {
         EXPECT_EQ(r.err, "");
         break;
       case Fixture::missing:
-      case Fixture::directory:
         EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
+        break;
+      case Fixture::directory:
+      case Fixture::named_pipe:
+      case Fixture::endless_device:
+        EXPECT_EQ(r.err, expected::not_regular_gazetteer_warning(dir.path));
+        break;
+      case Fixture::unreadable:
+        EXPECT_EQ(r.err, expected::unreadable_gazetteer_warning(
+                             dir.path, "Permission denied"));
         break;
       case Fixture::empty:
         EXPECT_EQ(r.err, expected::empty_gazetteer_warning(dir.path));
@@ -86,8 +120,18 @@ TEST(StartupWarning, SaysWhatIsWrongWithTheGazetteerOnStandardErrorOnly) {
   }
 }
 
-// A damaged file is still read as it is: the whole records of a torn file
-// are found.
+TEST(StartupWarning, TheDirectoryIsShownWithoutItsControlBytes) {
+  TempDir dir;
+  // A folder whose name would clear the screen and retitle the window.
+  const std::string hostile = dir.file(
+      "x\x1b[2J\x1b]0;PWNED\a\xc2\x9b"
+      "1");
+  ASSERT_EQ(mkdir(hostile.c_str(), 0700), 0);
+  RunResult r = run_program(hostile, "0\n");
+  EXPECT_EQ(r.err,
+            expected::no_gazetteer_warning(dir.path + "/x?[2J?]0;PWNED???1"));
+}
+
 TEST(StartupWarning, ATornGazetteerIsStillSearched) {
   TempDir dir;
   const std::string record =

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "answer_commands.h"
-#include "build_command.h"
 #include "answers/answer_values.h"
+#include "build_command.h"
 #include "check_command.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"

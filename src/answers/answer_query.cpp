@@ -81,12 +81,12 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
       return false;
   }
   if (!parish->grid_known) {
-    *result = failed(AnswerStatus::no_grid_position,
-                     quoted(query) + " is " +
-                         shown_text(trimmed(parish->name)) + ", " +
-                         shown_text(parish->county) +
-                         ", whose grid position is unknown: no distance can "
-                         "be measured from it");
+    *result =
+        failed(AnswerStatus::no_grid_position,
+               quoted(query) + " is " + shown_text(trimmed(parish->name)) +
+                   ", " + shown_text(parish->county) +
+                   ", whose grid position is unknown: no distance can "
+                   "be measured from it");
     return false;
   }
   return true;

@@ -18,8 +18,8 @@ std::string formatted(const char* format, double value) {
 std::string csv_field(const std::string& text) {
   std::string field = utf8_text(text);
   // A spreadsheet runs a cell that begins with one of these as a formula.
-  if (!field.empty() && std::string_view("=+-@").find(field[0]) !=
-                            std::string_view::npos) {
+  if (!field.empty() &&
+      std::string_view("=+-@").find(field[0]) != std::string_view::npos) {
     field.insert(0, 1, '\'');
   }
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;

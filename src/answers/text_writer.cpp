@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "texts/table_text.h"
 #include "texts/shown_text.h"
+#include "texts/table_text.h"
 
 namespace {
 
