@@ -4,6 +4,7 @@ namespace {
 
 struct CsvCursor {
   const std::string& text;
+  char separator;
   size_t at = 0;
   long line = 1;
 
@@ -31,12 +32,12 @@ void skip_rest_of_line(CsvCursor* cur) {
   while (!cur->at_end() && !cur->take_line_end()) ++cur->at;
 }
 
-// Reads a field that is not quoted: up to a comma, a double quote, a line
-// end or the end of the text.
+// Reads a field that is not quoted: up to a separator, a double quote, a
+// line end or the end of the text.
 void read_plain(CsvCursor* cur, std::string* field) {
   while (!cur->at_end()) {
     char c = cur->peek();
-    if (c == ',' || c == '"' || c == '\n') return;
+    if (c == cur->separator || c == '"' || c == '\n') return;
     if (c == '\r' && cur->at + 1 < cur->text.size() &&
         cur->text[cur->at + 1] == '\n') {
       return;
@@ -71,9 +72,10 @@ bool read_quoted(CsvCursor* cur, std::string* field) {
 }  // namespace
 
 std::vector<CsvRecord> parse_csv(const std::string& text,
-                                 std::vector<CsvProblem>* problems) {
+                                 std::vector<CsvProblem>* problems,
+                                 char separator) {
   std::vector<CsvRecord> records;
-  CsvCursor cur{text};
+  CsvCursor cur{text, separator};
   // A byte order mark written by some spreadsheets is not part of the
   // first column's name.
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) cur.at = 3;
@@ -98,10 +100,10 @@ std::vector<CsvRecord> parse_csv(const std::string& text,
         records.push_back(record);
         break;
       }
-      if (cur.peek() == ',') {
+      if (cur.peek() == separator) {
         record.fields.push_back(field);
         ++cur.at;
-        if (cur.at_end()) {  // a comma at the very end: one more empty field
+        if (cur.at_end()) {  // a separator at the very end: one more field
           record.fields.push_back("");
           records.push_back(record);
           break;

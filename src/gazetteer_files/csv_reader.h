@@ -1,6 +1,7 @@
-// Reading comma-separated tables as RFC 4180 describes them: fields in
-// double quotes may hold commas, line ends and doubled quotes. Each record
-// keeps the number of the line on which it begins, for messages.
+// Reading comma-separated tables as RFC 4180 describes them (or separated
+// by another character, such as a semicolon or a tab): fields in double
+// quotes may hold separators, line ends and doubled quotes. Each record keeps
+// the number of the line on which it begins, for messages.
 #pragma once
 
 #include <string>
@@ -20,5 +21,7 @@ struct CsvProblem {
 // characters at all holds no record and is skipped. A record with a quoting
 // fault (text after a closing quote, a quote inside an unquoted field, a
 // quote that is never closed) is reported in `problems` and left out.
+// `separator` is the character between fields.
 std::vector<CsvRecord> parse_csv(const std::string& text,
-                                 std::vector<CsvProblem>* problems);
+                                 std::vector<CsvProblem>* problems,
+                                 char separator = ',');

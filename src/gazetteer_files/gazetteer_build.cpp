@@ -8,13 +8,24 @@
 #include "gazetteer/number_text.h"
 #include "gazetteer/record.h"
 #include "gazetteer_files/csv_reader.h"
+#include "gazetteer_files/map_ref_agreement.h"
 #include "search/matchers.h"
 #include "texts/message_text.h"
+#include "transliteration/ascii_spelling.h"
 
 namespace {
 
 constexpr int COLUMN_COUNT = sizeof CSV_COLUMNS / sizeof CSV_COLUMNS[0];
 enum Column { NAME, COUNTY, COUNTY2, MAP_REF, GRID_X, GRID_Y };
+
+struct Separator {
+  char character;
+  const char* plural;  // for messages: "commas"
+};
+
+// The separators a header is tried with, the usual first.
+constexpr Separator SEPARATORS[] = {
+    {',', "commas"}, {';', "semicolons"}, {'\t', "tabs"}};
 
 constexpr int GRID_MIN = -999;
 constexpr int GRID_MAX = 9999;
@@ -40,6 +51,10 @@ bool record_before(const BuiltRecord& a, const BuiltRecord& b) {
   return a.y < b.y;
 }
 
+// A warning and the line it is about, so that all of them come out in
+// line order.
+using LineNote = std::pair<long, std::string>;
+
 struct RowChecker {
   const std::string& label;
   long line;
@@ -49,30 +64,71 @@ struct RowChecker {
     messages->push_back(label + ":" + std::to_string(line) + ": " + what);
   }
 
-  // Control characters and bytes beyond ASCII: the first of either kind.
-  bool check_bytes(const std::string& value, const char* column) {
+  void warn(std::vector<LineNote>* warnings, const std::string& what) {
+    warnings->emplace_back(line, label + ":" + std::to_string(line) +
+                                     ": warning: " + what);
+  }
+
+  // Control characters: the first of them.
+  bool check_controls(const std::string& value, const char* column) {
     long at = first_control_byte(value.data(), static_cast<long>(value.size()));
+    if (at < 0) return true;
     char hex[8];
-    if (at >= 0) {
-      std::snprintf(hex, sizeof hex, "0x%02X",
-                    static_cast<unsigned char>(value[static_cast<size_t>(at)]));
-      report(std::string("control character ") + hex + " in " + column);
+    std::snprintf(hex, sizeof hex, "0x%02X",
+                  static_cast<unsigned char>(value[static_cast<size_t>(at)]));
+    report(std::string("control character ") + hex + " in " + column);
+    return false;
+  }
+
+  // Control characters and bytes beyond ASCII, in a column that is not
+  // spelled in ASCII for the record.
+  bool check_bytes(const std::string& value, const char* column) {
+    if (!check_controls(value, column)) return false;
+    if (!is_ascii(value)) {
+      report(std::string(column) + " \"" + printable(value) +
+             "\" is not ASCII");
       return false;
-    }
-    for (char byte : value) {
-      auto c = static_cast<unsigned char>(byte);
-      if (c >= 128) {
-        std::snprintf(hex, sizeof hex, "0x%02X", c);
-        report(std::string("byte ") + hex + " in " + column +
-               " is not ASCII (a record holds one ASCII character a column)");
-        return false;
-      }
     }
     return true;
   }
 
+  // The name in ASCII and upper case, as the records hold it and the
+  // searches compare it; a name written with letters outside ASCII is
+  // transliterated and the row warned about.
+  bool spell_name(AsciiSpeller* speller, std::string* name,
+                  std::vector<LineNote>* warnings) {
+    if (!check_controls(*name, "name")) return false;
+    std::string ascii;
+    std::string error;
+    Spelling spelling = spell_in_ascii(speller, *name, &ascii, &error);
+    switch (spelling) {
+      case Spelling::ascii:
+        break;
+      case Spelling::transliterated:
+        upcase(ascii.data());
+        warn(warnings, "name \"" + *name + "\" written as \"" + ascii + "\"");
+        break;
+      case Spelling::not_utf8:
+        report("name \"" + printable(*name) +
+               "\" is not UTF-8 (write the table in UTF-8)");
+        return false;
+      case Spelling::not_ascii:
+        report("name \"" + *name +
+               "\" has characters without an ASCII spelling (\"" + ascii +
+               "\")");
+        return false;
+      case Spelling::unavailable:
+        report("name \"" + *name +
+               "\" has letters outside ASCII, which cannot be spelled in "
+               "ASCII here: " + error);
+        return false;
+    }
+    *name = ascii;
+    upcase(name->data());  // the same upper-casing as a typed query
+    return true;
+  }
+
   void check_name(const std::string& name) {
-    if (!check_bytes(name, "name")) return;
     if (name.find_first_not_of(' ') == std::string::npos) {
       report("empty name");
     } else if (name.size() > static_cast<size_t>(NAME_WIDTH)) {
@@ -93,6 +149,16 @@ struct RowChecker {
     if (value.size() > static_cast<size_t>(MAP_REF_WIDTH)) {
       report("map_ref \"" + value + "\" is longer than 6 characters");
     }
+  }
+
+  // A map reference of the national grid that names a square which does
+  // not hold the grid position: one of the two is wrong.
+  void check_map_ref_square(const std::string& map_ref,
+                            const BuiltRecord& record,
+                            std::vector<LineNote>* warnings) {
+    std::string problem = map_ref_disagreement(
+        map_ref, record.x_known && record.y_known, record.x, record.y);
+    if (!problem.empty()) warn(warnings, problem);
   }
 
   // An empty field (or one of blanks) is an unknown coordinate.
@@ -135,15 +201,42 @@ struct RowChecker {
   }
 };
 
-// Finds each column by name in the header; reports the missing and the
-// doubled ones.
-bool find_columns(const CsvRecord& header, RowChecker* checker,
-                  int columns[COLUMN_COUNT]) {
+// A header name as it is compared with the column names: without the
+// blanks around it, in lower case.
+std::string column_key(const std::string& field) {
+  size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  std::string key = field.substr(first, field.find_last_not_of(' ') - first + 1);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// How many of the columns `header` names.
+int columns_named(const CsvRecord& header) {
+  int named = 0;
+  for (const char* column : CSV_COLUMNS) {
+    for (const std::string& field : header.fields) {
+      if (column_key(field) == column) {
+        ++named;
+        break;
+      }
+    }
+  }
+  return named;
+}
+
+// Finds each column by name in the header, in any case; reports the
+// missing and the doubled ones, with the separator the header was read
+// with when it is not plain.
+bool find_columns(const CsvRecord& header, const Separator& separator,
+                  RowChecker* checker, int columns[COLUMN_COUNT]) {
   bool ok = true;
   for (int c = 0; c < COLUMN_COUNT; ++c) {
     columns[c] = -1;
     for (size_t f = 0; f < header.fields.size(); ++f) {
-      if (header.fields[f] != CSV_COLUMNS[c]) continue;
+      if (column_key(header.fields[f]) != CSV_COLUMNS[c]) continue;
       if (columns[c] >= 0) {
         checker->report(std::string("column \"") + CSV_COLUMNS[c] +
                         "\" appears twice in the header");
@@ -154,21 +247,57 @@ bool find_columns(const CsvRecord& header, RowChecker* checker,
     }
     if (columns[c] < 0 && ok) {
       checker->report(std::string("missing column \"") + CSV_COLUMNS[c] +
-                      "\" in the header");
+                      "\" in the header (columns separated by " +
+                      separator.plural + ")");
       ok = false;
     }
   }
   return ok;
 }
 
+// The text of the first line that holds something: the header.
+std::string header_line(const std::string& csv) {
+  size_t start = 0;
+  while (start < csv.size() && (csv[start] == '\n' || csv[start] == '\r')) {
+    ++start;
+  }
+  size_t end = csv.find('\n', start);
+  return csv.substr(0, end == std::string::npos ? csv.size() : end + 1);
+}
+
+// The separator that makes the header name every column, else the one that
+// makes it name the most (a comma when none names any); null when no
+// separator makes it name a single column.
+const Separator* separator_of(const std::string& csv) {
+  std::string header = header_line(csv);
+  const Separator* best = nullptr;
+  int best_named = 0;
+  for (const Separator& separator : SEPARATORS) {
+    std::vector<CsvProblem> problems;
+    std::vector<CsvRecord> rows = parse_csv(header, &problems, separator.character);
+    if (rows.empty()) continue;
+    int named = columns_named(rows[0]);
+    if (named > best_named) {
+      best = &separator;
+      best_named = named;
+    }
+    if (named == COLUMN_COUNT) break;
+  }
+  return best;
+}
+
 }  // namespace
 
-BuiltGazetteer build_gazetteer(const std::string& csv,
-                               const std::string& label) {
+BuiltGazetteer build_gazetteer(const std::string& csv, const std::string& label,
+                               AsciiSpeller* speller) {
   BuiltGazetteer built;
-  std::vector<CsvProblem> problems;
-  std::vector<CsvRecord> rows = parse_csv(csv, &problems);
+  AsciiSpeller own_speller;
+  if (speller == nullptr) speller = &own_speller;
   RowChecker checker{label, 1, &built.messages};
+  const Separator* separator = separator_of(csv);
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> rows = parse_csv(
+      csv, &problems, separator != nullptr ? separator->character : ',');
   if (rows.empty() || (!problems.empty() && problems[0].line <= rows[0].line)) {
     if (problems.empty()) {
       checker.report("no header line");
@@ -179,11 +308,19 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
     return built;
   }
   checker.line = rows[0].line;
+  if (separator == nullptr) {
+    checker.report(
+        "the header names none of the columns name, county, county2, "
+        "map_ref, grid_x and grid_y, with commas, semicolons or tabs "
+        "between them");
+    return built;
+  }
   int columns[COLUMN_COUNT];
-  if (!find_columns(rows[0], &checker, columns)) return built;
+  if (!find_columns(rows[0], *separator, &checker, columns)) return built;
   size_t header_fields = rows[0].fields.size();
 
   std::vector<BuiltRecord> records;
+  std::vector<LineNote> warnings;
   size_t next_problem = 0;
   for (size_t r = 1; r < rows.size(); ++r) {
     const CsvRecord& row = rows[r];
@@ -212,8 +349,9 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
       }
     }
     if (!complete) continue;
-    upcase(values[NAME].data());  // the same upper-casing as a typed query
-    checker.check_name(values[NAME]);
+    if (checker.spell_name(speller, &values[NAME], &warnings)) {
+      checker.check_name(values[NAME]);
+    }
     checker.check_code(values[COUNTY], "county");
     checker.check_code(values[COUNTY2], "county2");
     checker.check_map_ref(values[MAP_REF]);
@@ -231,6 +369,7 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
                            "or neither for an unknown position)");
     }
     if (built.messages.size() != before) continue;
+    checker.check_map_ref_square(values[MAP_REF], record, &warnings);
 
     Parish parish{};
     std::snprintf(parish.name, sizeof parish.name, "%s", values[NAME].c_str());
@@ -256,19 +395,20 @@ BuiltGazetteer build_gazetteer(const std::string& csv,
 
   // Equal records end up side by side, the first row of the table first.
   std::stable_sort(records.begin(), records.end(), record_before);
-  std::vector<std::pair<long, std::string>> repeats;
   for (size_t i = 1, first = 0; i < records.size(); ++i) {
     if (std::memcmp(records[i].bytes, records[first].bytes, RECORD_SIZE) != 0) {
       first = i;
       continue;
     }
-    repeats.emplace_back(records[i].line,
-                         label + ":" + std::to_string(records[i].line) +
-                             ": warning: the same record as line " +
-                             std::to_string(records[first].line));
+    warnings.emplace_back(records[i].line,
+                          label + ":" + std::to_string(records[i].line) +
+                              ": warning: the same record as line " +
+                              std::to_string(records[first].line));
   }
-  std::sort(repeats.begin(), repeats.end());
-  for (auto& repeat : repeats) built.warnings.push_back(repeat.second);
+  std::stable_sort(
+      warnings.begin(), warnings.end(),
+      [](const LineNote& a, const LineNote& b) { return a.first < b.first; });
+  for (LineNote& warning : warnings) built.warnings.push_back(warning.second);
   if (!built.messages.empty()) return built;
 
   built.content.reserve(records.size() * RECORD_SIZE);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "transliteration/ascii_spelling.h"
+
 // The columns that a places table must have, found by these names.
 constexpr const char* CSV_COLUMNS[] = {"name",    "county", "county2",
                                        "map_ref", "grid_x", "grid_y"};
@@ -15,14 +17,19 @@ struct BuiltGazetteer {
   long records = 0;
   // "LABEL:LINE: what is wrong", in line order
   std::vector<std::string> messages;
-  // "LABEL:LINE: warning: ...", in line order: rows that are kept but are
-  // probably not meant (a row that gives the same record as an earlier one)
+  // "LABEL:LINE: warning: ...", in line order: rows that are kept but
+  // may not be what was meant (a name spelled in ASCII, a map reference that
+  // disagrees with the grid position, a row that gives the same record as
+  // an earlier one)
   std::vector<std::string> warnings;
 };
 
 // Converts the CSV text `csv` into gazetteer records. `label` names the
 // table in messages. When `messages` is not empty the content is not to be
-// used. A table without rows is refused, as is a row that gives one
-// coordinate and not the other (the program would drop the one given).
-BuiltGazetteer build_gazetteer(const std::string& csv,
-                               const std::string& label);
+// used. The columns are separated by commas, semicolons or tabs, whichever
+// makes the header name them; header names count in any case. A table
+// without rows is refused, as is a row that gives one coordinate and not the
+// other (the program would drop the one given). Names outside ASCII are
+// spelled in ASCII through `speller` (one of its own when null).
+BuiltGazetteer build_gazetteer(const std::string& csv, const std::string& label,
+                               AsciiSpeller* speller = nullptr);

@@ -14,7 +14,8 @@ namespace {
 
 const std::string HEADER = "name,county,county2,map_ref,grid_x,grid_y\n";
 
-// Every table that the build accepts gives a file that passes the check.
+// Every table that the build accepts without a warning about its map
+// references gives a file that passes the check.
 BuiltGazetteer build_and_check(const std::string& csv,
                                const std::string& label) {
   BuiltGazetteer built = build_gazetteer(csv, label);
@@ -48,20 +49,20 @@ TEST(GazetteerBuild, GoodRowsBecomeRecordLines) {
   BuiltGazetteer built = build_and_check(
       HEADER +
           "Bath,SOM,ENG,ST7464,374,164\n"
-          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA,KEN,ENG,TQ0000,-999,"
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA,KEN,ENG,XX0000,-999,"
           "9999\n"
           "ST. IVES,CON,ENG,,+7,0042\n"
-          "X,ABC,ABC,SW,  5 , 6\n",
+          "X,ABC,ABC,SV,  5 , 6\n",
       "t.csv");
   EXPECT_TRUE(built.messages.empty());
   EXPECT_EQ(built.records, 4);
   EXPECT_EQ(lines_of(built.content),
             (std::vector<std::string>{
-                record_line(std::string(45, 'A'), "KEN", "ENG", "TQ0000",
+                record_line(std::string(45, 'A'), "KEN", "ENG", "XX0000",
                             "-999", "9999"),
                 record_line("BATH", "SOM", "ENG", "ST7464", " 374", " 164"),
                 record_line("ST. IVES", "CON", "ENG", "", "   7", "  42"),
-                record_line("X", "ABC", "ABC", "SW", "   5", "   6"),
+                record_line("X", "ABC", "ABC", "SV", "   5", "   6"),
             }));
 }
 
@@ -105,9 +106,13 @@ TEST(GazetteerBuild, EachBadRowIsReportedWithItsLine) {
       {"BA\tTH,SOM,ENG,ST7464,374,164", "control character 0x09 in name"},
       {"\"BA\nTH\",SOM,ENG,ST7464,374,164", "control character 0x0A in name"},
       {"BATH,SOM,ENG,ST\x7f,374,164", "control character 0x7F in map_ref"},
-      {"B\xC3\x84TH,SOM,ENG,ST7464,374,164",
-       "byte 0xC3 in name is not ASCII (a record holds one ASCII character a "
-       "column)"},
+      {"BATH,S\xC3\x96M,ENG,ST7464,374,164",
+       "county \"S\\xC3\\x96M\" is not ASCII"},
+      {"B\xC4TH,SOM,ENG,ST7464,374,164",
+       "name \"B\\xC4TH\" is not UTF-8 (write the table in UTF-8)"},
+      {"Bath \xE2\x98\x83,SOM,ENG,ST7464,374,164",
+       "name \"Bath \xE2\x98\x83\" has characters without an ASCII spelling "
+       "(\"Bath \xE2\x98\x83\")"},
       {"BATH,SOM,ENG", "missing column \"map_ref\""},
       {"BATH,SOM,ENG,ST7464,374,164,extra",
        "the row has 7 fields, the header 6"},
@@ -156,7 +161,15 @@ TEST(GazetteerBuild, AHeaderWithoutAColumnIsRefused) {
       {"", "t.csv:1: no header line"},
       {"\n\n", "t.csv:1: no header line"},
       {"name,county,county2,map_ref,grid_x\nBATH,SOM,ENG,ST7464,374\n",
-       "t.csv:1: missing column \"grid_y\" in the header"},
+       "t.csv:1: missing column \"grid_y\" in the header (columns separated "
+       "by commas)"},
+      {"name;county;county2;map_ref;grid_x\nBATH;SOM;ENG;ST7464;374\n",
+       "t.csv:1: missing column \"grid_y\" in the header (columns separated "
+       "by semicolons)"},
+      {"place|county|county2\nBATH|SOM|ENG\n",
+       "t.csv:1: the header names none of the columns name, county, county2, "
+       "map_ref, grid_x and grid_y, with commas, semicolons or tabs between "
+       "them"},
       {"\nname,county,county2,map_ref,grid_x,grid_y,name\n",
        "t.csv:2: column \"name\" appears twice in the header"},
       {"\"name,county\n", "t.csv:1: a double quote that is never closed"},
@@ -183,13 +196,120 @@ TEST(GazetteerBuild, AHeaderWithoutRowsIsRefused) {
       (std::vector<std::string>{"t.csv:2: no rows after the header line"}));
 }
 
+// Spreadsheets in many countries write semicolons, and exports often tabs;
+// the header's names are found in any case.
+TEST(GazetteerBuild, TheSeparatorIsTheOneThatMakesTheHeaderNameTheColumns) {
+  const std::string bath = record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  const std::string church =
+      record_line("CHURCH END, EVERSHOLT", "BDF", "ENG", "SP9832", 498, 232);
+  struct Case {
+    std::string csv;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"Name,County,COUNTY2,Map_Ref,grid_X,GRID_Y\nBath,SOM,ENG,ST7464,374,164\n",
+       bath},
+      {"name;county;county2;map_ref;grid_x;grid_y\r\n"
+       "Bath;SOM;ENG;ST7464;374;164\r\n",
+       bath},
+      {"name\tcounty\tcounty2\tmap_ref\tgrid_x\tgrid_y\n"
+       "Bath\tSOM\tENG\tST7464\t374\t164\n",
+       bath},
+      {" name ; county;county2;map_ref;grid_x;grid_y;note,with,commas\n"
+       "\"Church End, Eversholt\";BDF;ENG;SP9832;498;232;a,b\n",
+       church},
+      {"name;county;county2;map_ref;grid_x;grid_y\n"
+       "\"Church End, Eversholt\";BDF;ENG;SP9832;498;232\n",
+       church},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    BuiltGazetteer built = build_and_check(c.csv, "t.csv");
+    EXPECT_EQ(built.messages, std::vector<std::string>{});
+    EXPECT_EQ(built.content, c.content);
+  }
+  // A semicolon in a field of a comma-separated table is text.
+  BuiltGazetteer built = build_and_check(
+      HEADER + "\"A;B\",SOM,ENG,ST7464,374,164\n", "t.csv");
+  EXPECT_EQ(built.content, record_line("A;B", "SOM", "ENG", "ST7464", 374, 164));
+}
+
+// Names written with letters outside ASCII are spelled in ASCII as ICU's
+// Any-Latin; Latin-ASCII spells them, and each such row is warned about
+// with both spellings.
+TEST(GazetteerBuild, NamesOutsideAsciiAreTransliteratedWithAWarning) {
+  struct Case {
+    std::string name;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"Ynys M\xC3\xB4n", "YNYS MON"},
+      {"B\xC3\x84TH", "BATH"},
+      {"\xC3\x86r\xC3\xB8sk\xC3\xB8" "bing", "AEROSKOBING"},
+      {"Stra\xC3\x9F" "e", "STRASSE"},
+      {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", "MOSKVA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    BuiltGazetteer built =
+        build_and_check(HEADER + "BOX,WIL,ENG,ST8368,383,168\n" + c.name +
+                            ",SOM,ENG,ST7464,374,164\n",
+                        "t.csv");
+    EXPECT_EQ(built.messages, std::vector<std::string>{});
+    EXPECT_EQ(built.warnings,
+              (std::vector<std::string>{"t.csv:3: warning: name \"" + c.name +
+                                        "\" written as \"" + c.stored + "\""}));
+    std::vector<std::string> names = names_of(built.content);
+    EXPECT_NE(std::find(names.begin(), names.end(), c.stored), names.end());
+  }
+  // The limit of 45 characters is that of the name as stored.
+  const std::string long_name = std::string(44, 'A') + "\xC3\x86";
+  BuiltGazetteer built = build_and_check(
+      HEADER + long_name + ",SOM,ENG,ST7464,374,164\n", "t.csv");
+  EXPECT_EQ(built.messages,
+            (std::vector<std::string>{"t.csv:2: name \"" + std::string(44, 'A') +
+                                      "AE\" is longer than 45 characters (46)"}));
+}
+
+// The example of the manual page: SP9832 is the square at 498,232, so a
+// row that gives 398,232 has one of the two wrong. The build keeps the row
+// and warns; the check reports the record.
+TEST(GazetteerBuild, AMapReferenceThatDisagreesWithThePositionIsWarnedAbout) {
+  BuiltGazetteer built = build_gazetteer(
+      HEADER +
+          "\"Church End, Eversholt\",BDF,ENG,SP9832,398,232\n"
+          "Bath,SOM,ENG,ST76,374,164\n"
+          "Box,WIL,ENG,ST76,383,168\n"
+          "Corston,SOM,ENG,,369,165\n"
+          "Dublin,DUB,IRL,O1534,315,234\n"
+          "Wick,CAI,SCT,ND3650,,\n",
+      "t.csv");
+  EXPECT_EQ(built.messages, std::vector<std::string>{});
+  EXPECT_EQ(built.records, 6);
+  EXPECT_EQ(built.warnings,
+            (std::vector<std::string>{
+                "t.csv:2: warning: map_ref \"SP9832\" names the 1-km square at "
+                "498,232, which does not hold the grid position 398,232",
+                "t.csv:4: warning: map_ref \"ST76\" names the 10-km square at "
+                "370,160, which does not hold the grid position 383,168",
+            }));
+  CheckReport report = check_gazetteer(built.content, "b.dat");
+  EXPECT_EQ(report.problems,
+            (std::vector<std::string>{
+                "b.dat: record 1: map_ref \"ST76\" names the 10-km square at "
+                "370,160, which does not hold the grid position 383,168",
+                "b.dat: record 2: map_ref \"SP9832\" names the 1-km square at "
+                "498,232, which does not hold the grid position 398,232",
+            }));
+}
+
 TEST(GazetteerBuild, RowsThatRepeatARecordAreWarnedAboutAndKept) {
   BuiltGazetteer built = build_and_check(
       "name,county,county2,map_ref,grid_x,grid_y,note\n"
       "BATH,SOM,ENG,ST7464,374,164,a\n"
       "BOX,WIL,ENG,ST8368,383,168,a\n"
       "Bath,SOM,ENG,ST7464,374,164,b\n"
-      "BATH,SOM,ENG,ST7464,374,165,c\n"
+      "BATH,SOM,ENG,ST7465,374,165,c\n"
       "BOX,WIL,ENG,ST8368,383,168,a\n"
       "BATH,SOM,ENG,ST7464,374,164,a\n",
       "t.csv");
@@ -208,14 +328,14 @@ TEST(GazetteerBuild, RowsThatRepeatARecordAreWarnedAboutAndKept) {
 TEST(GazetteerBuild, QuotedFieldsAreUnquoted) {
   BuiltGazetteer built = build_and_check(
       "\"name\",\"county\",county2,map_ref,grid_x,grid_y\r\n"
-      "\"CHURCH END, EVERSHOLT\",\"BDF\",ENG,TL9999,1,2\r\n"
+      "\"CHURCH END, EVERSHOLT\",\"BDF\",ENG,SV0102,1,2\r\n"
       "\"O\"\"BRIEN'S \"\"END\"\"\",KEN,ENG,\"TQ\",\"\",\"\"\r\n",
       "t.csv");
   EXPECT_TRUE(built.messages.empty());
   EXPECT_EQ(
       lines_of(built.content),
       (std::vector<std::string>{
-          record_line("CHURCH END, EVERSHOLT", "BDF", "ENG", "TL9999", 1, 2),
+          record_line("CHURCH END, EVERSHOLT", "BDF", "ENG", "SV0102", 1, 2),
           record_line("O\"BRIEN'S \"END\"", "KEN", "ENG", "TQ", "    ", "    "),
       }));
 }
@@ -243,20 +363,20 @@ TEST(GazetteerBuild, RecordsAreInByteOrderOfThePaddedUpperCaseName) {
 TEST(GazetteerBuild, EqualNamesGoByCountyCodeMapAndCoordinates) {
   const std::vector<std::string> rows = {
       "ASH,SRY,ENG,SU8950,489,150\n", "ASH,KEN,ENG,TQ6064,560,164\n",
-      "ASH,KEN,ENG,TR2858,528,158\n", "ASH,KEN,ENG,TR2858,,\n",
-      "ASH,KEN,ENG,TR2858,528,-1\n",  "ASH,KEN,ENG,TR2858,-5,158\n",
-      "ASH,KEN,ENG,TR2858,10,158\n",  "ASH,KEN,ENG,TR2858,10,-3\n",
-      "ASH,KEN,AAA,TR2858,528,158\n",
+      "ASH,KEN,ENG,TS2858,528,158\n", "ASH,KEN,ENG,TS2858,,\n",
+      "ASH,KEN,ENG,TS2858,528,-1\n",  "ASH,KEN,ENG,TS2858,-5,158\n",
+      "ASH,KEN,ENG,TS2858,10,158\n",  "ASH,KEN,ENG,TS2858,10,-3\n",
+      "ASH,KEN,AAA,TS2858,528,158\n",
   };
   const std::vector<std::string> expected = {
-      record_line("ASH", "KEN", "AAA", "TR2858", 528, 158),
+      record_line("ASH", "KEN", "AAA", "TS2858", 528, 158),
       record_line("ASH", "KEN", "ENG", "TQ6064", 560, 164),
-      record_line("ASH", "KEN", "ENG", "TR2858", "    ", "    "),
-      record_line("ASH", "KEN", "ENG", "TR2858", -5, 158),
-      record_line("ASH", "KEN", "ENG", "TR2858", 10, -3),
-      record_line("ASH", "KEN", "ENG", "TR2858", 10, 158),
-      record_line("ASH", "KEN", "ENG", "TR2858", 528, -1),
-      record_line("ASH", "KEN", "ENG", "TR2858", 528, 158),
+      record_line("ASH", "KEN", "ENG", "TS2858", "    ", "    "),
+      record_line("ASH", "KEN", "ENG", "TS2858", -5, 158),
+      record_line("ASH", "KEN", "ENG", "TS2858", 10, -3),
+      record_line("ASH", "KEN", "ENG", "TS2858", 10, 158),
+      record_line("ASH", "KEN", "ENG", "TS2858", 528, -1),
+      record_line("ASH", "KEN", "ENG", "TS2858", 528, 158),
       record_line("ASH", "SRY", "ENG", "SU8950", 489, 150),
   };
   // Whatever the order of the table, the file comes out the same.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gazetteer/record.h"
+#include "gazetteer_files/map_ref_agreement.h"
 #include "texts/message_text.h"
 
 namespace {
@@ -102,6 +103,14 @@ struct RecordChecker {
     problem(index, std::string(which) + " no digits (position unknown)");
   }
 
+  void check_map_ref(long index, const char* record) {
+    Parish parish{};
+    decode_record(record, &parish);
+    std::string what = map_ref_disagreement(
+        parish.map_ref, parish.grid_known, parish.grid_x, parish.grid_y);
+    if (!what.empty()) problem(index, what);
+  }
+
   void check_order(long index, const char* previous, const char* record) {
     if (std::memcmp(previous + NAME_OFFSET, record + NAME_OFFSET, NAME_WIDTH) <=
         0) {
@@ -143,6 +152,7 @@ CheckReport check_gazetteer(const std::string& bytes,
     checker.check_text_bytes(index, record);
     checker.check_case(index, record);
     checker.check_coordinates(index, record);
+    checker.check_map_ref(index, record);
     if (previous != nullptr) checker.check_order(index, previous, record);
     previous = record;
   }

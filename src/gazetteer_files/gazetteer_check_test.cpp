@@ -10,7 +10,7 @@ std::string good_file() {
   return record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
          record_line("BATH ABBEY", "SOM", "ENG", "ST7564", 375, 164) +
          record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166) +
-         record_line("BATHFORD", "SOM", "ENG", "ST7966", -12, 9999);
+         record_line("BATHFORD", "SOM", "ENG", "X7966", -12, 9999);
 }
 
 TEST(GazetteerCheck, AGoodFileHasNoProblems) {
