@@ -47,7 +47,8 @@ bool read_map_reference(const std::string& text, GridSquare* square) {
       continue;
     }
     if (count == 2) return false;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    while (at < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[at]))) {
       groups[count] += text[at++];
     }
     if (groups[count].empty()) return false;  // neither a figure nor a space
@@ -81,8 +82,7 @@ bool read_map_reference(const std::string& text, GridSquare* square) {
   return true;
 }
 
-bool square_holds_km(const GridSquare& square, int32_t grid_x,
-                     int32_t grid_y) {
+bool square_holds_km(const GridSquare& square, int32_t grid_x, int32_t grid_y) {
   constexpr int64_t KM = 1000;
   int64_t x = grid_x * KM;
   int64_t y = grid_y * KM;
@@ -90,6 +90,6 @@ bool square_holds_km(const GridSquare& square, int32_t grid_x,
     return x >= square.east_m && x + KM <= square.east_m + square.size_m &&
            y >= square.north_m && y + KM <= square.north_m + square.size_m;
   }
-  return square.east_m >= x && square.east_m < x + KM &&
-         square.north_m >= y && square.north_m < y + KM;
+  return square.east_m >= x && square.east_m < x + KM && square.north_m >= y &&
+         square.north_m < y + KM;
 }

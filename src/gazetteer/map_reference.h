@@ -9,10 +9,10 @@
 
 // The square that a map reference names, in metres from the grid's origin.
 struct GridSquare {
-  int64_t east_m = 0;   // its south-west corner
+  int64_t east_m = 0;  // its south-west corner
   int64_t north_m = 0;
-  int64_t size_m = 0;   // 100,000 for the letters alone, 1 for 10 figures
-  int figures = 0;      // 0, 2, 4, 6, 8 or 10
+  int64_t size_m = 0;  // 100,000 for the letters alone, 1 for 10 figures
+  int figures = 0;     // 0, 2, 4, 6, 8 or 10
 };
 
 // Reads `text` as a map reference: two letters (either case) and 0 to 10

@@ -23,7 +23,7 @@ TEST(MapReference, ReadsTheSquareOfEveryWayOfWritingIt) {
       {"ST", 300000, 100000, 100000},
       {"ST7512364321", 375123, 164321, 1},
       {"SP9832", 498000, 232000, 1000},
-      {"SV0000", 0, 0, 1000},   // the false origin
+      {"SV0000", 0, 0, 1000},           // the false origin
       {"HP", 400000, 1200000, 100000},  // Shetland
       {"TG", 600000, 300000, 100000},   // Norfolk
       {"NA", 0, 900000, 100000},
@@ -39,10 +39,9 @@ TEST(MapReference, ReadsTheSquareOfEveryWayOfWritingIt) {
 }
 
 TEST(MapReference, RefusesWhatIsNotAReferenceOfTheGrid) {
-  for (const char* text :
-       {"", "S", "ST746", "ST 74 640", "ST74 64 1", "IT7464", "SI7464",
-        "AA1234", "ZZ", "ST-7464", "ST7464X", "ST 123456789012", "7464",
-        "ST74.64", "O1234"}) {
+  for (const char* text : {"", "S", "ST746", "ST 74 640", "ST74 64 1", "IT7464",
+                           "SI7464", "AA1234", "ZZ", "ST-7464", "ST7464X",
+                           "ST 123456789012", "7464", "ST74.64", "O1234"}) {
     GridSquare square;
     EXPECT_FALSE(read_map_reference(text, &square)) << text;
   }

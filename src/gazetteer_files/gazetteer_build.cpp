@@ -65,8 +65,8 @@ struct RowChecker {
   }
 
   void warn(std::vector<LineNote>* warnings, const std::string& what) {
-    warnings->emplace_back(line, label + ":" + std::to_string(line) +
-                                     ": warning: " + what);
+    warnings->emplace_back(
+        line, label + ":" + std::to_string(line) + ": warning: " + what);
   }
 
   // Control characters: the first of them.
@@ -120,7 +120,8 @@ struct RowChecker {
       case Spelling::unavailable:
         report("name \"" + *name +
                "\" has letters outside ASCII, which cannot be spelled in "
-               "ASCII here: " + error);
+               "ASCII here: " +
+               error);
         return false;
     }
     *name = ascii;
@@ -206,7 +207,8 @@ struct RowChecker {
 std::string column_key(const std::string& field) {
   size_t first = field.find_first_not_of(' ');
   if (first == std::string::npos) return "";
-  std::string key = field.substr(first, field.find_last_not_of(' ') - first + 1);
+  std::string key =
+      field.substr(first, field.find_last_not_of(' ') - first + 1);
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -274,7 +276,8 @@ const Separator* separator_of(const std::string& csv) {
   int best_named = 0;
   for (const Separator& separator : SEPARATORS) {
     std::vector<CsvProblem> problems;
-    std::vector<CsvRecord> rows = parse_csv(header, &problems, separator.character);
+    std::vector<CsvRecord> rows =
+        parse_csv(header, &problems, separator.character);
     if (rows.empty()) continue;
     int named = columns_named(rows[0]);
     if (named > best_named) {

@@ -199,7 +199,8 @@ TEST(GazetteerBuild, AHeaderWithoutRowsIsRefused) {
 // Spreadsheets in many countries write semicolons, and exports often tabs;
 // the header's names are found in any case.
 TEST(GazetteerBuild, TheSeparatorIsTheOneThatMakesTheHeaderNameTheColumns) {
-  const std::string bath = record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  const std::string bath =
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
   const std::string church =
       record_line("CHURCH END, EVERSHOLT", "BDF", "ENG", "SP9832", 498, 232);
   struct Case {
@@ -229,9 +230,10 @@ TEST(GazetteerBuild, TheSeparatorIsTheOneThatMakesTheHeaderNameTheColumns) {
     EXPECT_EQ(built.content, c.content);
   }
   // A semicolon in a field of a comma-separated table is text.
-  BuiltGazetteer built = build_and_check(
-      HEADER + "\"A;B\",SOM,ENG,ST7464,374,164\n", "t.csv");
-  EXPECT_EQ(built.content, record_line("A;B", "SOM", "ENG", "ST7464", 374, 164));
+  BuiltGazetteer built =
+      build_and_check(HEADER + "\"A;B\",SOM,ENG,ST7464,374,164\n", "t.csv");
+  EXPECT_EQ(built.content,
+            record_line("A;B", "SOM", "ENG", "ST7464", 374, 164));
 }
 
 // Names written with letters outside ASCII are spelled in ASCII as ICU's
@@ -245,8 +247,12 @@ TEST(GazetteerBuild, NamesOutsideAsciiAreTransliteratedWithAWarning) {
   const Case cases[] = {
       {"Ynys M\xC3\xB4n", "YNYS MON"},
       {"B\xC3\x84TH", "BATH"},
-      {"\xC3\x86r\xC3\xB8sk\xC3\xB8" "bing", "AEROSKOBING"},
-      {"Stra\xC3\x9F" "e", "STRASSE"},
+      {"\xC3\x86r\xC3\xB8sk\xC3\xB8"
+       "bing",
+       "AEROSKOBING"},
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE"},
       {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", "MOSKVA"},
   };
   for (const Case& c : cases) {
@@ -266,24 +272,25 @@ TEST(GazetteerBuild, NamesOutsideAsciiAreTransliteratedWithAWarning) {
   const std::string long_name = std::string(44, 'A') + "\xC3\x86";
   BuiltGazetteer built = build_and_check(
       HEADER + long_name + ",SOM,ENG,ST7464,374,164\n", "t.csv");
-  EXPECT_EQ(built.messages,
-            (std::vector<std::string>{"t.csv:2: name \"" + std::string(44, 'A') +
-                                      "AE\" is longer than 45 characters (46)"}));
+  EXPECT_EQ(
+      built.messages,
+      (std::vector<std::string>{"t.csv:2: name \"" + std::string(44, 'A') +
+                                "AE\" is longer than 45 characters (46)"}));
 }
 
 // The example of the manual page: SP9832 is the square at 498,232, so a
 // row that gives 398,232 has one of the two wrong. The build keeps the row
 // and warns; the check reports the record.
 TEST(GazetteerBuild, AMapReferenceThatDisagreesWithThePositionIsWarnedAbout) {
-  BuiltGazetteer built = build_gazetteer(
-      HEADER +
-          "\"Church End, Eversholt\",BDF,ENG,SP9832,398,232\n"
-          "Bath,SOM,ENG,ST76,374,164\n"
-          "Box,WIL,ENG,ST76,383,168\n"
-          "Corston,SOM,ENG,,369,165\n"
-          "Dublin,DUB,IRL,O1534,315,234\n"
-          "Wick,CAI,SCT,ND3650,,\n",
-      "t.csv");
+  BuiltGazetteer built =
+      build_gazetteer(HEADER +
+                          "\"Church End, Eversholt\",BDF,ENG,SP9832,398,232\n"
+                          "Bath,SOM,ENG,ST76,374,164\n"
+                          "Box,WIL,ENG,ST76,383,168\n"
+                          "Corston,SOM,ENG,,369,165\n"
+                          "Dublin,DUB,IRL,O1534,315,234\n"
+                          "Wick,CAI,SCT,ND3650,,\n",
+                      "t.csv");
   EXPECT_EQ(built.messages, std::vector<std::string>{});
   EXPECT_EQ(built.records, 6);
   EXPECT_EQ(built.warnings,

@@ -106,8 +106,8 @@ struct RecordChecker {
   void check_map_ref(long index, const char* record) {
     Parish parish{};
     decode_record(record, &parish);
-    std::string what = map_ref_disagreement(
-        parish.map_ref, parish.grid_known, parish.grid_x, parish.grid_y);
+    std::string what = map_ref_disagreement(parish.map_ref, parish.grid_known,
+                                            parish.grid_x, parish.grid_y);
     if (!what.empty()) problem(index, what);
   }
 

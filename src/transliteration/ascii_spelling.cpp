@@ -33,7 +33,8 @@ bool load(AsciiSpeller* speller) {
         folder + "/" + VELMORAN_MODULE_DIR + "/" + MODULE_NAME}) {
     // Kept loaded to the end: ICU's caches stay reachable for the leak
     // checker, and a second speller finds it at once.
-    speller->module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    speller->module =
+        dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (speller->module != nullptr) break;
     const char* reason = dlerror();
     if (!tried.empty()) tried += "; ";

@@ -16,12 +16,13 @@ constexpr UChar TRANSLITERATION[] = u"Any-Latin; Latin-ASCII";
 
 extern "C" void* velmoran_spelling_open(char* error, size_t error_size) {
   UErrorCode status = U_ZERO_ERROR;
-  UTransliterator* transliterator =
-      utrans_openU(TRANSLITERATION, -1, UTRANS_FORWARD, nullptr, 0, nullptr,
-                   &status);
+  UTransliterator* transliterator = utrans_openU(
+      TRANSLITERATION, -1, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
   if (U_FAILURE(status) || transliterator == nullptr) {
-    std::snprintf(error, error_size, "ICU cannot open \"Any-Latin; "
-                  "Latin-ASCII\": %s", u_errorName(status));
+    std::snprintf(error, error_size,
+                  "ICU cannot open \"Any-Latin; "
+                  "Latin-ASCII\": %s",
+                  u_errorName(status));
     return nullptr;
   }
   return transliterator;
