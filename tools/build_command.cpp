@@ -3,20 +3,29 @@
 #include <cstdio>
 
 #include "files/exit_status.h"
+#include "files/file_input.h"
 #include "files/standard_output.h"
 #include "files/whole_file.h"
 #include "gazetteer_files/gazetteer_build.h"
 #include "texts/message_text.h"
 
 int build_command(const std::string& csv_path, const std::string& out_path) {
-  std::string csv;
-  std::string error;
-  if (!read_whole_file(csv_path, &csv, &error)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", csv_path.c_str(),
-                 error.c_str());
+  const bool from_stdin = csv_path == "-";
+  const std::string label = from_stdin ? "standard input" : csv_path;
+  FileInput input;
+  if (!read_text_input(csv_path, CSV_LINE_LIMIT, &input)) {
+    if (input.long_line > 0) {
+      std::fprintf(stderr, "%s:%ld: the line is longer than %zu bytes\n",
+                   label.c_str(), input.long_line, CSV_LINE_LIMIT);
+      std::fprintf(stderr, "%s: not written (1 problem)\n", out_path.c_str());
+    } else {
+      std::fprintf(stderr, "%s: cannot read: %s\n", label.c_str(),
+                   input.error.c_str());
+    }
     return STATUS_FAULT;
   }
-  switch (refuse_output(out_path, csv_path)) {
+  std::string error;
+  switch (refuse_output(out_path, from_stdin ? "/dev/stdin" : csv_path)) {
     case OutputRefusal::NOT_REGULAR:
       std::fprintf(stderr, "%s: not written: it is not a regular file\n",
                    out_path.c_str());
@@ -28,7 +37,7 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
     case OutputRefusal::NONE:
       break;
   }
-  BuiltGazetteer built = build_gazetteer(csv, csv_path);
+  BuiltGazetteer built = build_gazetteer(input.content, label);
   for (const std::string& warning : built.warnings) {
     std::fprintf(stderr, "%s\n", warning.c_str());
   }

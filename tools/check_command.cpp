@@ -3,19 +3,19 @@
 #include <cstdio>
 
 #include "files/exit_status.h"
+#include "files/file_input.h"
 #include "files/standard_output.h"
-#include "files/whole_file.h"
 #include "gazetteer_files/gazetteer_check.h"
 #include "texts/message_text.h"
 
 int check_command(const std::string& path) {
-  std::string bytes;
-  std::string error;
-  if (!read_whole_file(path, &bytes, &error)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), error.c_str());
+  FileInput input;
+  if (!read_whole_file(path, &input)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(),
+                 input.error.c_str());
     return STATUS_FAULT;
   }
-  CheckReport report = check_gazetteer(bytes, path);
+  CheckReport report = check_gazetteer(input.content, path);
   for (const std::string& problem : report.problems) {
     std::printf("%s\n", problem.c_str());
   }

@@ -12,30 +12,6 @@
 #include "files/file_target.h"
 #include "files/temp_file.h"
 
-bool read_whole_file(const std::string& path, std::string* content,
-                     std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  std::vector<char> batch(1 << 17);
-  content->clear();
-  for (;;) {
-    ssize_t got = ::read(fd, batch.data(), batch.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      *error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    content->append(batch.data(), static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return true;
-}
-
 OutputRefusal refuse_output(const std::string& out_path,
                             const std::string& in_path) {
   struct stat out;

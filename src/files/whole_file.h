@@ -6,11 +6,6 @@
 #include <cstdio>
 #include <string>
 
-// Reads the whole file at `path` into `content`. On failure returns false
-// with the reason in `error`.
-bool read_whole_file(const std::string& path, std::string* content,
-                     std::string* error);
-
 enum class OutputRefusal {
   NONE,
   NOT_REGULAR,  // a device, a directory, a pipe ...: never to be replaced

@@ -297,6 +297,14 @@ BuiltGazetteer build_gazetteer(const std::string& csv, const std::string& label,
   AsciiSpeller own_speller;
   if (speller == nullptr) speller = &own_speller;
   RowChecker checker{label, 1, &built.messages};
+  // A table whose lines end in CR alone would read as one long header line.
+  size_t first_end = csv.find_first_of("\r\n");
+  if (first_end != std::string::npos && csv[first_end] == '\r' &&
+      first_end + 1 < csv.size() && csv[first_end + 1] != '\n') {
+    checker.report(
+        "the lines end in CR alone; a table's lines end in LF or CR LF");
+    return built;
+  }
   const Separator* separator = separator_of(csv);
   std::vector<CsvProblem> problems;
   std::vector<CsvRecord> rows = parse_csv(

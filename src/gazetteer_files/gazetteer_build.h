@@ -3,6 +3,7 @@
 // the records into the byte order that the indexed name searches rely on.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 // The columns that a places table must have, found by these names.
 constexpr const char* CSV_COLUMNS[] = {"name",    "county", "county2",
                                        "map_ref", "grid_x", "grid_y"};
+
+// The longest line of a places table, in bytes: a bound on what is read
+// from a file or a pipe that never ends a line.
+constexpr size_t CSV_LINE_LIMIT = 65536;
 
 struct BuiltGazetteer {
   std::string content;  // the records, sorted, as the file holds them

@@ -477,6 +477,78 @@ TEST_F(BuildCommand, FilesThatCannotBeReadOrWritten) {
   EXPECT_EQ(files(), (std::vector<std::string>{"p.csv"}));
 }
 
+TEST_F(BuildCommand, ReadsARegularFileOrStandardInputWithBoundedLines) {
+  const std::string row = "BATH,SOM,ENG,ST7464,374,164\n";
+  const std::string bath =
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  // A table given as - comes from standard input.
+  RunResult r = run_program(dir.path, HEADER + row, VELMORAN_TOOL_BIN,
+                            {"build", "-", "out.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1 record written to out.dat\n");
+  EXPECT_EQ(read_file(dir.file("out.dat")), bath);
+
+  // What is not a regular file is refused at once: a device without end, a
+  // folder, a named pipe that would block.
+  mkdir(dir.file("folder").c_str(), 0700);
+  mkfifo(dir.file("pipe").c_str(), 0600);
+  for (const char* name : {"/dev/zero", "folder", "pipe"}) {
+    r = build(name, "new.dat");
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.err, std::string(name) + ": cannot read: not a regular file\n");
+  }
+
+  // A line longer than the bound ends the read, from a file or a stream.
+  struct LongCase {
+    std::string table;
+    std::string stdin_path;
+    std::string label;
+    long line;
+  } cases[] = {
+      {HEADER + row + std::string(CSV_LINE_LIMIT + 1, 'A') + "\n" + row, "",
+       "long.csv", 3},
+      {HEADER + std::string(CSV_LINE_LIMIT, 'A') + "\n" + row, "", "long.csv",
+       0},
+      {"", "/dev/zero", "standard input", 1},
+  };
+  for (const LongCase& c : cases) {
+    RunSetup setup;
+    setup.program = VELMORAN_TOOL_BIN;
+    setup.stdin_path = c.stdin_path;
+    setup.args = {"build", c.stdin_path.empty() ? "long.csv" : "-", "new.dat"};
+    write_file(dir.file("long.csv"), c.table);
+    r = run_program(dir.path, "", setup);
+    EXPECT_EQ(r.status, 1) << c.line;
+    if (c.line == 0) {
+      // A line of exactly the bound is read, and its row judged.
+      EXPECT_NE(r.err.find("long.csv:2: "), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.label + ":" + std::to_string(c.line) +
+                           ": the line is longer than 65536 bytes\n"
+                           "new.dat: not written (1 problem)\n");
+    }
+  }
+  EXPECT_FALSE(file_exists(dir.file("new.dat")));
+}
+
+TEST_F(BuildCommand, LinesEndingInCarriageReturnAloneAreNamed) {
+  write_file(dir.file("mac.csv"),
+             "name,county,county2,map_ref,grid_x,grid_y\r"
+             "BATH,SOM,ENG,ST7464,374,164\r");
+  RunResult r = build("mac.csv", "out.dat");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "mac.csv:1: the lines end in CR alone; a table's lines end in LF "
+            "or CR LF\n"
+            "out.dat: not written (1 problem)\n");
+  // CR LF ends are still read.
+  write_file(dir.file("dos.csv"),
+             "name,county,county2,map_ref,grid_x,grid_y\r\n"
+             "BATH,SOM,ENG,ST7464,374,164\r\n");
+  r = build("dos.csv", "out.dat");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(BuildCommand, CountsInTheSingular) {
   write_file(dir.file("one.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
   write_file(dir.file("bad.csv"), HEADER + ",SOM,ENG,ST7464,374,164\n");

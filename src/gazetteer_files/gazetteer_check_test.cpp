@@ -1,6 +1,8 @@
 #include "gazetteer_files/gazetteer_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness.h"
 
@@ -130,6 +132,20 @@ TEST(CheckCommand, PrintsProblemsAndTheCountsAndSetsTheStatus) {
   r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", "none.dat"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "none.dat: cannot read: No such file or directory\n");
+}
+
+TEST(CheckCommand, RefusesWhatIsNotARegularFile) {
+  // A device would be read without end, a named pipe would block.
+  TempDir dir;
+  mkdir(dir.file("folder").c_str(), 0700);
+  mkfifo(dir.file("pipe").c_str(), 0600);
+  symlink("/dev/zero", dir.file("zeros").c_str());
+  for (const char* name : {"/dev/zero", "folder", "pipe", "zeros"}) {
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"check", name});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.err, std::string(name) + ": cannot read: not a regular file\n");
+  }
 }
 
 TEST(CheckCommand, CountsInTheSingular) {
