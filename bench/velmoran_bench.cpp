@@ -54,8 +54,10 @@ void BM_Search(benchmark::State& state, SearchType type, const char* query) {
     GazetteerReader reader;
     if (!open_country(state, &reader)) return;
     std::vector<Parish> matches;
-    find_parishes(&reader, type, query,
-                  [&](const Parish& parish) { matches.push_back(parish); });
+    ReadResult read =
+        find_parishes(&reader, type, query,
+                      [&](const Parish& parish) { matches.push_back(parish); });
+    if (!read.ok()) state.SkipWithError("a read of the gazetteer failed");
     benchmark::DoNotOptimize(matches.data());
   }
 }
@@ -78,14 +80,16 @@ struct NearList {
   std::vector<double> distances;
 };
 
+// The parishes within `radius` km of the centre; none when a read failed.
 NearList scan_country(GazetteerReader* reader, double radius) {
   NearList near;
-  scan_radius(reader, centre_parish(), radius,
-              [&](const Parish& parish, double distance_km) {
-                near.parishes.push_back(parish);
-                near.distances.push_back(distance_km);
-                return true;
-              });
+  ReadResult read = scan_radius(reader, centre_parish(), radius,
+                                [&](const Parish& parish, double distance_km) {
+                                  near.parishes.push_back(parish);
+                                  near.distances.push_back(distance_km);
+                                  return true;
+                                });
+  if (!read.ok()) return {};
   return near;
 }
 

@@ -54,23 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!write_bytes(path, data, size)) return 0;
   GazetteerReader reader;
   if (open_gazetteer(&reader, path.c_str()) != OpenStatus::opened) return 0;
-  expect(reader.record_count == static_cast<long>(size) / RECORD_SIZE);
+  expect(reader.record_count() == static_cast<long>(size) / RECORD_SIZE);
 
   long visited = 0;
   Parish first{};
-  scan_gazetteer(&reader, [&](const Parish& parish) {
+  ReadResult read = scan_gazetteer(&reader, [&](const Parish& parish) {
     if (visited == 0) first = parish;
     ++visited;
     return true;
   });
-  expect(visited == reader.record_count);
-  expect(reader.read_error == 0);
+  expect(visited == reader.record_count());
+  expect(read.ok());
 
-  for (long index : {0L, reader.record_count / 2, reader.record_count - 1,
-                     reader.record_count}) {
+  for (long index : {0L, reader.record_count() / 2, reader.record_count() - 1,
+                     reader.record_count()}) {
     Parish parish;
-    bool read = read_record(&reader, index, &parish);
-    expect(read == (index >= 0 && index < reader.record_count));
+    RecordRead record = read_record(&reader, index, &parish);
+    expect(record.whole == (index >= 0 && index < reader.record_count()));
+    expect(record.error == 0);
   }
 
   char query[100];
@@ -79,28 +80,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           SearchType::start, SearchType::soundex}) {
     MatchFn matcher = matcher_for(type);
     long matches = 0;
-    find_parishes(&reader, type, query, [&](const Parish& parish) {
-      expect(matcher(parish.name, query) == 0);
-      ++matches;
-    });
-    expect(matches <= reader.record_count);
+    ReadResult found =
+        find_parishes(&reader, type, query, [&](const Parish& parish) {
+          expect(matcher(parish.name, query) == 0);
+          ++matches;
+        });
+    expect(found.ok());
+    expect(matches <= reader.record_count());
   }
 
-  if (reader.record_count > 0 && first.grid_known) {
+  if (reader.record_count() > 0 && first.grid_known) {
     double radius = static_cast<double>(size % 5000) + 0.5;
     // The scan, which tests the raw coordinates before decoding, hands on
     // exactly the parishes that a test of every decoded record finds.
     long counted = 0;
-    scan_gazetteer(&reader, [&](const Parish& parish) {
-      if (within_radius(parish, first, radius)) ++counted;
-      return true;
-    });
+    expect(scan_gazetteer(&reader, [&](const Parish& parish) {
+             if (within_radius(parish, first, radius)) ++counted;
+             return true;
+           }).ok());
     long handed = 0;
-    scan_radius(&reader, first, radius, [&](const Parish&, double distance) {
-      expect(std::isfinite(distance) && distance >= 0 && distance <= radius);
-      ++handed;
-      return true;
-    });
+    expect(scan_radius(&reader, first, radius,
+                       [&](const Parish&, double distance) {
+                         expect(std::isfinite(distance) && distance >= 0 &&
+                                distance <= radius);
+                         ++handed;
+                         return true;
+                       })
+               .ok());
     expect(handed == counted);
     expect(handed >= 1);  // the centre itself
   }

@@ -26,12 +26,12 @@ AnswerResult no_memory() {
 }
 
 // A list from a file read only in part would be wrong.
-bool read_whole(const GazetteerReader& reader, const std::string& path,
+bool read_whole(const ReadResult& read, const std::string& path,
                 AnswerResult* result) {
-  if (reader.read_error == 0) return true;
-  *result =
-      failed(AnswerStatus::file_fault, path + ": cannot read the gazetteer: " +
-                                           std::strerror(reader.read_error));
+  if (read.ok()) return true;
+  *result = failed(
+      AnswerStatus::file_fault,
+      path + ": cannot read the gazetteer: " + std::strerror(read.error));
   return false;
 }
 
@@ -62,9 +62,12 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
                   const AnswerRequest& request, const std::string& query,
                   size_t index, Parish* parish, AnswerResult* result) {
   NameChoice choice = request_choice(request, index);
-  std::vector<Parish> matches =
-      matching_parishes(reader, request.type, query, choice.county);
-  if (!read_whole(*reader, path, result)) return false;
+  std::vector<Parish> matches;
+  if (!read_whole(matching_parishes(reader, request.type, query, choice.county,
+                                    &matches),
+                  path, result)) {
+    return false;
+  }
   std::string message;
   switch (name_one_parish(matches, query, choice, parish, &message)) {
     case Naming::one:
@@ -99,9 +102,12 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   result.answer.kind = AnswerKind::find;
   result.answer.query = query;
   std::string county = request_choice(request, 0).county;
-  std::vector<Parish> matches =
-      matching_parishes(reader, request.type, query, county);
-  if (!read_whole(*reader, path, &result)) return result;
+  std::vector<Parish> matches;
+  if (!read_whole(
+          matching_parishes(reader, request.type, query, county, &matches),
+          path, &result)) {
+    return result;
+  }
   result.answered = true;
   for (const Parish& parish : matches) {
     result.answer.rows.push_back({parish, false, 0, {}});
@@ -129,13 +135,13 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
   answer.has_centre = true;
   std::vector<Parish> parishes;
   std::vector<double> distances;
-  scan_radius(reader, answer.centre, radius,
-              [&](const Parish& parish, double km) {
-                parishes.push_back(parish);
-                distances.push_back(km);
-                return true;
-              });
-  if (!read_whole(*reader, path, &result)) return result;
+  ReadResult read = scan_radius(reader, answer.centre, radius,
+                                [&](const Parish& parish, double km) {
+                                  parishes.push_back(parish);
+                                  distances.push_back(km);
+                                  return true;
+                                });
+  if (!read_whole(read, path, &result)) return result;
   if (request.sorted && !sort_list_by_distance(&parishes, &distances)) {
     return no_memory();
   }

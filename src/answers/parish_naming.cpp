@@ -7,16 +7,16 @@
 #include "search/parish_search.h"
 #include "texts/shown_text.h"
 
-std::vector<Parish> matching_parishes(GazetteerReader* reader, SearchType type,
-                                      const std::string& query,
-                                      const std::string& county) {
-  std::vector<Parish> matches;
-  find_parishes(reader, type, query.c_str(), [&](const Parish& parish) {
+ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
+                             const std::string& query,
+                             const std::string& county,
+                             std::vector<Parish>* matches) {
+  matches->clear();
+  return find_parishes(reader, type, query.c_str(), [&](const Parish& parish) {
     if (county.empty() || trimmed(parish.county) == county) {
-      matches.push_back(parish);
+      matches->push_back(parish);
     }
   });
-  return matches;
 }
 
 namespace {

@@ -12,10 +12,13 @@
 #include "search/search_kind.h"
 
 // The parishes whose name matches `query` (upper-cased) by the search of
-// `type`, in file order, only those of county `county` unless it is empty.
-std::vector<Parish> matching_parishes(GazetteerReader* reader, SearchType type,
-                                      const std::string& query,
-                                      const std::string& county);
+// `type`, in file order, only those of county `county` unless it is empty,
+// into `matches`.
+[[nodiscard]] ReadResult matching_parishes(GazetteerReader* reader,
+                                           SearchType type,
+                                           const std::string& query,
+                                           const std::string& county,
+                                           std::vector<Parish>* matches);
 
 enum class Naming { one, none, ambiguous, bad_pick };
 

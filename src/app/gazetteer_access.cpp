@@ -5,25 +5,32 @@
 #include <cstring>
 
 #include "console/pause.h"
+#include "files/exit_status.h"
+
+void report_out_of_memory() { std::fputs("Cannot malloc.\n", stderr); }
 
 void exit_out_of_memory() {
-  std::fputs("Cannot malloc.\n", stderr);
-  std::exit(255);
+  report_out_of_memory();
+  std::exit(STATUS_FATAL);
 }
 
-void open_gazetteer_or_exit(GazetteerReader* reader) {
+CommandEnd open_parish_file(GazetteerReader* reader) {
   OpenStatus status = open_gazetteer(reader, PARISH_FILE);
-  if (status == OpenStatus::no_memory) exit_out_of_memory();
+  if (status == OpenStatus::no_memory) {
+    report_out_of_memory();
+    return CommandEnd::fatal;
+  }
   if (status == OpenStatus::missing) {
     std::fputs("\nERROR: Cannot open parish data file parish.dat\n", stderr);
     press_return();
-    std::exit(255);
+    return CommandEnd::fatal;
   }
+  return CommandEnd::done;
 }
 
-void report_read_error(const GazetteerReader& reader) {
-  if (reader.read_error != 0) {
+void report_read_error(const ReadResult& read) {
+  if (!read.ok()) {
     std::fprintf(stderr, "Error reading %s: %s\n", PARISH_FILE,
-                 std::strerror(reader.read_error));
+                 std::strerror(read.error));
   }
 }

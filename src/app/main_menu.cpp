@@ -13,6 +13,7 @@
 #include "app/surrounding.h"
 #include "console/input.h"
 #include "console/terminal.h"
+#include "files/exit_status.h"
 #include "gazetteer/gazetteer_reader.h"
 
 int main_menu() {
@@ -32,7 +33,7 @@ int run_velmoran() {
   // before the first menu.
   if (!std::unique_ptr<char[]>(new (std::nothrow) char[READ_BATCH_BYTES])) {
     std::fputs("Cannot malloc\n", stderr);
-    return 255;
+    return STATUS_FATAL;
   }
   // Every later allocation that fails (a list of parishes that outgrows the
   // heap) ends the program with the same words.
@@ -44,10 +45,14 @@ int run_velmoran() {
     if (choice == 0) break;
     switch (choice) {
       case 1:
-        list_surrounding_parishes();
+        if (list_surrounding_parishes() == CommandEnd::fatal) {
+          return STATUS_FATAL;
+        }
         break;
       case 2:
-        calculate_parish_distance();
+        if (calculate_parish_distance() == CommandEnd::fatal) {
+          return STATUS_FATAL;
+        }
         break;
       case 3:
         configuration_menu();
@@ -57,5 +62,5 @@ int run_velmoran() {
         break;
     }
   }
-  return 0;
+  return STATUS_DONE;
 }

@@ -11,9 +11,12 @@
 #include "search/parish_search.h"
 #include "texts/shown_text.h"
 
-bool search_and_choose(SearchType type, const char* query, Parish* chosen) {
+ChoiceOutcome search_and_choose(SearchType type, const char* query,
+                                Parish* chosen) {
   GazetteerReader reader;
-  open_gazetteer_or_exit(&reader);
+  if (open_parish_file(&reader) == CommandEnd::fatal) {
+    return ChoiceOutcome::fatal;
+  }
   print_table_header(stdout, TableLayout::numbered);
   std::vector<Parish> candidates;
   // The run of an indexed search is always collected to its end; "s" stops
@@ -21,13 +24,14 @@ bool search_and_choose(SearchType type, const char* query, Parish* chosen) {
   Pager pager = start_pager(
       settings.screen_scrolling,
       is_indexed(type) ? PagerKeys::none : PagerKeys::stop_pausing_s);
-  find_parishes(&reader, type, query, [&](const Parish& parish) {
-    print_table_row(stdout, &pager, TableLayout::numbered, parish,
-                    static_cast<int>(candidates.size()) + 1, 0,
-                    settings.distance_units);
-    candidates.push_back(parish);
-  });
-  report_read_error(reader);
+  ReadResult read =
+      find_parishes(&reader, type, query, [&](const Parish& parish) {
+        print_table_row(stdout, &pager, TableLayout::numbered, parish,
+                        static_cast<int>(candidates.size()) + 1, 0,
+                        settings.distance_units);
+        candidates.push_back(parish);
+      });
+  report_read_error(read);
   if (!candidates.empty()) {
     print_table_footer(stdout, TableLayout::numbered);
     std::printf("\n");
@@ -35,7 +39,7 @@ bool search_and_choose(SearchType type, const char* query, Parish* chosen) {
   narrow_candidates(&candidates);
   if (candidates.size() == 1) {
     *chosen = candidates[0];
-    return true;
+    return ChoiceOutcome::chosen;
   }
   if (candidates.size() >= 2) {
     int count = static_cast<int>(candidates.size());
@@ -49,8 +53,8 @@ bool search_and_choose(SearchType type, const char* query, Parish* chosen) {
                   shown_text(picked.name).c_str());
       std::printf("\n");
       *chosen = picked;
-      return true;
+      return ChoiceOutcome::chosen;
     }
   }
-  return false;
+  return ChoiceOutcome::none_chosen;
 }

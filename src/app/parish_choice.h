@@ -6,8 +6,15 @@
 #include "gazetteer/parish.h"
 #include "search/search_kind.h"
 
+enum class ChoiceOutcome {
+  chosen,
+  none_chosen,
+  fatal,  // the gazetteer cannot be opened: the program is to end
+};
+
 // Searches parish.dat for `query` (upper-cased) by the search of `type`,
 // narrows more than NARROW_LIMIT matches and lets the user pick one, which
-// is copied into `chosen`. Returns true when a parish was chosen. A
-// gazetteer that cannot be opened ends the program with status 255.
-bool search_and_choose(SearchType type, const char* query, Parish* chosen);
+// is copied into `chosen`.
+[[nodiscard]] ChoiceOutcome search_and_choose(SearchType type,
+                                              const char* query,
+                                              Parish* chosen);

@@ -8,9 +8,11 @@
 #include "console/pause.h"
 #include "gazetteer/grid_distance.h"
 
-void calculate_parish_distance() {
-  std::vector<Parish> parishes = specify_parishes(2);
-  if (parishes.empty()) return;
+CommandEnd calculate_parish_distance() {
+  std::vector<Parish> parishes;
+  SearchOutcome outcome = specify_parishes(2, &parishes);
+  if (outcome == SearchOutcome::fatal) return CommandEnd::fatal;
+  if (outcome != SearchOutcome::chosen) return CommandEnd::done;
   const Parish& first = parishes[0];
   const Parish& second = parishes[1];
   if (first.grid_known && second.grid_known) {
@@ -23,4 +25,5 @@ void calculate_parish_distance() {
         "Distance between two locations: unknown (no grid position).\n");
   }
   press_return();
+  return CommandEnd::done;
 }

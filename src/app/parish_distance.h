@@ -2,4 +2,6 @@
 // the user specifies by name.
 #pragma once
 
-void calculate_parish_distance();
+#include "app/gazetteer_access.h"
+
+[[nodiscard]] CommandEnd calculate_parish_distance();

@@ -41,14 +41,21 @@ SearchOutcome search_for_parish(Parish* chosen, SearchType type) {
   }
   std::printf("Searching...this may take a few minutes...\n\n");
   upcase(query);
-  return search_and_choose(type, query, chosen) ? SearchOutcome::chosen
-                                                : SearchOutcome::none_chosen;
+  switch (search_and_choose(type, query, chosen)) {
+    case ChoiceOutcome::chosen:
+      return SearchOutcome::chosen;
+    case ChoiceOutcome::none_chosen:
+      return SearchOutcome::none_chosen;
+    case ChoiceOutcome::fatal:
+      break;
+  }
+  return SearchOutcome::fatal;
 }
 
-std::vector<Parish> specify_parishes(int count) {
-  std::vector<Parish> parishes;
+SearchOutcome specify_parishes(int count, std::vector<Parish>* parishes) {
+  parishes->clear();
   SearchType type;
-  if (!search_menu(&type) || count < 1) return parishes;
+  if (!search_menu(&type) || count < 1) return SearchOutcome::left;
   Parish working;
   for (int i = 1; i <= count;) {
     if (i <= 5) {
@@ -57,13 +64,16 @@ std::vector<Parish> specify_parishes(int count) {
       std::printf(">>> Specify parish number %2d:\n", i);
     }
     SearchOutcome outcome = search_for_parish(&working, type);
-    if (outcome == SearchOutcome::left) return {};
+    if (outcome == SearchOutcome::left || outcome == SearchOutcome::fatal) {
+      parishes->clear();
+      return outcome;
+    }
     if (outcome == SearchOutcome::none_chosen) {
       std::printf("No matches found; try again...\n");
       continue;
     }
-    parishes.push_back(working);
+    parishes->push_back(working);
     ++i;
   }
-  return parishes;
+  return SearchOutcome::chosen;
 }

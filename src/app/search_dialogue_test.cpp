@@ -118,8 +118,10 @@ TEST(SpecifyParishes, AsksByOrdinalWordsThenByNumber) {
   for (const std::string& name : NAMES) script += name + "\n";
   ScriptedStdin input(script);
   CapturedStdout output;
-  std::vector<Parish> list = specify_parishes(7);
+  std::vector<Parish> list;
+  SearchOutcome outcome = specify_parishes(7, &list);
   std::string printed = output.finish();
+  EXPECT_EQ(outcome, SearchOutcome::chosen);
 
   std::string expected_output = expected::SEARCH_MENU;
   const std::vector<std::string> prompts = {
@@ -141,7 +143,8 @@ TEST(SpecifyParishes, ASearchThatFindsNothingAsksForTheSameParishAgain) {
   GazetteerHere here;
   ScriptedStdin input("3\nALPHA\nZULU\nGOLF\n");
   CapturedStdout output;
-  std::vector<Parish> list = specify_parishes(2);
+  std::vector<Parish> list;
+  EXPECT_EQ(specify_parishes(2, &list), SearchOutcome::chosen);
   EXPECT_EQ(output.finish(),
             expected::SEARCH_MENU + ">>> Specify first parish:\n" +
                 expected::START_PROMPT + expected::SEARCHING +
@@ -171,7 +174,9 @@ TEST(SpecifyParishes, LeavingOnTheWayGivesNoList) {
                  std::to_string(c.count));
     ScriptedStdin input(c.input);
     CapturedStdout output;
-    EXPECT_TRUE(specify_parishes(c.count).empty());
+    std::vector<Parish> list;
+    EXPECT_EQ(specify_parishes(c.count, &list), SearchOutcome::left);
+    EXPECT_TRUE(list.empty());
     std::string printed = output.finish();
     EXPECT_EQ(printed.find(expected::NO_MATCHES), std::string::npos);
     if (c.count < 1) {

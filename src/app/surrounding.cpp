@@ -21,37 +21,42 @@ namespace {
 // as a distance row the moment it is found and collected with its distance.
 // "c" at a pause stops pausing for this scan, "q" stops the scan after the
 // current row.
-void show_radius_scan(const Parish& centre, double radius,
-                      std::vector<Parish>* list,
-                      std::vector<double>* distances) {
+CommandEnd show_radius_scan(const Parish& centre, double radius,
+                            std::vector<Parish>* list,
+                            std::vector<double>* distances) {
   GazetteerReader reader;
-  open_gazetteer_or_exit(&reader);
+  if (open_parish_file(&reader) == CommandEnd::fatal) return CommandEnd::fatal;
   // Room for every record at once: the pages that no parish fills are never
   // touched, while a list grown step by step would hold twice its size in
   // memory at its last step.
-  size_t most = static_cast<size_t>(reader.record_count);
+  size_t most = static_cast<size_t>(reader.record_count());
   list->reserve(most);
   distances->reserve(most);
   print_table_header(stdout, TableLayout::distance);
   Pager pager =
       start_pager(settings.screen_scrolling, PagerKeys::stop_pausing_c_q);
-  scan_radius(&reader, centre, radius, [&](const Parish& parish, double d) {
-    bool go_on = print_table_row(stdout, &pager, TableLayout::distance, parish,
-                                 0, d, settings.distance_units);
-    list->push_back(parish);
-    distances->push_back(d);
-    return go_on;
-  });
-  report_read_error(reader);
+  ReadResult read =
+      scan_radius(&reader, centre, radius, [&](const Parish& parish, double d) {
+        bool go_on = print_table_row(stdout, &pager, TableLayout::distance,
+                                     parish, 0, d, settings.distance_units);
+        list->push_back(parish);
+        distances->push_back(d);
+        return go_on;
+      });
+  report_read_error(read);
   print_table_footer(stdout, TableLayout::distance);
+  return CommandEnd::done;
 }
 
 // Sorts the list by distance, showing its length and then the count of
-// placed parishes.
-void sort_with_progress(std::vector<Parish>* list,
-                        std::vector<double>* distances) {
+// placed parishes; fatal when the heap cannot supply the sort.
+CommandEnd sort_with_progress(std::vector<Parish>* list,
+                              std::vector<double>* distances) {
   std::printf("Number of parishes : %d\n", static_cast<int>(list->size()));
-  if (!sort_list_by_distance(list, distances)) exit_out_of_memory();
+  if (!sort_list_by_distance(list, distances)) {
+    report_out_of_memory();
+    return CommandEnd::fatal;
+  }
   // The running count ("%4d" for each parish placed) is written in large
   // blocks, not number by number.
   std::string progress;
@@ -67,35 +72,44 @@ void sort_with_progress(std::vector<Parish>* list,
   progress += "\n";
   std::fwrite(progress.data(), 1, progress.size(), stdout);
   std::fflush(stdout);
+  return CommandEnd::done;
 }
 
 }  // namespace
 
-void list_surrounding_parishes() {
+CommandEnd list_surrounding_parishes() {
   SearchType type;
-  if (!search_menu(&type)) return;
+  if (!search_menu(&type)) return CommandEnd::done;
   Parish centre;
-  if (search_for_parish(&centre, type) != SearchOutcome::chosen) return;
+  SearchOutcome outcome = search_for_parish(&centre, type);
+  if (outcome == SearchOutcome::fatal) return CommandEnd::fatal;
+  if (outcome != SearchOutcome::chosen) return CommandEnd::done;
   if (!centre.grid_known) {
     std::printf("\nNo grid position is known for this parish.\n");
     press_return();
-    return;
+    return CommandEnd::done;
   }
   double radius = ask_distance(settings.distance_units);
-  if (!(radius > 0)) return;
+  if (!(radius > 0)) return CommandEnd::done;
   std::printf("\nParishes within %6.2f %s are :\n\n",
               km_to_units(radius, settings.distance_units),
               unit_label(settings.distance_units));
   std::vector<Parish> list;
   std::vector<double> distances;
-  show_radius_scan(centre, radius, &list, &distances);
+  if (show_radius_scan(centre, radius, &list, &distances) ==
+      CommandEnd::fatal) {
+    return CommandEnd::fatal;
+  }
   if (settings.sort_by_distance) {
     std::printf("\nSorting...\n");
-    sort_with_progress(&list, &distances);
+    if (sort_with_progress(&list, &distances) == CommandEnd::fatal) {
+      return CommandEnd::fatal;
+    }
     std::printf("Sorted!\n\n");
     print_parish_table(stdout, list, &centre, TableLayout::distance,
                        settings.distance_units, settings.screen_scrolling);
   }
   press_return();
   output_menu(centre, list, radius);
+  return CommandEnd::done;
 }

@@ -2,4 +2,6 @@
 // file order or sorted by distance, then the output menu.
 #pragma once
 
-void list_surrounding_parishes();
+#include "app/gazetteer_access.h"
+
+[[nodiscard]] CommandEnd list_surrounding_parishes();

@@ -3,13 +3,13 @@
 #include "gazetteer/grid_distance.h"
 #include "gazetteer/record.h"
 
-void scan_radius(GazetteerReader* reader, const Parish& centre, double radius,
-                 const NearSink& sink) {
+ReadResult scan_radius(GazetteerReader* reader, const Parish& centre,
+                       double radius, const NearSink& sink) {
   // The coordinates are read from the raw record first: only a parish within
   // the radius is decoded whole.
   Parish position = {};
   Parish working;
-  scan_batches(reader, [&](const char* bytes, long length) {
+  return scan_batches(reader, [&](const char* bytes, long length) {
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       const char* record = bytes + offset;
       position.grid_known =

@@ -13,6 +13,8 @@
 using NearSink = std::function<bool(const Parish&, double distance_km)>;
 
 // Scans the file in file order for the parishes within `radius` km of
-// `centre` (the centre itself included, at 0).
-void scan_radius(GazetteerReader* reader, const Parish& centre, double radius,
-                 const NearSink& sink);
+// `centre` (the centre itself included, at 0). A read that fails ends the
+// scan; the parishes handed on before it stand.
+[[nodiscard]] ReadResult scan_radius(GazetteerReader* reader,
+                                     const Parish& centre, double radius,
+                                     const NearSink& sink);

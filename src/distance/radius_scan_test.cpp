@@ -44,11 +44,12 @@ TEST(RadiusScan, HandsOnEveryParishWithinTheRadiusInFileOrder) {
     GazetteerFixture fixture(line_of_parishes());
     ASSERT_TRUE(fixture.opened);
     std::vector<double> distances;
-    scan_radius(&fixture.reader, centre(), c.radius,
-                [&](const Parish&, double d) {
-                  distances.push_back(d);
-                  return true;
-                });
+    ReadResult read = scan_radius(&fixture.reader, centre(), c.radius,
+                                  [&](const Parish&, double d) {
+                                    distances.push_back(d);
+                                    return true;
+                                  });
+    EXPECT_TRUE(read.ok());
     ASSERT_EQ(static_cast<long>(distances.size()), c.found);
     for (size_t i = 0; i < distances.size(); ++i) {
       EXPECT_DOUBLE_EQ(distances[i], static_cast<double>(i));
@@ -59,8 +60,10 @@ TEST(RadiusScan, HandsOnEveryParishWithinTheRadiusInFileOrder) {
 TEST(RadiusScan, StopsAfterTheParishWhoseAnswerIsFalse) {
   GazetteerFixture fixture(line_of_parishes());
   int seen = 0;
-  scan_radius(&fixture.reader, centre(), 100,
-              [&](const Parish&, double) { return ++seen < 3; });
+  EXPECT_TRUE(
+      scan_radius(&fixture.reader, centre(), 100, [&](const Parish&, double) {
+        return ++seen < 3;
+      }).ok());
   EXPECT_EQ(seen, 3);
 }
 

@@ -12,15 +12,15 @@ namespace {
 
 // Reads until `size` bytes have arrived, the file ends or a read fails, so
 // that a batch or a record is never cut short by an interrupted read.
-long pread_fully(GazetteerReader* reader, char* dest, long size, long offset) {
+// Returns the bytes read, or -1 with the reason in `error`.
+long pread_fully(int fd, char* dest, long size, long offset, int* error) {
   long total = 0;
   while (total < size) {
-    ssize_t got =
-        ::pread(reader->fd, dest + total, static_cast<size_t>(size - total),
-                static_cast<off_t>(offset + total));
+    ssize_t got = ::pread(fd, dest + total, static_cast<size_t>(size - total),
+                          static_cast<off_t>(offset + total));
     if (got < 0) {
       if (errno == EINTR) continue;
-      if (reader->read_error == 0) reader->read_error = errno;
+      *error = errno;
       return -1;
     }
     if (got == 0) break;
@@ -32,33 +32,47 @@ long pread_fully(GazetteerReader* reader, char* dest, long size, long offset) {
 }  // namespace
 
 GazetteerReader::~GazetteerReader() {
-  if (fd >= 0) ::close(fd);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 OpenStatus open_gazetteer(GazetteerReader* reader, const char* path) {
   int fd = open_data_file(path);
   if (fd < 0) return OpenStatus::missing;
-  reader->fd = fd;
+  reader->fd_ = fd;
   struct stat st;
-  reader->record_count = ::fstat(fd, &st) == 0 && st.st_size > 0
-                             ? static_cast<long>(st.st_size / RECORD_SIZE)
-                             : 0;
-  reader->batch.reset(new (std::nothrow) char[READ_BATCH_BYTES]);
-  if (!reader->batch) return OpenStatus::no_memory;
+  reader->record_count_ = ::fstat(fd, &st) == 0 && st.st_size > 0
+                              ? static_cast<long>(st.st_size / RECORD_SIZE)
+                              : 0;
+  reader->batch_.reset(new (std::nothrow) char[READ_BATCH_BYTES]);
+  if (!reader->batch_) return OpenStatus::no_memory;
   return OpenStatus::opened;
 }
 
-bool read_record(GazetteerReader* reader, long index, Parish* parish) {
-  ++reader->records_read;
+RecordRead read_record(GazetteerReader* reader, long index, Parish* parish) {
+  ++reader->records_read_;
+  RecordRead result;
   char record[RECORD_SIZE];
-  if (index < 0 || pread_fully(reader, record, RECORD_SIZE,
-                               index * RECORD_SIZE) != RECORD_SIZE) {
-    return false;
+  if (index < 0 ||
+      pread_fully(reader->fd_, record, RECORD_SIZE, index * RECORD_SIZE,
+                  &result.error) != RECORD_SIZE) {
+    return result;
   }
   decode_record(record, parish);
-  return true;
+  result.whole = true;
+  return result;
 }
 
-long read_batch_at(GazetteerReader* reader, long offset) {
-  return pread_fully(reader, reader->batch.get(), READ_BATCH_BYTES, offset);
+ReadResult scan_batches(GazetteerReader* reader, const BatchSink& on_batch) {
+  ReadResult result;
+  char* batch = reader->batch_.get();
+  long offset = 0;
+  for (;;) {
+    long got = pread_fully(reader->fd_, batch, READ_BATCH_BYTES, offset,
+                           &result.error);
+    if (got <= 0) return result;
+    long whole = got - got % RECORD_SIZE;
+    if (whole > 0 && !on_batch(batch, whole)) return result;
+    if (whole != got) return result;  // a torn last record: the end of the data
+    offset += got;
+  }
 }

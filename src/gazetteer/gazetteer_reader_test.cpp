@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gazetteer/gazetteer_reader_testing.h"
 #include "harness.h"
 
 namespace {
@@ -47,8 +48,7 @@ TEST(GazetteerReader, RecordCountIsWholeRecordsOnly) {
     SCOPED_TRACE(c.records);
     GazetteerFixture g(gazetteer_text(c.records, c.tail));
     ASSERT_TRUE(g.opened);
-    EXPECT_EQ(g.reader.record_count, c.records);
-    EXPECT_EQ(g.reader.read_error, 0);
+    EXPECT_EQ(g.reader.record_count(), c.records);
   }
 }
 
@@ -56,41 +56,41 @@ TEST(GazetteerReader, ReadRecordByIndexFromAnyPosition) {
   GazetteerFixture g(gazetteer_text(5));
   ASSERT_TRUE(g.opened);
   Parish p;
-  ASSERT_TRUE(read_record(&g.reader, 4, &p));
+  ASSERT_TRUE(read_record(&g.reader, 4, &p).whole);
   EXPECT_EQ(trimmed(p.name), "P00004");
   EXPECT_EQ(p.grid_x, 4);
-  ASSERT_TRUE(read_record(&g.reader, 0, &p));
+  ASSERT_TRUE(read_record(&g.reader, 0, &p).whole);
   EXPECT_EQ(trimmed(p.name), "P00000");
   EXPECT_STREQ(p.county2, "BBB");
   // Positioning is absolute: a whole scan in between changes nothing.
   long scanned = 0;
-  scan_gazetteer(&g.reader, [&](const Parish&) {
-    ++scanned;
-    return true;
-  });
+  EXPECT_TRUE(scan_gazetteer(&g.reader, [&](const Parish&) {
+                ++scanned;
+                return true;
+              }).ok());
   EXPECT_EQ(scanned, 5);
-  ASSERT_TRUE(read_record(&g.reader, 2, &p));
+  ASSERT_TRUE(read_record(&g.reader, 2, &p).whole);
   EXPECT_EQ(trimmed(p.name), "P00002");
   // Every read by index is counted; the scan's batch reads are not.
-  EXPECT_EQ(g.reader.records_read, 3);
+  EXPECT_EQ(GazetteerReaderTesting::records_read(g.reader), 3);
 }
 
 TEST(GazetteerReader, ReadPastTheLastWholeRecordDecodesNothing) {
   GazetteerFixture g(gazetteer_text(3, 40));
   ASSERT_TRUE(g.opened);
   Parish p;
-  ASSERT_TRUE(read_record(&g.reader, 2, &p));
+  ASSERT_TRUE(read_record(&g.reader, 2, &p).whole);
   // Index 3 is the torn piece, index 4 lies beyond the file and -1 before
   // it: the parish keeps what the last whole record gave it.
   for (long index : {3L, 4L, -1L}) {
     SCOPED_TRACE(index);
-    EXPECT_FALSE(read_record(&g.reader, index, &p));
+    RecordRead read = read_record(&g.reader, index, &p);
+    EXPECT_FALSE(read.whole);
+    EXPECT_EQ(read.error, 0);  // running off the end is not a read error
     EXPECT_EQ(trimmed(p.name), "P00002");
     EXPECT_EQ(p.grid_x, 2);
   }
-  // Running off the end is not a read error.
-  EXPECT_EQ(g.reader.read_error, 0);
-  EXPECT_EQ(g.reader.records_read, 4);
+  EXPECT_EQ(GazetteerReaderTesting::records_read(g.reader), 4);
 }
 
 TEST(GazetteerReader, OpenLooksInTheCurrentDirectory) {
@@ -105,10 +105,10 @@ TEST(GazetteerReader, OpenLooksInTheCurrentDirectory) {
   OpenStatus present_status = open_gazetteer(&present);
   ASSERT_EQ(chdir(here), 0);
   EXPECT_EQ(missing_status, OpenStatus::missing);
-  EXPECT_EQ(missing.fd, -1);
+  EXPECT_EQ(missing.record_count(), 0);
   ASSERT_EQ(present_status, OpenStatus::opened);
-  EXPECT_EQ(present.record_count, 1);
-  EXPECT_NE(present.batch, nullptr);
+  EXPECT_EQ(present.record_count(), 1);
+  EXPECT_NE(GazetteerReaderTesting::batch(present), nullptr);
 }
 
 TEST(GazetteerReader, OnlyARegularFileOpens) {
@@ -124,26 +124,30 @@ TEST(GazetteerReader, OnlyARegularFileOpens) {
   EXPECT_EQ(open_gazetteer(&as_fifo, fifo.c_str()), OpenStatus::missing);
 }
 
-TEST(GazetteerReader, AFailingReadIsKeptAndEndsTheReading) {
+TEST(GazetteerReader, AFailingReadIsReturnedAndEndsTheReading) {
   // A descriptor that cannot be read as a file (a directory) stands in for a
   // failing disk.
   TempDir dir;
   GazetteerReader reader;
-  reader.fd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(reader.fd, 0);
-  reader.record_count = 3;
-  reader.batch.reset(new char[READ_BATCH_BYTES]);
+  int fd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  GazetteerReaderTesting::adopt(&reader, fd, 3);
 
   Parish p = {};
-  EXPECT_FALSE(read_record(&reader, 0, &p));
-  EXPECT_EQ(reader.read_error, EISDIR);
+  RecordRead read = read_record(&reader, 0, &p);
+  EXPECT_FALSE(read.whole);
+  EXPECT_EQ(read.error, EISDIR);
   long scanned = 0;
-  scan_gazetteer(&reader, [&](const Parish&) {
+  ReadResult scanning = scan_gazetteer(&reader, [&](const Parish&) {
     ++scanned;
     return true;
   });
   EXPECT_EQ(scanned, 0);
-  EXPECT_EQ(reader.read_error, EISDIR);
+  EXPECT_EQ(scanning.error, EISDIR);
+  EXPECT_FALSE(scanning.ok());
+  // Each read says how it ended: a later one that fails says so again.
+  EXPECT_EQ(scan_batches(&reader, [](const char*, long) { return true; }).error,
+            EISDIR);
 }
 
 // Runs a scan over `content` and returns the names handed to the step; the
@@ -152,10 +156,11 @@ std::vector<std::string> scan(const std::string& content, long stop_after = 0) {
   GazetteerFixture g(content);
   EXPECT_TRUE(g.opened);
   std::vector<std::string> names;
-  scan_gazetteer(&g.reader, [&](const Parish& parish) {
-    names.push_back(trimmed(parish.name));
-    return stop_after == 0 || static_cast<long>(names.size()) < stop_after;
-  });
+  EXPECT_TRUE(scan_gazetteer(&g.reader, [&](const Parish& parish) {
+                names.push_back(trimmed(parish.name));
+                return stop_after == 0 ||
+                       static_cast<long>(names.size()) < stop_after;
+              }).ok());
   return names;
 }
 
@@ -195,13 +200,13 @@ TEST(ScanGazetteer, AlwaysScansFromTheStartOfTheFile) {
   GazetteerFixture g(gazetteer_text(6));
   ASSERT_TRUE(g.opened);
   Parish p;
-  ASSERT_TRUE(read_record(&g.reader, 4, &p));
+  ASSERT_TRUE(read_record(&g.reader, 4, &p).whole);
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<std::string> names;
-    scan_gazetteer(&g.reader, [&](const Parish& parish) {
-      names.push_back(trimmed(parish.name));
-      return names.size() < 3;  // the first pass stops early
-    });
+    EXPECT_TRUE(scan_gazetteer(&g.reader, [&](const Parish& parish) {
+                  names.push_back(trimmed(parish.name));
+                  return names.size() < 3;  // the first pass stops early
+                }).ok());
     EXPECT_EQ(names, (std::vector<std::string>{"P00000", "P00001", "P00002"}));
   }
 }
@@ -212,12 +217,14 @@ std::vector<long> batch_lengths(const std::string& content,
   GazetteerFixture g(content);
   EXPECT_TRUE(g.opened);
   std::vector<long> lengths;
-  scan_batches(&g.reader, [&](const char* bytes, long length) {
-    EXPECT_EQ(bytes, g.reader.batch.get());
-    lengths.push_back(length);
-    return stop_after_batches == 0 ||
-           static_cast<long>(lengths.size()) < stop_after_batches;
-  });
+  ReadResult read =
+      scan_batches(&g.reader, [&](const char* bytes, long length) {
+        EXPECT_EQ(bytes, GazetteerReaderTesting::batch(g.reader));
+        lengths.push_back(length);
+        return stop_after_batches == 0 ||
+               static_cast<long>(lengths.size()) < stop_after_batches;
+      });
+  EXPECT_TRUE(read.ok());
   return lengths;
 }
 

@@ -13,16 +13,19 @@ struct Probe {
   long index = -1;
   bool read = false;
   Parish parish;
+  ReadResult result;
 };
 
 Probe bisect(GazetteerReader* reader, MatchFn matcher, const char* query) {
   Probe probe;
   long low = 0;
-  long high = reader->record_count - 1;
+  long high = reader->record_count() - 1;
   while (low <= high) {
     long mid = low + (high - low) / 2;
     probe.index = mid;
-    probe.read = read_record(reader, mid, &probe.parish);
+    RecordRead read = read_record(reader, mid, &probe.parish);
+    probe.read = read.whole;
+    probe.result.error = read.error;
     if (!probe.read) break;
     int r = matcher(probe.parish.name, query);
     if (r == 0) break;
@@ -37,20 +40,26 @@ Probe bisect(GazetteerReader* reader, MatchFn matcher, const char* query) {
 
 }  // namespace
 
-long bisect_gazetteer(GazetteerReader* reader, MatchFn matcher,
-                      const char* query) {
-  return bisect(reader, matcher, query).index;
+ReadResult bisect_gazetteer(GazetteerReader* reader, MatchFn matcher,
+                            const char* query, long* landed) {
+  Probe probe = bisect(reader, matcher, query);
+  *landed = probe.index;
+  return probe.result;
 }
 
-void collect_matching_run(GazetteerReader* reader, const char* query,
-                          MatchFn matcher, long start, const MatchSink& sink,
-                          const Parish* start_record) {
-  if (start < 0 || start >= reader->record_count) return;
-  const long last = reader->record_count - 1;
+ReadResult collect_matching_run(GazetteerReader* reader, const char* query,
+                                MatchFn matcher, long start,
+                                const MatchSink& sink,
+                                const Parish* start_record) {
+  ReadResult result;
+  if (start < 0 || start >= reader->record_count()) return result;
+  const long last = reader->record_count() - 1;
   Parish working;
+  // A read that fails ends the walk as a record that does not match does.
   auto matches = [&](long index) {
-    return read_record(reader, index, &working) &&
-           matcher(working.name, query) == 0;
+    RecordRead read = read_record(reader, index, &working);
+    if (read.error != 0 && result.ok()) result.error = read.error;
+    return read.whole && matcher(working.name, query) == 0;
   };
   bool matched;
   if (start_record != nullptr) {
@@ -74,7 +83,7 @@ void collect_matching_run(GazetteerReader* reader, const char* query,
     i = start;
   } else {
     // The last probe did not match: the run, if any, begins above it.
-    if (i >= last) return;
+    if (i >= last) return result;
     ++i;
     if (matches(i)) sink(working);
   }
@@ -83,6 +92,7 @@ void collect_matching_run(GazetteerReader* reader, const char* query,
     if (!matches(i)) break;
     sink(working);
   }
+  return result;
 }
 
 namespace {
@@ -90,12 +100,12 @@ namespace {
 // The substring search looks for the query in the raw bytes of each batch
 // and decodes only the records where it lies wholly inside the name field;
 // the matcher of the decoded record then decides.
-void scan_for_substring(GazetteerReader* reader, const char* query,
-                        const MatchSink& sink) {
+ReadResult scan_for_substring(GazetteerReader* reader, const char* query,
+                              const MatchSink& sink) {
   const size_t n = std::strlen(query);
   const size_t record = static_cast<size_t>(RECORD_SIZE);
   Parish working;
-  scan_batches(reader, [&](const char* bytes, long length) {
+  return scan_batches(reader, [&](const char* bytes, long length) {
     const size_t size = static_cast<size_t>(length);
     size_t from = 0;
     while (from + n <= size) {
@@ -117,11 +127,11 @@ void scan_for_substring(GazetteerReader* reader, const char* query,
 
 // The Soundex search codes the query once and compares each name's code
 // with it as the code is produced, decoding only the names that agree.
-void scan_for_soundex(GazetteerReader* reader, const char* query,
-                      const MatchSink& sink) {
+ReadResult scan_for_soundex(GazetteerReader* reader, const char* query,
+                            const MatchSink& sink) {
   const SoundexCode code = soundex_code(query);
   Parish working;
-  scan_batches(reader, [&](const char* bytes, long length) {
+  return scan_batches(reader, [&](const char* bytes, long length) {
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       if (!soundex_code_is(bytes + offset, NAME_WIDTH, code)) continue;
       decode_record(bytes + offset, &working);
@@ -133,32 +143,31 @@ void scan_for_soundex(GazetteerReader* reader, const char* query,
 
 }  // namespace
 
-void scan_for_matches(GazetteerReader* reader, SearchType type,
-                      const char* query, const MatchSink& sink) {
+ReadResult scan_for_matches(GazetteerReader* reader, SearchType type,
+                            const char* query, const MatchSink& sink) {
   size_t n = std::strlen(query);
   if (type == SearchType::substring && n > 0) {
-    scan_for_substring(reader, query, sink);
-    return;
+    return scan_for_substring(reader, query, sink);
   }
   if (type == SearchType::soundex) {
-    scan_for_soundex(reader, query, sink);
-    return;
+    return scan_for_soundex(reader, query, sink);
   }
   MatchFn matcher = matcher_for(type);
-  scan_gazetteer(reader, [&](const Parish& parish) {
+  return scan_gazetteer(reader, [&](const Parish& parish) {
     if (matcher(parish.name, query) == 0) sink(parish);
     return true;
   });
 }
 
-void find_parishes(GazetteerReader* reader, SearchType type, const char* query,
-                   const MatchSink& sink) {
-  if (is_indexed(type)) {
-    MatchFn matcher = matcher_for(type);
-    Probe probe = bisect(reader, matcher, query);
-    collect_matching_run(reader, query, matcher, probe.index, sink,
-                         probe.read ? &probe.parish : nullptr);
-  } else {
-    scan_for_matches(reader, type, query, sink);
-  }
+ReadResult find_parishes(GazetteerReader* reader, SearchType type,
+                         const char* query, const MatchSink& sink) {
+  if (!is_indexed(type)) return scan_for_matches(reader, type, query, sink);
+  MatchFn matcher = matcher_for(type);
+  Probe probe = bisect(reader, matcher, query);
+  // A probe whose read failed: the run is still collected around it as far
+  // as reads go, as it always was; the failure is the answer's.
+  ReadResult run =
+      collect_matching_run(reader, query, matcher, probe.index, sink,
+                           probe.read ? &probe.parish : nullptr);
+  return probe.result.ok() ? run : probe.result;
 }

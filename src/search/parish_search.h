@@ -12,26 +12,30 @@
 
 using MatchSink = std::function<void(const Parish&)>;
 
-// Binary search over the file's records with an ordering matcher. Returns
-// the index of the last record probed, a match when probing stopped on one;
-// -1 when the file holds no record.
-long bisect_gazetteer(GazetteerReader* reader, MatchFn matcher,
-                      const char* query);
+// Binary search over the file's records with an ordering matcher. `landed`
+// gets the index of the last record probed, a match when probing stopped on
+// one; -1 when the file holds no record.
+[[nodiscard]] ReadResult bisect_gazetteer(GazetteerReader* reader,
+                                          MatchFn matcher, const char* query,
+                                          long* landed);
 
 // Walks down from `start` to the first record of the run of matches around
 // it, then up from there for as long as the records match, handing every
 // match to `sink` in file order. Each record is read once: the run and at
 // most one record on either side, nothing outside the file. `start_record`,
 // when given, is record `start` as already read.
-void collect_matching_run(GazetteerReader* reader, const char* query,
-                          MatchFn matcher, long start, const MatchSink& sink,
-                          const Parish* start_record = nullptr);
+[[nodiscard]] ReadResult collect_matching_run(
+    GazetteerReader* reader, const char* query, MatchFn matcher, long start,
+    const MatchSink& sink, const Parish* start_record = nullptr);
 
 // Tests every record of the file with the matcher of `type`.
-void scan_for_matches(GazetteerReader* reader, SearchType type,
-                      const char* query, const MatchSink& sink);
+[[nodiscard]] ReadResult scan_for_matches(GazetteerReader* reader,
+                                          SearchType type, const char* query,
+                                          const MatchSink& sink);
 
 // The matches of `query` (already upper-cased) by the search of `type`:
-// indexed for the exact and start-of-name searches, else sequential.
-void find_parishes(GazetteerReader* reader, SearchType type, const char* query,
-                   const MatchSink& sink);
+// indexed for the exact and start-of-name searches, else sequential. A read
+// that fails ends the search; the matches handed on before it stand.
+[[nodiscard]] ReadResult find_parishes(GazetteerReader* reader, SearchType type,
+                                       const char* query,
+                                       const MatchSink& sink);

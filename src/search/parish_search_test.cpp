@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gazetteer/gazetteer_reader.h"
+#include "gazetteer/gazetteer_reader_testing.h"
 #include "harness.h"
 #include "search/matchers.h"
 
@@ -51,6 +52,7 @@ std::string run_gazetteer(long n, long first, long length, RunKind kind) {
 struct Found {
   std::vector<std::string> map_refs;  // of the matches, in the sink's order
   long reads = 0;                     // records read by index
+  ReadResult read;                    // how the search ended
 };
 
 // A sink that keeps the map reference of every match handed to it.
@@ -60,15 +62,24 @@ MatchSink keeping_refs(Found* found) {
   };
 }
 
+// Where bisect_gazetteer lands, on a file that reads without failing.
+long landing(GazetteerReader* reader, const char* query) {
+  long landed = -2;
+  EXPECT_TRUE(bisect_gazetteer(reader, match_exact_name, query, &landed).ok());
+  return landed;
+}
+
 // bisect_gazetteer and collect_matching_run, as the indexed search runs them.
 Found indexed_search(GazetteerReader* reader, MatchFn matcher,
                      const std::string& query) {
   Found found;
-  long before = reader->records_read;
-  long start = bisect_gazetteer(reader, matcher, query.c_str());
-  collect_matching_run(reader, query.c_str(), matcher, start,
-                       keeping_refs(&found));
-  found.reads = reader->records_read - before;
+  long before = GazetteerReaderTesting::records_read(*reader);
+  long start = -1;
+  EXPECT_TRUE(bisect_gazetteer(reader, matcher, query.c_str(), &start).ok());
+  found.read = collect_matching_run(reader, query.c_str(), matcher, start,
+                                    keeping_refs(&found));
+  EXPECT_TRUE(found.read.ok());
+  found.reads = GazetteerReaderTesting::records_read(*reader) - before;
   return found;
 }
 
@@ -130,7 +141,7 @@ void check_run(const RunCase& c, RunKind kind, MatchFn matcher,
                << ", query \"" << query << "\"");
   GazetteerFixture fixture(run_gazetteer(c.n, c.first, c.length, kind));
   ASSERT_TRUE(fixture.opened);
-  ASSERT_EQ(fixture.reader.record_count, c.n);
+  ASSERT_EQ(fixture.reader.record_count(), c.n);
   Found found = indexed_search(&fixture.reader, matcher, query);
 
   std::vector<std::string> expected_refs;
@@ -182,7 +193,7 @@ TEST(IndexedSearch, FindsNamesThatFillTheNameField) {
 TEST(IndexedSearch, AnEmptyFileFindsNothingAndReadsNoRecord) {
   GazetteerFixture fixture("");
   ASSERT_TRUE(fixture.opened);
-  EXPECT_EQ(bisect_gazetteer(&fixture.reader, match_exact_name, "MILTON"), -1);
+  EXPECT_EQ(landing(&fixture.reader, "MILTON"), -1);
   Found found = indexed_search(&fixture.reader, match_exact_name, "MILTON");
   EXPECT_TRUE(found.map_refs.empty());
   EXPECT_EQ(found.reads, 0);
@@ -197,20 +208,22 @@ TEST(BisectGazetteer, LandsOnEveryRecordWithinTheBinarySearchsProbes) {
     }
     GazetteerFixture fixture(content);
     for (long target = 0; target < n; ++target) {
-      long before = fixture.reader.records_read;
-      long landed = bisect_gazetteer(&fixture.reader, match_exact_name,
-                                     numbered("N%05ld", target).c_str());
+      long before = GazetteerReaderTesting::records_read(fixture.reader);
+      long landed =
+          landing(&fixture.reader, numbered("N%05ld", target).c_str());
       EXPECT_EQ(landed, target) << n << " records";
-      EXPECT_LE(fixture.reader.records_read - before, max_probes(n))
+      EXPECT_LE(GazetteerReaderTesting::records_read(fixture.reader) - before,
+                max_probes(n))
           << n << " records, target " << target;
     }
     // Queries that sort before, between and after the names.
     for (const char* absent : {"A", "N00000X", "Z"}) {
-      long before = fixture.reader.records_read;
-      long landed = bisect_gazetteer(&fixture.reader, match_exact_name, absent);
+      long before = GazetteerReaderTesting::records_read(fixture.reader);
+      long landed = landing(&fixture.reader, absent);
       EXPECT_GE(landed, 0);
       EXPECT_LT(landed, n);
-      EXPECT_LE(fixture.reader.records_read - before, max_probes(n));
+      EXPECT_LE(GazetteerReaderTesting::records_read(fixture.reader) - before,
+                max_probes(n));
     }
   }
 }
@@ -229,9 +242,11 @@ TEST(ScanForMatches, FindsMatchesOnEitherSideOfEveryBatchBoundary) {
   GazetteerFixture fixture(content);
   ASSERT_TRUE(fixture.opened);
   Found found;
-  scan_for_matches(&fixture.reader, SearchType::substring, "ABBEY",
-                   keeping_refs(&found));
-  EXPECT_EQ(fixture.reader.records_read, 0);  // batches only
+  EXPECT_TRUE(scan_for_matches(&fixture.reader, SearchType::substring, "ABBEY",
+                               keeping_refs(&found))
+                  .ok());
+  EXPECT_EQ(GazetteerReaderTesting::records_read(fixture.reader),
+            0);  // batches only
 
   std::vector<std::string> expected_refs;
   for (long m : matching) expected_refs.push_back(map_ref_of(m));
@@ -273,8 +288,9 @@ TEST(ScanForMatches, UsesTheMatcherOfTheSearchTypeOnTheNameFieldOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE("query \"" + c.query + "\"");
     Found found;
-    scan_for_matches(&fixture.reader, c.type, c.query.c_str(),
-                     keeping_refs(&found));
+    EXPECT_TRUE(scan_for_matches(&fixture.reader, c.type, c.query.c_str(),
+                                 keeping_refs(&found))
+                    .ok());
     std::vector<std::string> expected;
     for (long i : c.found) expected.push_back(map_ref_of(i));
     EXPECT_EQ(found.map_refs, expected);
@@ -301,9 +317,11 @@ TEST(FindParishes, IndexedForExactAndStartOfNameSequentialOtherwise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
     Found found;
-    long before = fixture.reader.records_read;
-    find_parishes(&fixture.reader, c.type, c.query, keeping_refs(&found));
-    long reads = fixture.reader.records_read - before;
+    long before = GazetteerReaderTesting::records_read(fixture.reader);
+    EXPECT_TRUE(
+        find_parishes(&fixture.reader, c.type, c.query, keeping_refs(&found))
+            .ok());
+    long reads = GazetteerReaderTesting::records_read(fixture.reader) - before;
     EXPECT_EQ(found.map_refs, run);
     if (c.indexed) {
       EXPECT_GT(reads, 0);
@@ -326,10 +344,12 @@ TEST(FindParishes, ReadsTheProbesTheRunAndAtMostTwoMore) {
                  std::to_string(c.first) + " of " + std::to_string(c.length));
     GazetteerFixture fixture(run_gazetteer(c.n, c.first, c.length, SAME_NAME));
     long found = 0;
-    find_parishes(&fixture.reader, SearchType::exact, "MILTON",
-                  [&](const Parish&) { ++found; });
+    EXPECT_TRUE(find_parishes(&fixture.reader, SearchType::exact, "MILTON",
+                              [&](const Parish&) { ++found; })
+                    .ok());
     EXPECT_EQ(found, c.length);
-    EXPECT_LE(fixture.reader.records_read, max_probes(c.n) + c.length + 2);
+    EXPECT_LE(GazetteerReaderTesting::records_read(fixture.reader),
+              max_probes(c.n) + c.length + 2);
   }
 }
 
@@ -356,11 +376,13 @@ TEST(CollectMatchingRun, WalksUpFromAProbeThatDoesNotMatch) {
     }
     GazetteerFixture fixture(content);
     std::vector<std::string> found;
-    find_parishes(&fixture.reader, SearchType::exact, c.query.c_str(),
-                  [&](const Parish& p) {
-                    std::string name = p.name;
-                    found.push_back(name.substr(0, name.find(' ')));
-                  });
+    ReadResult read =
+        find_parishes(&fixture.reader, SearchType::exact, c.query.c_str(),
+                      [&](const Parish& p) {
+                        std::string name = p.name;
+                        found.push_back(name.substr(0, name.find(' ')));
+                      });
+    EXPECT_TRUE(read.ok());
     EXPECT_EQ(found, c.found);
   }
 }
