@@ -17,6 +17,8 @@ enum OptionCode {
   OPT_SORTED,
   OPT_COUNTY,
   OPT_PICK,
+  OPT_AT,
+  OPT_NAMES,
   OPT_SEARCH_KIND,  // one code for each kind, told apart by its index
 };
 
@@ -27,12 +29,14 @@ struct CommandShape {
   bool has_units;   // --km
   bool has_sorted;  // --sorted
   bool has_pick;    // --pick
+  bool has_at;      // --at REF in place of NAME
+  bool has_names;   // --names FILE in place of NAME
 };
 
 const CommandShape SHAPES[] = {
-    {"find", 1, "NAME", false, false, false},
-    {"near", 2, "NAME and RADIUS", true, true, true},
-    {"distance", 2, "NAME1 and NAME2", true, false, true},
+    {"find", 1, "NAME", false, false, false, false, true},
+    {"near", 2, "NAME and RADIUS", true, true, true, true, false},
+    {"distance", 2, "NAME1 and NAME2", true, false, true, false, false},
 };
 
 const CommandShape* shape_of(const char* command) {
@@ -86,13 +90,51 @@ bool apply_option(const CommandShape& shape, int code, int index,
       options->picks.push_back(pick);
       return true;
     }
-    case OPT_SEARCH_KIND:
-      options->type =
-          search_kind_named(table[static_cast<size_t>(index)].name)->type;
+    case OPT_AT:
+      options->at = value;
       return true;
+    case OPT_NAMES:
+      options->names_file = value;
+      return true;
+    case OPT_SEARCH_KIND: {
+      const SearchKind* kind =
+          search_kind_named(table[static_cast<size_t>(index)].name);
+      if (options->kind_given && options->type != kind->type) {
+        *error = std::string("--") + search_kind(options->type).option +
+                 " and --" + kind->option + ": give one kind of search";
+        return false;
+      }
+      options->kind_given = true;
+      options->type = kind->type;
+      return true;
+    }
     default:
       return false;
   }
+}
+
+// "-5", "-0.5", "-.5": a negative number, not an option.
+bool looks_negative(const char* arg) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return arg[0] == '-' && (digit(arg[1]) || (arg[1] == '.' && digit(arg[2])));
+}
+
+// True when `arg` is a long option of `table` that takes its value from the
+// next argument ("--pick", or an abbreviation of it, without "=").
+bool takes_value(const std::vector<option>& table, const char* arg) {
+  if (std::strncmp(arg, "--", 2) != 0 || std::strchr(arg, '=') != nullptr) {
+    return false;
+  }
+  const char* name = arg + 2;
+  size_t length = std::strlen(name);
+  if (length == 0) return false;
+  for (const option& entry : table) {
+    if (entry.name != nullptr && entry.has_arg == required_argument &&
+        std::strncmp(entry.name, name, length) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -121,16 +163,41 @@ bool parse_answer_options(const char* command, int argc, char** argv,
   if (shape->has_pick) {
     table.push_back({"pick", required_argument, nullptr, OPT_PICK});
   }
+  if (shape->has_at) {
+    table.push_back({"at", required_argument, nullptr, OPT_AT});
+  }
+  if (shape->has_names) {
+    table.push_back({"names", required_argument, nullptr, OPT_NAMES});
+  }
   table.push_back({nullptr, 0, nullptr, 0});
+
+  // A negative number is an operand (a RADIUS of -5 is to be refused as a
+  // distance, not as an unknown option -5); getopt would take it for
+  // options, so it does not see it.
+  std::vector<char*> args(argv, argv + argc);
+  std::vector<std::pair<int, char*>> numbers;  // (place in argv, argument)
+  for (int i = 1, kept = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (looks_negative(argv[i]) && !takes_value(table, argv[i - 1])) {
+      numbers.emplace_back(i, argv[i]);
+      args.erase(args.begin() + kept);
+      continue;
+    }
+    ++kept;
+  }
+  args.push_back(nullptr);
+  int arg_count = static_cast<int>(args.size()) - 1;
 
   optind = 0;  // a fresh scan, also when called more than once
   opterr = 0;  // the messages are ours, naming the command
   for (;;) {
     int index = -1;
-    int code = getopt_long(argc, argv, ":h", table.data(), &index);
+    int code = getopt_long(arg_count, args.data(), ":h", table.data(), &index);
     if (code == -1) break;
     if (code == '?' || code == ':') {
-      std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+      std::string given = optind > 0 && optind <= arg_count
+                              ? args[static_cast<size_t>(optind) - 1]
+                              : "";
       *error =
           std::string(command) + ": " +
           (code == ':' ? "option " + quoted(given.c_str()) + " needs a value"
@@ -143,19 +210,46 @@ bool parse_answer_options(const char* command, int argc, char** argv,
     }
   }
   if (options->help) return true;
-  for (int i = optind; i < argc; ++i) options->operands.push_back(argv[i]);
-  if (options->operands.size() != shape->operands) {
-    *error = std::string(command) + " needs " + shape->operand_names;
-    if (options->operands.size() > shape->operands) {
-      *error += ", not also " +
-                quoted(argv[optind + static_cast<int>(shape->operands)]);
+  // The operands in the order given: getopt keeps theirs in order and moves
+  // them to the end; the negative numbers go back to their places.
+  std::vector<std::pair<int, char*>> operands = numbers;
+  for (int i = optind; i < arg_count; ++i) {
+    char* operand = args[static_cast<size_t>(i)];
+    int place = static_cast<int>(std::find(argv, argv + argc, operand) - argv);
+    operands.emplace_back(place, operand);
+  }
+  std::sort(operands.begin(), operands.end());
+  for (const auto& operand : operands) {
+    options->operands.push_back(operand.second);
+  }
+  // --at stands for NAME, and so does --names.
+  const bool at = !options->at.empty();
+  const bool names = !options->names_file.empty();
+  size_t wanted = shape->operands - (at || names ? 1 : 0);
+  if (options->operands.size() != wanted) {
+    std::string given = at      ? std::string(command) + " --at REF"
+                        : names ? std::string(command) + " --names FILE"
+                                : std::string(command);
+    *error = given + (wanted == 0 ? " takes no NAME"
+                      : at        ? " needs RADIUS"
+                           : " needs " + std::string(shape->operand_names));
+    if (options->operands.size() > wanted) {
+      *error += std::string(wanted == 0 ? ", not " : ", not also ") +
+                quoted(options->operands[wanted]);
     }
     return false;
   }
-  size_t names = std::strcmp(command, "distance") == 0 ? 2 : 1;
-  if (options->counties.size() > names || options->picks.size() > names) {
+  if (at && (!options->counties.empty() || !options->picks.empty())) {
+    *error = std::string(command) +
+             ": --at names a position, with no parish to choose by --county "
+             "or --pick";
+    return false;
+  }
+  size_t name_count = std::strcmp(command, "distance") == 0 ? 2 : 1;
+  if (options->counties.size() > name_count ||
+      options->picks.size() > name_count) {
     *error = std::string(command) + ": --county and --pick go at most " +
-             (names == 1 ? "once" : "twice, once per name");
+             (name_count == 1 ? "once" : "twice, once per name");
     return false;
   }
   return true;

@@ -18,6 +18,9 @@ struct AnswerOptions {
   Unit unit = Unit::miles;
   bool sorted = false;
   SearchType type = SearchType::exact;
+  bool kind_given = false;  // a search kind option was given
+  std::string at;           // near --at REF: the reference as given
+  std::string names_file;   // find --names FILE ("-" standard input)
   // One per --county or --pick given, in order: the first goes with the
   // first name, the second with the second; a single one serves every name.
   std::vector<std::string> counties;

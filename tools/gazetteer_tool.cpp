@@ -20,33 +20,85 @@ const char* const HELP_TEXT =
     "       velmoran-gazetteer find [OPTION]... NAME\n"
     "       velmoran-gazetteer near [OPTION]... NAME RADIUS\n"
     "       velmoran-gazetteer distance [OPTION]... NAME1 NAME2\n"
-    "       velmoran-gazetteer --help\n"
+    "       velmoran-gazetteer --help | --version\n"
     "\n"
     "Builds and checks parish.dat, the gazetteer of velmoran, and answers\n"
     "from it: the parishes of a name, those near one, and distances.\n"
     "\n"
-    "build  reads a CSV table with a header line and the columns name,\n"
-    "       county, county2, map_ref, grid_x and grid_y (found by name, in\n"
-    "       any order; other columns are ignored), upper-cases the names,\n"
-    "       sorts the places by name and writes 67-byte records to OUT.dat.\n"
-    "       PLACES.csv is a regular file, or - for standard input; its\n"
-    "       lines end in LF or CR LF and hold at most 65536 bytes.\n"
-    "       Every bad row is reported as FILE:LINE: what is wrong, and then\n"
-    "       nothing is written. Empty grid_x and grid_y give a parish\n"
-    "       whose position is unknown; one of them alone is refused, as are\n"
-    "       a table without rows and an OUT.dat that is not a regular file\n"
-    "       or is the table itself. A row that gives the same record as an\n"
-    "       earlier one draws a warning.\n"
-    "check  reports every problem of a gazetteer (a regular file) as\n"
-    "       FILE: record N: what is wrong (records counted from 0) and ends\n"
+    "build  reads a table of places (CSV) with a header line naming the\n"
+    "       columns name, county, county2, map_ref, grid_x and grid_y, and\n"
+    "       writes them sorted by name as 67-byte records to OUT.dat.\n"
+    "check  reports every problem of a gazetteer (a regular file) and ends\n"
     "       with a line\n"
     "       N records, M problems.\n"
     "find, near and distance write their answer as text, csv, json,\n"
-    "       geojson or svg; 'velmoran-gazetteer COMMAND --help' tells more.\n"
+    "       geojson, geojsonseq or svg.\n"
+    "'velmoran-gazetteer COMMAND --help' tells more of each command.\n"
     "\n"
     "Exit status: 0 done, 1 bad data, a file that cannot be read or\n"
     "written, or memory run out, 2 a wrong command line. find, near and\n"
     "distance: 0 found, 1 nothing found, 2 also a name of several parishes.\n";
+
+const char* const BUILD_HELP =
+    "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
+    "\n"
+    "Reads PLACES.csv (a regular file, or - for standard input; lines end in\n"
+    "LF or CR LF and hold at most 65536 bytes), a table with a header line\n"
+    "that names the columns name, county, county2, map_ref, grid_x and grid_y\n"
+    "(in any case and any order; other columns are ignored), separated by\n"
+    "commas, semicolons or tabs, whichever the header shows, with fields\n"
+    "quoted as in CSV. It upper-cases the names, sorts the places by name and\n"
+    "writes them to OUT.dat as 67-byte records.\n"
+    "\n"
+    "A name may have up to 45 characters. One written with letters outside\n"
+    "ASCII (the table in UTF-8) is spelled in ASCII, as the searches need:\n"
+    "Ynys M\xC3\xB4n becomes YNYS MON, and a warning gives both spellings. Both\n"
+    "codes have exactly 3 characters, the map reference at most 6, the\n"
+    "coordinates are whole kilometres from -999 to 9999. Empty grid_x and\n"
+    "grid_y give a parish whose position is unknown; one of them alone is\n"
+    "refused, as are a table without rows and an OUT.dat that is not a\n"
+    "regular file or is the table itself.\n"
+    "\n"
+    "Every bad row is reported on standard error as FILE:LINE: what is wrong,\n"
+    "and then nothing is written. Warnings, for rows that are kept: a name\n"
+    "spelled in ASCII, a map reference whose square does not hold the grid\n"
+    "position, a row that gives the same record as an earlier one. OUT.dat is\n"
+    "written beside itself and renamed when complete.\n"
+    "\n"
+    "Exit status: 0 written, 1 bad rows (nothing written) or a file that\n"
+    "cannot be read or written, 2 a wrong command line.\n";
+
+const char* const CHECK_HELP =
+    "Usage: velmoran-gazetteer check FILE.dat\n"
+    "\n"
+    "Reads FILE.dat (a regular file) as velmoran reads it and reports on\n"
+    "standard output every problem that would make the program misread it or\n"
+    "miss parishes in it, as FILE: record N: what is wrong (records counted\n"
+    "from 0): a size that is not a whole number of 67-byte records (LF line\n"
+    "ends in place of CR LF among them), names out of order or in lower case,\n"
+    "control bytes, coordinates without digits other than an unknown\n"
+    "position, and a map reference whose square does not hold the grid\n"
+    "position. The last line is N records, M problems.\n"
+    "\n"
+    "Exit status: 0 no problems, 1 problems or a file that cannot be read, 2\n"
+    "a wrong command line.\n";
+
+// True when the arguments after the command ask for its help.
+bool asks_for_help(int argc, char** argv) {
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--help") == 0 ||
+        std::strcmp(argv[i], "-h") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int print_text(const char* text) {
+  std::fputs(text, stdout);
+  return check_standard_output("velmoran-gazetteer", STATUS_DONE, STATUS_FAULT);
+}
 
 int usage_error(const char* what) {
   std::fprintf(stderr, "velmoran-gazetteer: %s\n", what);
@@ -64,15 +116,18 @@ int run_commands(int argc, char** argv) {
   const char* command = argv[1];
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
       std::strcmp(command, "help") == 0) {
-    std::fputs(HELP_TEXT, stdout);
-    return check_standard_output("velmoran-gazetteer", STATUS_DONE,
-                                 STATUS_FAULT);
+    return print_text(HELP_TEXT);
+  }
+  if (std::strcmp(command, "--version") == 0) {
+    return print_text("velmoran-gazetteer " VELMORAN_VERSION "\n");
   }
   if (std::strcmp(command, "build") == 0) {
+    if (asks_for_help(argc, argv)) return print_text(BUILD_HELP);
     if (argc != 4) return usage_error("build needs PLACES.csv and OUT.dat");
     return build_command(argv[2], argv[3]);
   }
   if (std::strcmp(command, "check") == 0) {
+    if (asks_for_help(argc, argv)) return print_text(CHECK_HELP);
     if (argc != 3) return usage_error("check needs one FILE.dat");
     return check_command(argv[2]);
   }

@@ -60,7 +60,8 @@ bool checked_values(const AnswerRequest& request,
 // measured from; false with `result` saying why not.
 bool named_parish(GazetteerReader* reader, const std::string& path,
                   const AnswerRequest& request, const std::string& query,
-                  size_t index, Parish* parish, AnswerResult* result) {
+                  size_t index, Parish* parish, AnswerResult* result,
+                  const char* how_to_choose = CHOOSE_ONE) {
   NameChoice choice = request_choice(request, index);
   std::vector<Parish> matches;
   if (!read_whole(matching_parishes(reader, request.type, query, choice.county,
@@ -69,7 +70,8 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
     return false;
   }
   std::string message;
-  switch (name_one_parish(matches, query, choice, parish, &message)) {
+  switch (name_one_parish(matches, query, choice, parish, &message,
+                          how_to_choose)) {
     case Naming::one:
       break;
     case Naming::none:
@@ -162,11 +164,46 @@ AnswerResult distance_answer(GazetteerReader* reader, const std::string& path,
   answer.kind = AnswerKind::distance;
   answer.unit = request.unit;
   answer.query = queries[0];
+  // Both names are looked at, so that what is wrong with each is said in
+  // one run; the choices go by place, so one hint serves both.
   Parish first{};
   Parish second{};
-  if (!named_parish(reader, path, request, queries[0], 0, &first, &result) ||
-      !named_parish(reader, path, request, queries[1], 1, &second, &result)) {
-    return result;
+  AnswerResult first_result;
+  AnswerResult second_result;
+  bool first_named = named_parish(reader, path, request, queries[0], 0, &first,
+                                  &first_result, "");
+  if (!first_named && first_result.status == AnswerStatus::file_fault) {
+    return first_result;
+  }
+  bool second_named = named_parish(reader, path, request, queries[1], 1,
+                                   &second, &second_result, "");
+  if (!first_named || !second_named) {
+    if (!second_named && second_result.status == AnswerStatus::file_fault) {
+      return second_result;
+    }
+    AnswerResult& shown = first_named ? second_result : first_result;
+    if (first_named == second_named) {
+      // Both at fault: the one that the command line must change sets the
+      // status.
+      auto by_command_line = [](AnswerStatus status) {
+        return status == AnswerStatus::ambiguous ||
+               status == AnswerStatus::bad_pick;
+      };
+      if (!by_command_line(first_result.status) &&
+          by_command_line(second_result.status)) {
+        first_result.status = second_result.status;
+        first_result.candidates = std::move(second_result.candidates);
+      }
+      first_result.message += second_result.message;
+    }
+    if (shown.status == AnswerStatus::ambiguous ||
+        second_result.status == AnswerStatus::ambiguous) {
+      shown.message +=
+          "Choose with --county CODE or --pick N: given once, it serves both "
+          "names;\ngiven twice, the first serves " +
+          quoted(queries[0]) + " and the second " + quoted(queries[1]) + ".\n";
+    }
+    return shown;
   }
   answer.has_centre = true;
   answer.centre = first;

@@ -6,6 +6,7 @@
 #include "gazetteer/number_text.h"
 #include "search/matchers.h"
 #include "texts/shown_text.h"
+#include "transliteration/ascii_spelling.h"
 
 namespace {
 
@@ -38,18 +39,42 @@ std::string county_code(const std::string& text) {
   return county;
 }
 
-bool name_query(const std::string& name, std::string* query,
-                std::string* error) {
+bool name_query(const std::string& name, std::string* query, std::string* error,
+                AsciiSpeller* speller) {
   if (name.empty()) {
     *error = "an empty NAME names no parish";
     return false;
   }
-  if (name.size() > static_cast<size_t>(MAX_QUERY_LENGTH)) {
-    *error = "NAME " + quoted(name.substr(0, 40)) +
+  // Spelled as the build spells the names it stores.
+  AsciiSpeller own_speller;
+  std::string ascii;
+  std::string reason;
+  switch (spell_in_ascii(speller != nullptr ? speller : &own_speller, name,
+                         &ascii, &reason)) {
+    case Spelling::ascii:
+    case Spelling::transliterated:
+      break;
+    case Spelling::not_utf8:
+      *error = "NAME " + quoted(name) + " is not UTF-8";
+      return false;
+    case Spelling::not_ascii:
+      *error = "NAME " + quoted(name) +
+               " has characters without an ASCII "
+               "spelling, which no parish name holds";
+      return false;
+    case Spelling::unavailable:
+      *error = "NAME " + quoted(name) +
+               " has letters outside ASCII, which cannot be spelled in ASCII "
+               "here: " +
+               reason;
+      return false;
+  }
+  if (ascii.size() > static_cast<size_t>(MAX_QUERY_LENGTH)) {
+    *error = "NAME " + quoted(ascii.substr(0, 40)) +
              "... is longer than 99 characters";
     return false;
   }
-  *query = name;
+  *query = ascii;
   upcase(query->data());
   return true;
 }

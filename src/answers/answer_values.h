@@ -6,6 +6,7 @@
 #include <string>
 
 #include "distance/units.h"
+#include "transliteration/ascii_spelling.h"
 
 // How one name is narrowed to one parish: by county code, then by number.
 struct NameChoice {
@@ -13,10 +14,12 @@ struct NameChoice {
   long pick = 0;       // 1 for the first candidate ...; 0 for none
 };
 
-// The name as the search compares it: upper-cased. False with the message in
-// `error` when it is empty or longer than MAX_QUERY_LENGTH.
-bool name_query(const std::string& name, std::string* query,
-                std::string* error);
+// The name as the search compares it: spelled in ASCII as the build spells
+// names (through `speller`, or one of its own when null) and upper-cased.
+// False with the message in `error` when it is empty, longer than
+// MAX_QUERY_LENGTH or cannot be spelled in ASCII.
+bool name_query(const std::string& name, std::string* query, std::string* error,
+                AsciiSpeller* speller = nullptr);
 
 // The radius in km. False with the message in `error` unless it is a number
 // greater than 0 whose kilometres are finite.

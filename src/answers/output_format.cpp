@@ -1,5 +1,7 @@
 #include "answers/output_format.h"
 
+#include <strings.h>
+
 #include "answers/csv_writer.h"
 #include "answers/svg_writer.h"
 #include "answers/text_writer.h"
@@ -30,8 +32,9 @@ const OutputFormat& output_format(AnswerFormat format) {
 }
 
 const OutputFormat* output_format_named(const std::string& name) {
+  // In any case: SVG and Json are as clear as svg and json.
   for (const OutputFormat& f : OUTPUT_FORMATS) {
-    if (name == f.name) return &f;
+    if (strcasecmp(name.c_str(), f.name) == 0) return &f;
   }
   return nullptr;
 }

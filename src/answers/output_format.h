@@ -23,7 +23,7 @@ extern const OutputFormat OUTPUT_FORMATS[5];
 
 const OutputFormat& output_format(AnswerFormat format);
 
-// The format named `name`, or null.
+// The format named `name` (in any case), or null.
 const OutputFormat* output_format_named(const std::string& name);
 
 // "text, csv, json, geojson, svg": the names, for help texts and messages.

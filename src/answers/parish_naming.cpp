@@ -40,7 +40,8 @@ std::string candidate_line(long number, const Parish& parish) {
 
 Naming name_one_parish(const std::vector<Parish>& matches,
                        const std::string& name, const NameChoice& choice,
-                       Parish* chosen, std::string* message) {
+                       Parish* chosen, std::string* message,
+                       const char* how_to_choose) {
   std::string what = "'" + shown_text(name) + "'" + in_county(choice);
   if (matches.empty()) {
     *message = "no parish matches " + what + "\n";
@@ -65,6 +66,6 @@ Naming name_one_parish(const std::vector<Parish>& matches,
   for (long k = 0; k < count; ++k) {
     *message += candidate_line(k + 1, matches[static_cast<size_t>(k)]);
   }
-  *message += "Choose one with --county CODE or --pick N.\n";
+  *message += how_to_choose;
   return Naming::ambiguous;
 }

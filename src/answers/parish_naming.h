@@ -22,10 +22,15 @@
 
 enum class Naming { one, none, ambiguous, bad_pick };
 
+// How to choose among the candidates of one name.
+constexpr const char* CHOOSE_ONE =
+    "Choose one with --county CODE or --pick N.\n";
+
 // Narrows the matches of `name` to one parish with `choice`. For none,
 // ambiguous and bad_pick, `message` holds the lines that say so (for
-// ambiguous: every candidate, numbered, and how to choose), each ending in
-// a line feed.
+// ambiguous: every candidate, numbered, and then `how_to_choose`, which may
+// be empty), each ending in a line feed.
 Naming name_one_parish(const std::vector<Parish>& matches,
                        const std::string& name, const NameChoice& choice,
-                       Parish* chosen, std::string* message);
+                       Parish* chosen, std::string* message,
+                       const char* how_to_choose = CHOOSE_ONE);
