@@ -132,15 +132,22 @@ int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
   request.unit = options.unit;
   request.sorted = options.sorted;
 
+  std::string error;
+  // A grid given is checked before anything is asked, in every format.
+  if (!options.grid.empty() && !grid_is_usable(options.grid, &error)) {
+    return report(WRONG_COMMAND_LINE, error);
+  }
   AnswerResult result = answer_query(options.file, request);
   if (result.status == AnswerStatus::wrong_value) {
     return usage_error(command, result.message);
   }
   if (!result.message.empty()) report(status_of(result.status), result.message);
   if (!result.answered) return status_of(result.status);
-  std::string error;
   if (!write_answer(options.format, options.grid, &result.answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);
+  }
+  for (const std::string& warning : result.answer.warnings) {
+    report(FOUND, "warning: " + warning);
   }
   return check_standard_output("velmoran-gazetteer", status_of(result.status),
                                STATUS_FAULT);

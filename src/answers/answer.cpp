@@ -1,6 +1,9 @@
 #include "answers/answer.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "texts/message_text.h"
 
 std::string trimmed(const char* field) {
   std::string text(field);
@@ -49,8 +52,26 @@ bool locate_answer(const GeoTransform& geo, Answer* answer,
       !locate(geo, answer->centre, &answer->centre_position, error)) {
     return false;
   }
+  // A position outside the grid's area of use converts, but to a place
+  // that may be far from the truth: said once, with how many.
+  long outside = 0;
   for (AnswerRow& row : answer->rows) {
     if (!locate(geo, row.parish, &row.position, error)) return false;
+    if (row.position.known &&
+        !in_area(geo.area, row.position.lon, row.position.lat)) {
+      ++outside;
+    }
+  }
+  if (outside > 0) {
+    char bounds[160];
+    std::snprintf(bounds, sizeof bounds,
+                  "longitude %.2f to %.2f, latitude %.2f to %.2f",
+                  geo.area.west, geo.area.east, geo.area.south, geo.area.north);
+    answer->warnings.push_back(
+        counted(outside, "position lies", "positions lie") +
+        " outside the area of use of " + geo.grid + " (" + bounds +
+        "): " + (outside == 1 ? "its" : "their") +
+        " longitude and latitude may be far from the truth");
   }
   return true;
 }

@@ -36,6 +36,9 @@ struct Answer {
   double radius_km = 0;         // near only
   Unit unit = Unit::miles;      // distances are held in km, written in this
   std::vector<AnswerRow> rows;  // in the order listed
+  // What the answer's reader should be told besides (positions outside the
+  // grid's area of use), each without a line feed.
+  std::vector<std::string> warnings;
 };
 
 // A text field of a parish without the spaces that pad it.

@@ -88,7 +88,8 @@ inline Answer distance_answer() {
 inline Answer located(Answer answer) {
   GeoTransform geo;
   std::string error;
-  EXPECT_TRUE(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error)) << error;
+  EXPECT_EQ(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error), GridFault::none)
+      << error;
   EXPECT_TRUE(locate_answer(geo, &answer, &error)) << error;
   return answer;
 }

@@ -3,6 +3,22 @@
 #include <cstdio>
 
 #include "answers/geo_transform.h"
+#include "texts/shown_text.h"
+
+bool grid_is_usable(const std::string& grid, std::string* error) {
+  if (!lon_lat_available()) {
+    *error = "--grid " + shown_text(grid) +
+             ": this velmoran-gazetteer was built without PROJ";
+    return false;
+  }
+  GeoTransform geo;
+  std::string reason;
+  if (open_geo_transform(grid, &geo, &reason) != GridFault::none) {
+    *error = "--grid " + shown_text(grid) + ": " + reason;
+    return false;
+  }
+  return true;
+}
 
 bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
                   std::string* error) {
@@ -18,11 +34,13 @@ bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
     std::string crs = grid.empty() ? DEFAULT_GRID_CRS : grid;
     GeoTransform geo;
     std::string reason;
-    if (!open_geo_transform(crs, &geo, &reason) ||
+    if (open_geo_transform(crs, &geo, &reason) != GridFault::none ||
         !locate_answer(geo, answer, &reason)) {
-      *error = "--grid " + crs + ": " + reason;
+      *error = "--grid " + shown_text(crs) + ": " + reason;
       return false;
     }
+  } else if (!grid.empty() && !grid_is_usable(grid, error)) {
+    return false;  // a grid given is checked, whether it is used or not
   }
   std::string text = shape.writer(*answer);
   // A short write shows in the check of standard output at the end.

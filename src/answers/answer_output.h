@@ -12,5 +12,9 @@
 // failure returns false with the message in `error` (naming --grid when the
 // grid is at fault, --format when the tool was built without what the format
 // needs) and writes nothing.
+// True when `grid` (as --grid gives it) can be used; else false with the
+// message, which names it.
+bool grid_is_usable(const std::string& grid, std::string* error);
+
 bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
                   std::string* error);

@@ -1,6 +1,7 @@
 #include "answers/geo_transform.h"
 
 #include <proj.h>
+#include <strings.h>
 
 #include <cmath>
 
@@ -30,28 +31,109 @@ GeoTransform::~GeoTransform() {
 
 bool lon_lat_available() { return true; }
 
-bool open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
-                        std::string* error) {
+namespace {
+
+// The code of "EPSG:NNNN" (the prefix in any case), or "".
+std::string epsg_code(const std::string& grid) {
+  if (grid.size() < 6 || strncasecmp(grid.c_str(), "EPSG:", 5) != 0 ||
+      grid.size() > 5 + 9) {
+    return "";
+  }
+  std::string code = grid.substr(5);
+  if (code.find_first_not_of("0123456789") != std::string::npos) return "";
+  return code;
+}
+
+// The name of a PROJ object, or "" when it has none.
+std::string name_of(const PJ* object) {
+  const char* name = proj_get_name(object);
+  return name != nullptr ? name : "";
+}
+
+// The units of the grid's axes: "" when both are metres, else the name of
+// the first that is not.
+std::string other_unit(PJ_CONTEXT* context, const PJ* grid) {
+  PJ* cs = proj_crs_get_coordinate_system(context, grid);
+  if (cs == nullptr) return "unknown units";
+  std::string unit;
+  int axes = proj_cs_get_axis_count(context, cs);
+  for (int i = 0; i < axes && i < 2 && unit.empty(); ++i) {
+    double factor = 0;
+    const char* unit_name = nullptr;
+    if (!proj_cs_get_axis_info(context, cs, i, nullptr, nullptr, nullptr,
+                               &factor, &unit_name, nullptr, nullptr)) {
+      unit = "unknown units";
+    } else if (factor != 1.0) {
+      unit = unit_name != nullptr ? unit_name : "units other than the metre";
+    }
+  }
+  proj_destroy(cs);
+  return unit;
+}
+
+GridFault fault(GridFault kind, const std::string& why, std::string* error) {
+  *error = why;
+  return kind;
+}
+
+}  // namespace
+
+GridFault open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
+                             std::string* error) {
+  std::string code = epsg_code(grid_crs);
+  if (code.empty()) {
+    return fault(GridFault::malformed,
+                 "not a grid: give its EPSG code as EPSG:NNNN, such as "
+                 "EPSG:27700",
+                 error);
+  }
   if (geo->state == nullptr) geo->state = new GeoTransformState;
   GeoTransformState* state = geo->state;
   state->context = proj_context_create();
   if (state->context == nullptr) {
-    *error = "cannot start the PROJ library";
-    return false;
+    return fault(GridFault::unavailable, "cannot start the PROJ library",
+                 error);
   }
   // Failures come back as error codes and are reported by the caller with
   // the grid that caused them; PROJ's own log lines would only repeat them.
   proj_log_level(state->context, PJ_LOG_NONE);
-  // Only a projected system has eastings and northings in metres; a
-  // geographic one would take kilometres for degrees without a word.
-  PJ* grid = proj_create(state->context, grid_crs.c_str());
-  bool projected =
-      grid != nullptr && proj_get_type(grid) == PJ_TYPE_PROJECTED_CRS;
-  if (grid != nullptr) proj_destroy(grid);
-  if (!projected) {
-    *error = "grid '" + grid_crs + "' is not a projected coordinate system";
-    return false;
+  PJ* grid = proj_create_from_database(state->context, "EPSG", code.c_str(),
+                                       PJ_CATEGORY_CRS, 0, nullptr);
+  if (grid == nullptr) {
+    return fault(GridFault::unknown_code,
+                 "no coordinate system has this EPSG code", error);
   }
+  // Only a projected system has eastings and northings; a geographic one
+  // would take kilometres for degrees without a word, and one in feet would
+  // put every parish a third of the way to its origin.
+  std::string name = name_of(grid);
+  GridFault found = GridFault::none;
+  if (proj_get_type(grid) != PJ_TYPE_PROJECTED_CRS) {
+    found = fault(GridFault::not_projected,
+                  name +
+                      " is not a projected coordinate system (it has no "
+                      "eastings and northings)",
+                  error);
+  } else if (std::string unit = other_unit(state->context, grid);
+             !unit.empty()) {
+    found = fault(GridFault::not_metres,
+                  name + " measures in " + unit +
+                      ", not in metres (the gazetteer's positions are "
+                      "kilometres)",
+                  error);
+  }
+  AreaOfUse area;
+  const char* area_name = nullptr;
+  if (code == "27700") {
+    area = DEFAULT_GRID_AREA;
+  } else if (found == GridFault::none &&
+             proj_get_area_of_use(state->context, grid, &area.west, &area.south,
+                                  &area.east, &area.north, &area_name) &&
+             area.west > -1000) {
+    area.known = true;
+  }
+  proj_destroy(grid);
+  if (found != GridFault::none) return found;
   PJ* raw = proj_create_crs_to_crs(state->context, grid_crs.c_str(),
                                    "EPSG:4326", nullptr);
   // EPSG:4326 has latitude first; the normalised form takes easting,
@@ -61,12 +143,22 @@ bool open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
     proj_destroy(raw);
   }
   if (state->transform == nullptr) {
-    *error = "cannot convert from grid '" + grid_crs +
-             "' to longitude and latitude: " +
-             proj_reason(state->context, proj_context_errno(state->context));
-    return false;
+    return fault(
+        GridFault::unavailable,
+        "cannot convert from it to longitude and latitude: " +
+            proj_reason(state->context, proj_context_errno(state->context)),
+        error);
   }
-  return true;
+  geo->grid = "EPSG:" + code;
+  geo->area = area;
+  return GridFault::none;
+}
+
+bool in_area(const AreaOfUse& area, double lon, double lat) {
+  if (!area.known) return true;
+  if (lat < area.south || lat > area.north) return false;
+  if (area.west <= area.east) return lon >= area.west && lon <= area.east;
+  return lon >= area.west || lon <= area.east;  // across the 180th meridian
 }
 
 bool grid_to_lon_lat(const GeoTransform& geo, int32_t grid_x, int32_t grid_y,

@@ -12,10 +12,25 @@ constexpr const char* DEFAULT_GRID_CRS = "EPSG:27700";
 // PROJ's context and transformation, known only where PROJ is.
 struct GeoTransformState;
 
+// Where a grid is meant to be used, in degrees of longitude and latitude
+// (west may exceed east for an area across the 180th meridian).
+struct AreaOfUse {
+  bool known = false;
+  double west = 0;
+  double south = 0;
+  double east = 0;
+  double north = 0;
+};
+
+// The area of use of the default grid, so that it needs no lookup.
+constexpr AreaOfUse DEFAULT_GRID_AREA = {true, -9.01, 49.75, 2.01, 61.01};
+
 // One open conversion from a projected grid to WGS84 longitude/latitude. It
 // owns its PROJ context and transformation and releases them when destroyed.
 struct GeoTransform {
   GeoTransformState* state = nullptr;
+  std::string grid;  // as opened: "EPSG:27700"
+  AreaOfUse area;
 
   GeoTransform() = default;
   ~GeoTransform();
@@ -26,11 +41,25 @@ struct GeoTransform {
 // False when the tool was built without PROJ: then no grid can be opened.
 bool lon_lat_available();
 
-// Prepares `geo` to convert from the grid `grid_crs` (such as "EPSG:27700",
-// or "EPSG:29903" for the Irish Grid) to WGS84. On failure returns false
-// with the reason in `error`; `geo` then converts nothing.
-bool open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
-                        std::string* error);
+enum class GridFault {
+  none,
+  malformed,      // not written EPSG:NNNN
+  unknown_code,   // no such code in PROJ's database
+  not_projected,  // geographic or other: no eastings and northings
+  not_metres,     // eastings and northings in feet or other units
+  unavailable,    // no PROJ, or PROJ cannot convert from it
+};
+
+// Prepares `geo` to convert from the grid `grid_crs` (EPSG:NNNN, such as
+// "EPSG:27700", or "EPSG:29903" for the Irish Grid) to WGS84: a projected
+// system whose eastings and northings are metres. On failure returns the
+// fault with the reason in `error` (which does not repeat the grid's
+// code); `geo` then converts nothing.
+GridFault open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
+                             std::string* error);
+
+// True when the longitude and latitude lie in `area`, or it is not known.
+bool in_area(const AreaOfUse& area, double lon, double lat);
 
 // The longitude and latitude, in degrees, of the centre of the kilometre
 // square (`grid_x`, `grid_y`). Returns false with the reason in `error` when

@@ -8,10 +8,13 @@ GeoTransform::~GeoTransform() { delete state; }
 
 bool lon_lat_available() { return false; }
 
-bool open_geo_transform(const std::string&, GeoTransform*, std::string* error) {
+GridFault open_geo_transform(const std::string&, GeoTransform*,
+                             std::string* error) {
   *error = "this velmoran-gazetteer was built without PROJ";
-  return false;
+  return GridFault::unavailable;
 }
+
+bool in_area(const AreaOfUse&, double, double) { return true; }
 
 bool grid_to_lon_lat(const GeoTransform&, int32_t, int32_t, double*, double*,
                      std::string* error) {

@@ -21,7 +21,8 @@ TEST(GeoTransform, GridSquaresLieWhereTheirPlacesAre) {
                  std::to_string(c.y));
     GeoTransform geo;
     std::string error;
-    ASSERT_TRUE(open_geo_transform(c.grid, &geo, &error)) << error;
+    ASSERT_EQ(open_geo_transform(c.grid, &geo, &error), GridFault::none)
+        << error;
     double lon = 0, lat = 0;
     ASSERT_TRUE(grid_to_lon_lat(geo, c.x, c.y, &lon, &lat, &error)) << error;
     EXPECT_NEAR(lon, c.lon, c.within);
@@ -32,7 +33,8 @@ TEST(GeoTransform, GridSquaresLieWhereTheirPlacesAre) {
 TEST(GeoTransform, ThePositionIsTheCentreOfTheKilometreSquare) {
   GeoTransform geo;
   std::string error;
-  ASSERT_TRUE(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error)) << error;
+  ASSERT_EQ(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error), GridFault::none)
+      << error;
   double lon0, lat0;
   ASSERT_TRUE(grid_to_lon_lat(geo, 374, 164, &lon0, &lat0, &error));
   // The square's south-west corner, converted here on its own, lies half a
@@ -52,17 +54,69 @@ TEST(GeoTransform, ThePositionIsTheCentreOfTheKilometreSquare) {
   EXPECT_NEAR(lat0 - corner.lp.phi, 0.0045, 0.0005);
 }
 
-TEST(GeoTransform, AnUnknownOrUnprojectedGridIsAnErrorThatNamesIt) {
-  for (const char* grid : {"EPSG:0", "not a grid", "EPSG:4326"}) {
-    SCOPED_TRACE(grid);
+// Each way a grid can be wrong has its own message.
+TEST(GeoTransform, EachFaultOfAGridIsToldApart) {
+  struct Case {
+    const char* grid;
+    GridFault fault;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"27700", GridFault::malformed,
+       "not a grid: give its EPSG code as EPSG:NNNN, such as EPSG:27700"},
+      {"not a grid", GridFault::malformed,
+       "not a grid: give its EPSG code as EPSG:NNNN, such as EPSG:27700"},
+      {"EPSG:", GridFault::malformed,
+       "not a grid: give its EPSG code as EPSG:NNNN, such as EPSG:27700"},
+      {"EPSG:27700x", GridFault::malformed,
+       "not a grid: give its EPSG code as EPSG:NNNN, such as EPSG:27700"},
+      {"EPSG:99999", GridFault::unknown_code,
+       "no coordinate system has this EPSG code"},
+      {"EPSG:0", GridFault::unknown_code,
+       "no coordinate system has this EPSG code"},
+      {"EPSG:4326", GridFault::not_projected,
+       "WGS 84 is not a projected coordinate system (it has no eastings and "
+       "northings)"},
+      {"EPSG:2272", GridFault::not_metres,
+       "NAD83 / Pennsylvania South (ftUS) measures in US survey foot, not in "
+       "metres (the gazetteer's positions are kilometres)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
     GeoTransform geo;
     std::string error;
-    EXPECT_FALSE(open_geo_transform(grid, &geo, &error));
-    EXPECT_NE(error.find(std::string("'") + grid + "'"), std::string::npos)
-        << error;
+    EXPECT_EQ(open_geo_transform(c.grid, &geo, &error), c.fault);
+    EXPECT_EQ(error, c.error);
     double lon, lat;
     EXPECT_FALSE(grid_to_lon_lat(geo, 374, 164, &lon, &lat, &error));
   }
+  GeoTransform geo;
+  std::string error;
+  EXPECT_EQ(open_geo_transform("epsg:27700", &geo, &error), GridFault::none)
+      << error;
+}
+
+// The default grid's area of use is known without a lookup; another
+// grid's comes from PROJ's database.
+TEST(GeoTransform, TheAreaOfUseIsThatOfTheGrid) {
+  GeoTransform british;
+  std::string error;
+  ASSERT_EQ(open_geo_transform("EPSG:27700", &british, &error),
+            GridFault::none);
+  EXPECT_TRUE(british.area.known);
+  EXPECT_EQ(british.area.west, -9.01);
+  EXPECT_EQ(british.area.north, 61.01);
+  EXPECT_TRUE(in_area(british.area, -2.36, 51.38));   // Bath
+  EXPECT_FALSE(in_area(british.area, -165.8, 39.2));  // (-999, 9999)
+  GeoTransform irish;
+  ASSERT_EQ(open_geo_transform("EPSG:29903", &irish, &error), GridFault::none);
+  EXPECT_TRUE(irish.area.known);
+  EXPECT_TRUE(in_area(irish.area, -6.26, 53.35));   // Dublin
+  EXPECT_FALSE(in_area(irish.area, -2.36, 51.38));  // Bath
+  AreaOfUse across = {true, 170, -50, -170, -30};
+  EXPECT_TRUE(in_area(across, 175, -40));
+  EXPECT_TRUE(in_area(across, -175, -40));
+  EXPECT_FALSE(in_area(across, 0, -40));
 }
 
 }  // namespace
