@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 
 namespace {

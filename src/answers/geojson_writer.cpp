@@ -1,6 +1,7 @@
 #include "answers/geojson_writer.h"
 
 #include "answers/json_writer.h"
+#include "texts/heading_text.h"
 
 namespace {
 

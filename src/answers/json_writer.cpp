@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "console/input.h"
+#include "texts/heading_text.h"
 
 void configuration_menu() {
   for (;;) {

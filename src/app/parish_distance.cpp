@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "console/pause.h"
 #include "gazetteer/grid_distance.h"
+#include "texts/heading_text.h"
 
 CommandEnd calculate_parish_distance() {
   std::vector<Parish> parishes;
@@ -17,12 +18,9 @@ CommandEnd calculate_parish_distance() {
   const Parish& second = parishes[1];
   if (first.grid_known && second.grid_known) {
     double d = grid_distance(first, second);
-    std::printf("Distance between two locations: %6.2f %s.\n",
-                km_to_units(d, settings.distance_units),
-                unit_label(settings.distance_units));
+    std::fputs(distance_line(d, settings.distance_units).c_str(), stdout);
   } else {
-    std::printf(
-        "Distance between two locations: unknown (no grid position).\n");
+    std::fputs(unknown_distance_line().c_str(), stdout);
   }
   press_return();
   return CommandEnd::done;

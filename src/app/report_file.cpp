@@ -14,7 +14,7 @@
 #include "console/table.h"
 #include "files/whole_file.h"
 #include "gazetteer/gazetteer_reader.h"
-#include "texts/shown_text.h"
+#include "texts/heading_text.h"
 
 namespace {
 
@@ -83,10 +83,9 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   std::fflush(stdout);
   std::FILE* file = output.file;
   print_banner(file);
-  std::fprintf(file, "Parish of %s\n", shown_text(centre.name).c_str());
-  std::fprintf(file, "Parishes within %6.1f %s are :\n\n",
-               km_to_units(radius, settings.distance_units),
-               unit_label(settings.distance_units));
+  std::fputs(centre_line(centre).c_str(), file);
+  std::fputs(report_radius_heading(radius, settings.distance_units).c_str(),
+             file);
   // A report is written whole: no pause and no key can interrupt it.
   print_parish_table(file, list, &centre, TableLayout::distance,
                      settings.distance_units, false);

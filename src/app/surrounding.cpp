@@ -14,6 +14,7 @@
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/number_text.h"
+#include "texts/heading_text.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ CommandEnd list_surrounding_parishes() {
   }
   double radius = ask_distance(settings.distance_units);
   if (!(radius > 0)) return CommandEnd::done;
-  std::printf("\nParishes within %6.2f %s are :\n\n",
-              km_to_units(radius, settings.distance_units),
-              unit_label(settings.distance_units));
+  std::printf("\n%s",
+              screen_radius_heading(radius, settings.distance_units).c_str());
   std::vector<Parish> list;
   std::vector<double> distances;
   if (show_radius_scan(centre, radius, &list, &distances) ==

@@ -5,6 +5,7 @@
 
 #include "console/standard_streams.h"
 #include "gazetteer/number_text.h"
+#include "texts/heading_text.h"
 
 namespace {
 

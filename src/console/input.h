@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "distance/units.h"
+#include "search/matchers.h"
 
-constexpr int LINE_BUFFER_SIZE = 100;
+// A typed line and its NUL: the longest answer is the longest query.
+constexpr int LINE_BUFFER_SIZE = MAX_QUERY_LENGTH + 1;
 
 // Reads one line of at most LINE_BUFFER_SIZE - 1 characters into `buffer`
 // (CR LF counts as one line feed; the line feed is dropped). Returns `buffer`,

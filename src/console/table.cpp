@@ -3,9 +3,7 @@
 #include "gazetteer/grid_distance.h"
 
 void print_table_header(std::FILE* stream, TableLayout layout) {
-  std::fputs(table_rule(layout), stream);
-  std::fputs(table_title(layout), stream);
-  std::fputs(table_rule(layout), stream);
+  std::fputs(table_header(layout), stream);
 }
 
 void print_table_footer(std::FILE* stream, TableLayout layout) {

@@ -1,9 +1,5 @@
 #include "distance/units.h"
 
-const char* unit_label(Unit unit) {
-  return unit == Unit::miles ? "miles" : "km";
-}
-
 double km_to_units(double km, Unit unit) {
   return unit == Unit::miles ? km * KM_TO_MILES : km;
 }

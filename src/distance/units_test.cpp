@@ -7,6 +7,4 @@ TEST(Units, KilometresShownInEitherUnitAndBack) {
   EXPECT_DOUBLE_EQ(km_to_units(10, Unit::km), 10);
   EXPECT_DOUBLE_EQ(units_to_km(6.214, Unit::miles), 10);
   EXPECT_DOUBLE_EQ(units_to_km(2.5, Unit::km), 2.5);
-  EXPECT_STREQ(unit_label(Unit::miles), "miles");
-  EXPECT_STREQ(unit_label(Unit::km), "km");
 }

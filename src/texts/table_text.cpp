@@ -1,6 +1,7 @@
 #include "texts/table_text.h"
 
 #include <cstring>
+#include <string>
 
 #include "gazetteer/number_text.h"
 #include "texts/shown_text.h"
@@ -14,6 +15,12 @@ const char* const RULE_LINES[] = {
 const char* const TITLE_LINES[] = {
     "| No | County    | Map    | Parish Name                                       |\n",
     "|  Dist | County    | Map    | Parish Name                                    |\n",
+};
+
+// Rule, title, rule of each layout, put together once.
+const std::string HEADERS[] = {
+    std::string(RULE_LINES[0]) + TITLE_LINES[0] + RULE_LINES[0],
+    std::string(RULE_LINES[1]) + TITLE_LINES[1] + RULE_LINES[1],
 };
 
 char* append(char* out, const char* text) {
@@ -40,6 +47,10 @@ const char* table_rule(TableLayout layout) {
 
 const char* table_title(TableLayout layout) {
   return TITLE_LINES[index_of(layout)];
+}
+
+const char* table_header(TableLayout layout) {
+  return HEADERS[index_of(layout)].c_str();
 }
 
 void format_table_row(char* row, TableLayout layout, const Parish& parish,

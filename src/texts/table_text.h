@@ -13,6 +13,10 @@ enum class TableLayout { numbered, distance };
 const char* table_rule(TableLayout layout);
 const char* table_title(TableLayout layout);
 
+// What a table begins with: the rule, the titles and the rule again. It
+// ends with the rule.
+const char* table_header(TableLayout layout);
+
 constexpr size_t TABLE_ROW_SIZE = 160;  // room for any row and its NUL
 
 // Writes one row with its line feed into `row` (TABLE_ROW_SIZE bytes):
