@@ -117,4 +117,34 @@ TEST(CsvWriter, FieldsAreQuotedOnlyWhenTheyMustBe) {
   }
 }
 
+TEST(CsvWriter, TextCellsAreNeverFormulasAndAlwaysUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"=1+1", "'=1+1"},
+      {"+44", "'+44"},
+      {"-2", "'-2"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+      {"A=B", "A=B"},
+      {"'QUOTED", "'QUOTED"},
+      {"ST\xc9TIENNE", "ST\xef\xbf\xbdTIENNE"},
+      {"\xff=", "\xef\xbf\xbd="},
+      {"\xc3\x89TAPLES", "\xc3\x89TAPLES"},
+  };
+  for (const auto& [field, written] : cases) {
+    EXPECT_EQ(csv_field(field), written) << field;
+  }
+}
+
+TEST(CsvWriter, NegativeNumbersStayNumbers) {
+  Answer answer;
+  answer.rows.push_back({fixture_parish("-MINUS", "=CO", "-1", -5, -7), false,
+                         0, LonLat{true, -2.5, 51.25}});
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRecord> records = parse_csv(answer_csv(answer), &problems);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].fields,
+            (std::vector<std::string>{"'-MINUS", "'=CO", "ENG", "'-1", "-5",
+                                      "-7", "", "", "51.250000", "-2.500000"}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "answers/answer_fixtures.h"
+#include "answers/geojson_writer.h"
 
 namespace {
 
@@ -68,6 +69,32 @@ TEST(JsonWriter, BathLiesWhereItIsOnTheMap) {
   json out = json::parse(answer_json(located(near_bath_answer())));
   EXPECT_NEAR(out["centre"]["lon"].get<double>(), -2.36, 0.02);
   EXPECT_NEAR(out["centre"]["lat"].get<double>(), 51.38, 0.02);
+}
+
+TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  // Latin-1 from a legacy gazetteer, a stray byte in the query: JSON readers
+  // take U+FFFD, never the raw byte, and the writer never fails.
+  Answer answer;
+  answer.query =
+      "\xff"
+      "BATH\x1b";
+  answer.rows.push_back(
+      {fixture_parish("BATH ST\xc9TIENNE", "S\xc0M", "ST7464", 374, 164),
+       false,
+       0,
+       {}});
+  json out = json::parse(answer_json(answer));
+  EXPECT_EQ(out["query"],
+            "\xef\xbf\xbd"
+            "BATH\x1b");
+  EXPECT_EQ(out["parishes"][0]["name"], "BATH ST\xef\xbf\xbdTIENNE");
+  EXPECT_EQ(out["parishes"][0]["county"], "S\xef\xbf\xbdM");
+  json geo = json::parse(answer_geojson(answer));
+  EXPECT_EQ(geo["query"],
+            "\xef\xbf\xbd"
+            "BATH\x1b");
+  EXPECT_EQ(geo["features"][0]["properties"]["name"],
+            "BATH ST\xef\xbf\xbdTIENNE");
 }
 
 }  // namespace
