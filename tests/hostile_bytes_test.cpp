@@ -74,7 +74,12 @@ std::string gazetteer(const Hostile& h) {
   return records[0] + records[1];
 }
 
-// The name that finds the record: a command line holds no NUL.
+// The hostile record's number among the matches of BATH by start of name.
+size_t hostile_index(const Hostile& h) {
+  return gazetteer(h).rfind("BATHFORD", 0) == 0 ? 1 : 0;
+}
+
+// The hostile bytes as a query: a command line holds no NUL.
 std::string query(const Hostile& h) {
   return "BATH" + h.raw.substr(0, h.raw.find('\0'));
 }
@@ -93,37 +98,49 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
   for (const Hostile& h : HOSTILE) {
     SCOPED_TRACE(h.what);
     Tool tool(h);
+    const size_t row = hostile_index(h);
     for (const char* format : FORMATS) {
       SCOPED_TRACE(format);
-      RunResult r = tool.run({"find", query(h), "--format", format});
+      const std::string f = format;
+      RunResult r = tool.run({"find", "BATH", "--start", "--format", format});
       ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.err, "");
-      const std::string name = std::string(format) == "svg" ? "BATH" + h.xml
-                               : std::string(format) == "text"
-                                   ? "BATH" + h.shown
-                                   : "BATH" + h.utf8;
-      if (std::string(format) == "text") {
+      const std::string name = f == "svg"    ? "BATH" + h.xml
+                               : f == "text" ? "BATH" + h.shown
+                                             : "BATH" + h.utf8;
+      if (f == "text") {
         EXPECT_TRUE(safe_for_a_terminal(r.out)) << r.out;
         EXPECT_NE(r.out.find("| " + name + " "), std::string::npos) << r.out;
-      } else if (std::string(format) == "csv") {
+      } else if (f == "csv") {
         std::vector<CsvProblem> problems;
         std::vector<CsvRecord> records = parse_csv(r.out, &problems);
         EXPECT_TRUE(problems.empty());
-        ASSERT_EQ(records.size(), 2u);
-        EXPECT_EQ(records[1].fields.at(0), name);
-      } else if (std::string(format) == "json") {
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[row + 1].fields.at(0), name);
+      } else if (f == "json") {
         ASSERT_TRUE(json::accept(r.out)) << r.out;
-        json answer = json::parse(r.out);
-        EXPECT_EQ(answer["query"], "BATH" + h.utf8);
-        EXPECT_EQ(answer["parishes"].at(0)["name"], name);
-      } else if (std::string(format) == "geojson") {
+        EXPECT_EQ(json::parse(r.out)["parishes"].at(row)["name"], name);
+      } else if (f == "geojson") {
         ASSERT_TRUE(json::accept(r.out)) << r.out;
-        json answer = json::parse(r.out);
-        EXPECT_EQ(answer["query"], "BATH" + h.utf8);
-        EXPECT_EQ(answer["features"].at(0)["properties"]["name"], name);
+        EXPECT_EQ(json::parse(r.out)["features"].at(row)["properties"]["name"],
+                  name);
       } else {
         EXPECT_TRUE(expat_accepts(r.out)) << r.out;
         EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+      }
+
+      // The bytes as the query: found, not found or refused, the answer
+      // or the message is as safe.
+      RunResult q = tool.run({"find", query(h), "--format", format});
+      EXPECT_TRUE(safe_for_a_terminal(q.err)) << q.err;
+      if (q.status != 0) continue;
+      if (f == "json" || f == "geojson") {
+        ASSERT_TRUE(json::accept(q.out)) << q.out;
+        EXPECT_EQ(json::parse(q.out)["query"], "BATH" + h.utf8);
+      } else if (f == "svg") {
+        EXPECT_TRUE(expat_accepts(q.out)) << q.out;
+      } else if (f == "text") {
+        EXPECT_TRUE(safe_for_a_terminal(q.out)) << q.out;
       }
     }
   }
@@ -133,14 +150,16 @@ TEST(HostileBytes, TheToolsTextsAndMessagesShowNoControlByte) {
   for (const Hostile& h : HOSTILE) {
     SCOPED_TRACE(h.what);
     Tool tool(h);
-    RunResult near = tool.run({"near", query(h), "10"});
+    const std::string pick = std::to_string(hostile_index(h) + 1);
+    RunResult near =
+        tool.run({"near", "BATH", "10", "--start", "--pick", pick});
     ASSERT_EQ(near.status, 0) << near.err;
     EXPECT_TRUE(safe_for_a_terminal(near.out)) << near.out;
     EXPECT_EQ(near.out.rfind("Parish of BATH" + h.shown, 0), 0u) << near.out;
 
-    // A query that matches nothing is named in the message.
+    // A query that matches nothing, or is refused, is named in the message.
     RunResult none = tool.run({"find", "NONE" + h.raw.substr(0, 3)});
-    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.status, 0);
     EXPECT_TRUE(safe_for_a_terminal(none.err)) << none.err;
 
     // Several matches: the list of candidates on standard error.
@@ -165,8 +184,7 @@ TEST(HostileBytes, TheProgramsScreensReportAndChapmanListShowNoControlByte) {
     write_file(dir.file("chapman.txt"), "SOM\t" + h.raw + "\r\nAVN\tAvon\r\n");
     // BATH... by start of name, picked from the two, 10 miles around it,
     // the list written to rep.txt; then the Chapman list.
-    const std::string pick =
-        gazetteer(h).rfind("BATHFORD", 0) == 0 ? "2\n" : "1\n";
+    const std::string pick = std::to_string(hostile_index(h) + 1) + "\n";
     RunResult r = run_program(
         dir.path, "1\n3\nBATH\n" + pick + "10\n\n2\nrep.txt\n4\n4\n\n0\n");
     EXPECT_EQ(r.status, 0) << r.err;
