@@ -61,9 +61,11 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 
 // Runs a substring search for PARISH over 4,100 records with the nth read
 // of parish.dat failing.
-RunResult search_with_failing_read(const TempDir& dir, int nth) {
+RunResult search_with_failing_read(const TempDir& dir, int nth,
+                                   bool stderr_to_stdout = false) {
   write_file(dir.file("parish.dat"), same_place_gazetteer(4100));
   RunSetup setup;
+  setup.stderr_to_stdout = stderr_to_stdout;
   setup.env = {"FAIL_READ_AT=" + std::to_string(nth)};
   preload_library(&setup, VELMORAN_READ_FAILURE_LIB);
   // No narrowing, 0 at the choice, ENTER at the query asked again.
@@ -80,6 +82,24 @@ TEST(FaultInjection, AReadErrorInAScanIsReportedAndEndsTheScanThere) {
                        std::strerror(EIO) + "\n");
   EXPECT_NE(r.out.find("Please pick 1 - 2000 : "), std::string::npos);
   EXPECT_EQ(r.status, 0);
+}
+
+// With both streams in one file (2>&1), the message comes after every row
+// shown before the failed read and before the prompt after it, although
+// standard output is written in large blocks.
+TEST(FaultInjection, AReadErrorIsSaidAfterTheRowsShownBeforeIt) {
+  TempDir dir;
+  RunResult r = search_with_failing_read(dir, 2, true);
+  EXPECT_EQ(r.err, "");
+  size_t last_row = r.out.find("PARISH 002000");
+  size_t message = r.out.find("Error reading parish.dat: ");
+  size_t prompt = r.out.find("Please pick 1 - 2000 : ");
+  ASSERT_NE(last_row, std::string::npos);
+  ASSERT_NE(message, std::string::npos);
+  ASSERT_NE(prompt, std::string::npos);
+  EXPECT_LT(last_row, message);
+  EXPECT_LT(message, prompt);
+  EXPECT_EQ(r.out.find("PARISH 002001"), std::string::npos);
 }
 
 TEST(FaultInjection, WithoutAFailingReadTheShimChangesNothing) {

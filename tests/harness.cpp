@@ -247,7 +247,7 @@ RunResult run_program(const std::string& dir, const std::string& input,
     } else {
       dup2(out, 1);
     }
-    dup2(err, 2);
+    dup2(setup.stderr_to_stdout ? 1 : err, 2);
     if (setup.stdout_to == StdoutTo::BROKEN_PIPE) signal(SIGPIPE, SIG_IGN);
     for (const auto& [resource, value] : setup.limits) {
       struct rlimit limit;

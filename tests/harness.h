@@ -97,6 +97,9 @@ struct RunSetup {
   std::vector<std::string> env;  // NAME=value entries added to the environment
   std::string stdin_path;        // opened as standard input instead of `input`
   StdoutTo stdout_to = StdoutTo::REGULAR_FILE;
+  // Standard error sent where standard output goes (2>&1), so that `out`
+  // holds both in the order they were written and `err` stays empty.
+  bool stderr_to_stdout = false;
   int timeout_ms = 60000;     // then the program is killed
   bool unprivileged = false;  // as the user nobody when run as root
 };

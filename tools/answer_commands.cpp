@@ -87,15 +87,14 @@ const char* const DISTANCE_OPTIONS =
     "a name that matches several parishes.\n";
 
 int report(int status, const std::string& message) {
-  std::fprintf(stderr, "velmoran-gazetteer: %s", message.c_str());
-  if (message.empty() || message.back() != '\n') std::fputc('\n', stderr);
+  print_error("velmoran-gazetteer: %s", message.c_str());
+  if (message.empty() || message.back() != '\n') print_error("\n");
   return status;
 }
 
 int usage_error(const char* command, const std::string& message) {
   report(WRONG_COMMAND_LINE, message);
-  std::fprintf(stderr, "Try 'velmoran-gazetteer %s --help' for more.\n",
-               command);
+  print_error("Try 'velmoran-gazetteer %s --help' for more.\n", command);
   return WRONG_COMMAND_LINE;
 }
 

@@ -15,45 +15,43 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
   FileInput input;
   if (!read_text_input(csv_path, CSV_LINE_LIMIT, &input)) {
     if (input.long_line > 0) {
-      std::fprintf(stderr, "%s:%ld: the line is longer than %zu bytes\n",
-                   label.c_str(), input.long_line, CSV_LINE_LIMIT);
-      std::fprintf(stderr, "%s: not written (1 problem)\n", out_path.c_str());
+      print_error("%s:%ld: the line is longer than %zu bytes\n", label.c_str(),
+                  input.long_line, CSV_LINE_LIMIT);
+      print_error("%s: not written (1 problem)\n", out_path.c_str());
     } else {
-      std::fprintf(stderr, "%s: cannot read: %s\n", label.c_str(),
-                   input.error.c_str());
+      print_error("%s: cannot read: %s\n", label.c_str(), input.error.c_str());
     }
     return STATUS_FAULT;
   }
   std::string error;
   switch (refuse_output(out_path, from_stdin ? "/dev/stdin" : csv_path)) {
     case OutputRefusal::NOT_REGULAR:
-      std::fprintf(stderr, "%s: not written: it is not a regular file\n",
-                   out_path.c_str());
+      print_error("%s: not written: it is not a regular file\n",
+                  out_path.c_str());
       return STATUS_FAULT;
     case OutputRefusal::IS_INPUT:
-      std::fprintf(stderr, "%s: not written: it is the table being read\n",
-                   out_path.c_str());
+      print_error("%s: not written: it is the table being read\n",
+                  out_path.c_str());
       return STATUS_FAULT;
     case OutputRefusal::NONE:
       break;
   }
   BuiltGazetteer built = build_gazetteer(input.content, label);
   for (const std::string& warning : built.warnings) {
-    std::fprintf(stderr, "%s\n", warning.c_str());
+    print_error("%s\n", warning.c_str());
   }
   if (!built.messages.empty()) {
     for (const std::string& message : built.messages) {
-      std::fprintf(stderr, "%s\n", message.c_str());
+      print_error("%s\n", message.c_str());
     }
-    std::fprintf(
-        stderr, "%s: not written (%s)\n", out_path.c_str(),
+    print_error(
+        "%s: not written (%s)\n", out_path.c_str(),
         counted(static_cast<long>(built.messages.size()), "problem", "problems")
             .c_str());
     return STATUS_FAULT;
   }
   if (!replace_file(out_path, built.content, &error)) {
-    std::fprintf(stderr, "%s: cannot write: %s\n", out_path.c_str(),
-                 error.c_str());
+    print_error("%s: cannot write: %s\n", out_path.c_str(), error.c_str());
     return STATUS_FAULT;
   }
   std::printf("%s written to %s\n",

@@ -11,8 +11,7 @@
 int check_command(const std::string& path) {
   FileInput input;
   if (!read_whole_file(path, &input)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", path.c_str(),
-                 input.error.c_str());
+    print_error("%s: cannot read: %s\n", path.c_str(), input.error.c_str());
     return STATUS_FAULT;
   }
   CheckReport report = check_gazetteer(input.content, path);

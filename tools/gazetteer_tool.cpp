@@ -101,13 +101,13 @@ int print_text(const char* text) {
 }
 
 int usage_error(const char* what) {
-  std::fprintf(stderr, "velmoran-gazetteer: %s\n", what);
-  std::fputs(
+  print_error("velmoran-gazetteer: %s\n", what);
+  print_error(
+      "%s",
       "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
       "       velmoran-gazetteer check FILE.dat\n"
       "       velmoran-gazetteer find|near|distance [OPTION]... NAME...\n"
-      "Try 'velmoran-gazetteer --help' for more.\n",
-      stderr);
+      "Try 'velmoran-gazetteer --help' for more.\n");
   return STATUS_USAGE;
 }
 
@@ -143,7 +143,7 @@ int run_gazetteer_tool(int argc, char** argv) {
     return run_commands(argc, argv);
   } catch (const std::bad_alloc&) {
     // A table too big for the memory at hand: nothing has been written.
-    std::fputs("velmoran-gazetteer: out of memory\n", stderr);
+    print_error("%s", "velmoran-gazetteer: out of memory\n");
     return STATUS_FAULT;
   }
 }

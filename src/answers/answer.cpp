@@ -5,10 +5,12 @@
 
 #include "texts/message_text.h"
 
-std::string trimmed(const char* field) {
-  std::string text(field);
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
+std::string trimmed(const char* field) { return std::string(unpadded(field)); }
+
+std::string_view unpadded(const char* field) {
+  size_t length = std::strlen(field);
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return {field, length};
 }
 
 bool same_parish(const Parish& a, const Parish& b) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "answers/geo_transform.h"
@@ -43,6 +44,7 @@ struct Answer {
 
 // A text field of a parish without the spaces that pad it.
 std::string trimmed(const char* field);
+std::string_view unpadded(const char* field);
 
 // True when the two hold the same record data.
 bool same_parish(const Parish& a, const Parish& b);

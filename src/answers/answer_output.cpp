@@ -23,11 +23,9 @@ bool grid_is_usable(const std::string& grid, std::string* error) {
 bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
                   std::string* error) {
   const OutputFormat& shape = output_format(format);
-  if (shape.writer == nullptr ||
-      (shape.needs_lon_lat && !lon_lat_available())) {
+  if (shape.needs_lon_lat && !lon_lat_available()) {
     *error = std::string("--format ") + shape.name +
-             ": this velmoran-gazetteer was built without " +
-             (shape.writer == nullptr ? "nlohmann-json" : "PROJ");
+             ": this velmoran-gazetteer was built without PROJ";
     return false;
   }
   if (shape.needs_lon_lat) {
@@ -42,8 +40,7 @@ bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
   } else if (!grid.empty() && !grid_is_usable(grid, error)) {
     return false;  // a grid given is checked, whether it is used or not
   }
-  std::string text = shape.writer(*answer);
   // A short write shows in the check of standard output at the end.
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  shape.writer(*answer, stdout);
   return true;
 }

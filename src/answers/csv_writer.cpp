@@ -1,63 +1,111 @@
 #include "answers/csv_writer.h"
 
-#include <cstdio>
-#include <string_view>
+#include <cstring>
 
+#include "answers/output_format.h"
+#include "gazetteer/number_text.h"
 #include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 
 namespace {
 
-std::string formatted(const char* format, double value) {
+void append_fixed(std::string* out, double value, int places) {
   char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
+  char* end = write_fixed(text, value, places, 0);
+  out->append(text, static_cast<size_t>(end - text));
 }
 
-}  // namespace
+void append_whole(std::string* out, int32_t value) {
+  char text[16];
+  char* end = write_whole_number(text, value, 0);
+  out->append(text, static_cast<size_t>(end - text));
+}
 
-std::string csv_field(const std::string& text) {
+// The cell of `text` as csv_field makes it, straight into `out`; a plain
+// ASCII text, as nearly every name is, without a copy.
+void append_field(std::string* out, std::string_view text) {
+  bool plain = text.empty() ||
+               std::string_view("=+-@").find(text[0]) == std::string_view::npos;
+  for (size_t i = 0; plain && i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    plain = c < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
+  }
+  if (plain) {
+    out->append(text);
+    return;
+  }
   std::string field = utf8_text(text);
   // A spreadsheet runs a cell that begins with one of these as a formula.
   if (!field.empty() &&
       std::string_view("=+-@").find(field[0]) != std::string_view::npos) {
     field.insert(0, 1, '\'');
   }
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string quoted = "\"";
-  for (char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    out->append(field);
+    return;
   }
-  return quoted + "\"";
+  *out += '"';
+  for (char c : field) {
+    if (c == '"') *out += '"';
+    *out += c;
+  }
+  *out += '"';
+}
+
+void append_row(std::string* out, const AnswerRow& row, Unit unit) {
+  const Parish& p = row.parish;
+  append_field(out, unpadded(p.name));
+  *out += ',';
+  append_field(out, p.county);
+  *out += ',';
+  append_field(out, p.county2);
+  *out += ',';
+  append_field(out, unpadded(p.map_ref));
+  *out += ',';
+  if (p.grid_known) {
+    append_whole(out, p.grid_x);
+    *out += ',';
+    append_whole(out, p.grid_y);
+  } else {
+    *out += ',';
+  }
+  *out += ',';
+  if (row.has_distance) {
+    append_fixed(out, km_to_units(row.distance_km, unit), 2);
+    *out += ',';
+    *out += unit_label(unit);
+  } else {
+    *out += ',';
+  }
+  *out += ',';
+  if (row.position.known) {
+    append_fixed(out, row.position.lat, 6);
+    *out += ',';
+    append_fixed(out, row.position.lon, 6);
+  } else {
+    *out += ',';
+  }
+  *out += "\r\n";
+}
+
+}  // namespace
+
+std::string csv_field(const std::string& text) {
+  std::string cell;
+  append_field(&cell, text);
+  return cell;
+}
+
+void write_answer_csv(const Answer& answer, std::FILE* out) {
+  std::string row = std::string(ANSWER_CSV_HEADER) + "\r\n";
+  write_bytes(out, row);
+  for (const AnswerRow& r : answer.rows) {
+    row.clear();
+    append_row(&row, r, answer.unit);
+    write_bytes(out, row);
+  }
 }
 
 std::string answer_csv(const Answer& answer) {
-  std::string out = std::string(ANSWER_CSV_HEADER) + "\r\n";
-  for (const AnswerRow& row : answer.rows) {
-    const Parish& p = row.parish;
-    out += csv_field(trimmed(p.name)) + ',' + csv_field(p.county) + ',' +
-           csv_field(p.county2) + ',' + csv_field(trimmed(p.map_ref)) + ',';
-    if (p.grid_known) {
-      out += std::to_string(p.grid_x) + ',' + std::to_string(p.grid_y);
-    } else {
-      out += ',';
-    }
-    out += ',';
-    if (row.has_distance) {
-      out += formatted("%.2f", km_to_units(row.distance_km, answer.unit)) +
-             ',' + unit_label(answer.unit);
-    } else {
-      out += ',';
-    }
-    out += ',';
-    if (row.position.known) {
-      out += formatted("%.6f", row.position.lat) + ',' +
-             formatted("%.6f", row.position.lon);
-    } else {
-      out += ',';
-    }
-    out += "\r\n";
-  }
-  return out;
+  return written_answer(write_answer_csv, answer);
 }

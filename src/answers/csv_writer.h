@@ -2,6 +2,7 @@
 // under a header line, quoted as RFC 4180 describes, with CR LF line ends.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "answers/answer.h"
@@ -12,7 +13,10 @@ constexpr const char* ANSWER_CSV_HEADER =
 
 // The whole table. The grid and lat/lon fields are empty for a parish
 // without a grid position, distance and unit for a row without a distance;
-// distances are in the answer's unit.
+// distances are in the answer's unit. Each record is written as it is made.
+void write_answer_csv(const Answer& answer, std::FILE* out);
+
+// The same as one text.
 std::string answer_csv(const Answer& answer);
 
 // `text` as one CSV text cell: bytes that are not UTF-8 as U+FFFD; a

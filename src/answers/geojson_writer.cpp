@@ -1,52 +1,86 @@
 #include "answers/geojson_writer.h"
 
+#include "answers/json_text.h"
 #include "answers/json_writer.h"
+#include "answers/output_format.h"
 #include "texts/heading_text.h"
 
 namespace {
 
-nlohmann::ordered_json feature(const Parish& parish, const LonLat& position,
-                               bool is_centre) {
-  nlohmann::ordered_json f;
-  f["type"] = "Feature";
+constexpr int COMPACT = -1;
+
+// One feature, on a line of its own.
+void append_feature(std::string* out, const Parish& parish,
+                    const LonLat& position, bool is_centre,
+                    const double* distance, Unit unit) {
+  *out += "{\"type\":\"Feature\",\"geometry\":";
   if (position.known) {
-    f["geometry"] = {
-        {"type", "Point"},
-        {"coordinates",
-         {json_degrees(position.lon), json_degrees(position.lat)}}};
+    *out += "{\"type\":\"Point\",\"coordinates\":[";
+    append_json_number(out, position.lon, JSON_DEGREE_PLACES);
+    *out += ',';
+    append_json_number(out, position.lat, JSON_DEGREE_PLACES);
+    *out += "]}";
   } else {
-    f["geometry"] = nullptr;
+    *out += "null";
   }
-  f["properties"] = parish_json(parish);
-  f["properties"]["centre"] = is_centre;
-  return f;
+  *out += ",\"properties\":{";
+  bool first = true;
+  json_parish_members(out, COMPACT, parish, nullptr, &first);
+  json_member(out, COMPACT, "centre", &first);
+  *out += is_centre ? "true" : "false";
+  if (distance != nullptr) {
+    json_member(out, COMPACT, "distance", &first);
+    append_json_number(out, km_to_units(*distance, unit), JSON_DISTANCE_PLACES);
+  }
+  *out += "}}";
 }
 
 }  // namespace
 
-std::string answer_geojson(const Answer& answer) {
-  nlohmann::ordered_json out;
-  out["type"] = "FeatureCollection";
-  out["command"] = answer_kind_name(answer.kind);
-  out["query"] = json_string(answer.query);
-  if (answer.has_centre) out["unit"] = unit_label(answer.unit);
-  if (answer.kind == AnswerKind::near) {
-    out["radius"] = json_distance(answer.radius_km, answer.unit);
+void write_answer_geojson(const Answer& answer, std::FILE* out) {
+  std::string text = "{";
+  bool first = true;
+  json_member(&text, COMPACT, "type", &first);
+  text += "\"FeatureCollection\"";
+  json_member(&text, COMPACT, "command", &first);
+  append_json_string(&text, answer_kind_name(answer.kind));
+  json_member(&text, COMPACT, "query", &first);
+  append_json_string(&text, answer.query);
+  if (answer.has_centre) {
+    json_member(&text, COMPACT, "unit", &first);
+    append_json_string(&text, unit_label(answer.unit));
   }
-  nlohmann::ordered_json features = nlohmann::ordered_json::array();
+  if (answer.kind == AnswerKind::near) {
+    json_member(&text, COMPACT, "radius", &first);
+    append_json_number(&text, km_to_units(answer.radius_km, answer.unit),
+                       JSON_DISTANCE_PLACES);
+  }
+  json_member(&text, COMPACT, "features", &first);
+  text += '[';
+  bool first_feature = true;
+  auto next_feature = [&] {
+    text += first_feature ? "\n" : ",\n";
+    first_feature = false;
+  };
   int centre = centre_row(answer);
   if (answer.has_centre && centre < 0) {
-    features.push_back(feature(answer.centre, answer.centre_position, true));
+    next_feature();
+    append_feature(&text, answer.centre, answer.centre_position, true, nullptr,
+                   answer.unit);
   }
   for (size_t i = 0; i < answer.rows.size(); ++i) {
     const AnswerRow& row = answer.rows[i];
-    nlohmann::ordered_json f =
-        feature(row.parish, row.position, static_cast<int>(i) == centre);
-    if (row.has_distance) {
-      f["properties"]["distance"] = json_distance(row.distance_km, answer.unit);
-    }
-    features.push_back(f);
+    next_feature();
+    append_feature(&text, row.parish, row.position,
+                   static_cast<int>(i) == centre,
+                   row.has_distance ? &row.distance_km : nullptr, answer.unit);
+    write_bytes(out, text);
+    text.clear();
   }
-  out["features"] = features;
-  return json_text(out);
+  text += "\n]}\n";
+  write_bytes(out, text);
+}
+
+std::string answer_geojson(const Answer& answer) {
+  return written_answer(write_answer_geojson, answer);
 }

@@ -4,6 +4,7 @@
 // collection.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "answers/answer.h"
@@ -11,5 +12,10 @@
 // Each feature's properties are the parish's record fields, its distance in
 // the answer's unit where it has one, and "centre" (true for the centre
 // only). A parish without a grid position has a null geometry. The centre
-// gets a feature of its own only when it is not one of the rows.
+// gets a feature of its own only when it is not one of the rows. The
+// collection's members are on the first line, then each feature on a line
+// of its own, written as it is made.
+void write_answer_geojson(const Answer& answer, std::FILE* out);
+
+// The same as one text.
 std::string answer_geojson(const Answer& answer);

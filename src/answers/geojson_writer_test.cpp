@@ -71,6 +71,43 @@ TEST(GeojsonWriter, OnePointFeaturePerParishAndTheCentreMarked) {
   }
 }
 
+// The collection's members on the first line, then one feature a line, so
+// that line tools can take a long answer apart.
+TEST(GeojsonWriter, OneFeatureALine) {
+  Answer empty = near_bath_answer();
+  empty.rows.clear();
+  struct Case {
+    Answer answer;
+    size_t features;
+  };
+  const Case cases[] = {{near_bath_answer(), 4},
+                        {near_bath_without_its_row(), 4},
+                        {find_answer(), 3},
+                        {empty, 1}};
+  for (const Case& c : cases) {
+    std::string text = answer_geojson(located(c.answer));
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      ASSERT_NE(end, std::string::npos) << "the last line has no line end";
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), c.features + 2);
+    EXPECT_EQ(lines.front().back(), '[');
+    EXPECT_EQ(lines.back(), "]}");
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+      std::string line = lines[i];
+      if (i + 2 < lines.size()) {
+        ASSERT_EQ(line.back(), ',');
+        line.pop_back();
+      }
+      json f = json::parse(line);
+      EXPECT_EQ(f["type"], "Feature");
+    }
+  }
+}
+
 TEST(GeojsonWriter, RowsCarryTheirDistanceInTheAnswersUnit) {
   json out = json::parse(answer_geojson(located(near_bath_answer())));
   EXPECT_EQ(out["features"][0]["properties"]["distance"], 0.0);

@@ -1,35 +1,74 @@
 #include "answers/json_writer.h"
 
-#include <cmath>
+#include <cstring>
 
+#include "answers/json_text.h"
+#include "answers/output_format.h"
 #include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 
 namespace {
 
-double rounded(double value, double scale) {
-  return std::round(value * scale) / scale;
-}
-
-nlohmann::ordered_json located_json(const Parish& parish,
-                                    const LonLat& position) {
-  nlohmann::ordered_json object = parish_json(parish);
-  object["lat"] = position.known
-                      ? nlohmann::ordered_json(json_degrees(position.lat))
-                      : nlohmann::ordered_json(nullptr);
-  object["lon"] = position.known
-                      ? nlohmann::ordered_json(json_degrees(position.lon))
-                      : nlohmann::ordered_json(nullptr);
-  return object;
+void end_object(std::string* out, int indent) {
+  *out += '\n';
+  out->append(static_cast<size_t>(indent), ' ');
+  *out += '}';
 }
 
 }  // namespace
 
-double json_distance(double km, Unit unit) {
-  return rounded(km_to_units(km, unit), 100);
+void json_member(std::string* out, int indent, const char* key, bool* first) {
+  if (!*first) *out += ',';
+  *first = false;
+  if (indent < 0) {
+    *out += '"';
+    *out += key;
+    *out += "\":";
+    return;
+  }
+  *out += '\n';
+  out->append(static_cast<size_t>(indent), ' ');
+  *out += '"';
+  *out += key;
+  *out += "\": ";
 }
 
-double json_degrees(double degrees) { return rounded(degrees, 1e6); }
+void json_parish_members(std::string* out, int indent, const Parish& parish,
+                         const LonLat* position, bool* first) {
+  json_member(out, indent, "name", first);
+  append_json_string(out, unpadded(parish.name));
+  json_member(out, indent, "county", first);
+  append_json_string(out, parish.county);
+  json_member(out, indent, "county2", first);
+  append_json_string(out, parish.county2);
+  json_member(out, indent, "map_ref", first);
+  append_json_string(out, unpadded(parish.map_ref));
+  json_member(out, indent, "grid_x", first);
+  if (parish.grid_known) {
+    append_json_whole(out, parish.grid_x);
+  } else {
+    *out += "null";
+  }
+  json_member(out, indent, "grid_y", first);
+  if (parish.grid_known) {
+    append_json_whole(out, parish.grid_y);
+  } else {
+    *out += "null";
+  }
+  if (position == nullptr) return;
+  json_member(out, indent, "lat", first);
+  if (position->known) {
+    append_json_number(out, position->lat, JSON_DEGREE_PLACES);
+  } else {
+    *out += "null";
+  }
+  json_member(out, indent, "lon", first);
+  if (position->known) {
+    append_json_number(out, position->lon, JSON_DEGREE_PLACES);
+  } else {
+    *out += "null";
+  }
+}
 
 const char* answer_kind_name(AnswerKind kind) {
   switch (kind) {
@@ -43,52 +82,59 @@ const char* answer_kind_name(AnswerKind kind) {
   return "";
 }
 
-nlohmann::ordered_json json_string(std::string_view text) {
-  return utf8_text(text);
-}
-
-std::string json_text(const nlohmann::ordered_json& value) {
-  return value.dump(2, ' ', false,
-                    nlohmann::ordered_json::error_handler_t::replace) +
-         "\n";
-}
-
-nlohmann::ordered_json parish_json(const Parish& parish) {
-  nlohmann::ordered_json object;
-  object["name"] = json_string(trimmed(parish.name));
-  object["county"] = json_string(parish.county);
-  object["county2"] = json_string(parish.county2);
-  object["map_ref"] = json_string(trimmed(parish.map_ref));
-  object["grid_x"] = parish.grid_known ? nlohmann::ordered_json(parish.grid_x)
-                                       : nlohmann::ordered_json(nullptr);
-  object["grid_y"] = parish.grid_known ? nlohmann::ordered_json(parish.grid_y)
-                                       : nlohmann::ordered_json(nullptr);
-  return object;
+void write_answer_json(const Answer& answer, std::FILE* out) {
+  std::string text = "{";
+  bool first = true;
+  json_member(&text, 2, "command", &first);
+  append_json_string(&text, answer_kind_name(answer.kind));
+  json_member(&text, 2, "query", &first);
+  append_json_string(&text, answer.query);
+  if (answer.has_centre) {
+    json_member(&text, 2, "centre", &first);
+    text += '{';
+    bool first_member = true;
+    json_parish_members(&text, 4, answer.centre, &answer.centre_position,
+                        &first_member);
+    end_object(&text, 2);
+    json_member(&text, 2, "unit", &first);
+    append_json_string(&text, unit_label(answer.unit));
+  }
+  if (answer.kind == AnswerKind::near) {
+    json_member(&text, 2, "radius", &first);
+    append_json_number(&text, km_to_units(answer.radius_km, answer.unit),
+                       JSON_DISTANCE_PLACES);
+  }
+  if (answer.kind == AnswerKind::distance && !answer.rows.empty()) {
+    json_member(&text, 2, "distance", &first);
+    append_json_number(&text,
+                       km_to_units(answer.rows.back().distance_km, answer.unit),
+                       JSON_DISTANCE_PLACES);
+  }
+  json_member(&text, 2, "parishes", &first);
+  if (answer.rows.empty()) {
+    text += "[]\n}\n";
+    write_bytes(out, text);
+    return;
+  }
+  text += '[';
+  for (size_t i = 0; i < answer.rows.size(); ++i) {
+    const AnswerRow& row = answer.rows[i];
+    text += i == 0 ? "\n    {" : ",\n    {";
+    bool first_member = true;
+    json_parish_members(&text, 6, row.parish, &row.position, &first_member);
+    if (row.has_distance) {
+      json_member(&text, 6, "distance", &first_member);
+      append_json_number(&text, km_to_units(row.distance_km, answer.unit),
+                         JSON_DISTANCE_PLACES);
+    }
+    end_object(&text, 4);
+    write_bytes(out, text);
+    text.clear();
+  }
+  text += "\n  ]\n}\n";
+  write_bytes(out, text);
 }
 
 std::string answer_json(const Answer& answer) {
-  nlohmann::ordered_json out;
-  out["command"] = answer_kind_name(answer.kind);
-  out["query"] = json_string(answer.query);
-  if (answer.has_centre) {
-    out["centre"] = located_json(answer.centre, answer.centre_position);
-    out["unit"] = unit_label(answer.unit);
-  }
-  if (answer.kind == AnswerKind::near) {
-    out["radius"] = json_distance(answer.radius_km, answer.unit);
-  }
-  if (answer.kind == AnswerKind::distance && !answer.rows.empty()) {
-    out["distance"] =
-        json_distance(answer.rows.back().distance_km, answer.unit);
-  }
-  nlohmann::ordered_json parishes = nlohmann::ordered_json::array();
-  for (const AnswerRow& row : answer.rows) {
-    nlohmann::ordered_json object = located_json(row.parish, row.position);
-    if (row.has_distance) {
-      object["distance"] = json_distance(row.distance_km, answer.unit);
-    }
-    parishes.push_back(object);
-  }
-  out["parishes"] = parishes;
-  return json_text(out);
+  return written_answer(write_answer_json, answer);
 }

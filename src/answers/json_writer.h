@@ -1,36 +1,37 @@
 // The JSON form of an answer, for other programs: an object naming the
 // command, the centre, radius and unit where there are any, and the listed
-// parishes in order.
+// parishes in order, indented two spaces a level.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "answers/answer.h"
 
-// A distance of `km` in `unit` as the JSON forms write it: to two places,
-// so that it carries no noise of unit conversion (10, not 10.000000000000002).
-double json_distance(double km, Unit unit);
-
-// Degrees to six places, about 0.1 m.
-double json_degrees(double degrees);
+// Distances are written to two places, so that they carry no noise of unit
+// conversion (10.0, not 10.000000000000002); degrees to six, about 0.1 m.
+constexpr int JSON_DISTANCE_PLACES = 2;
+constexpr int JSON_DEGREE_PLACES = 6;
 
 const char* answer_kind_name(AnswerKind kind);
 
-// A text from a gazetteer or a command line as a JSON string: bytes that are
-// not UTF-8 become U+FFFD, which JSON readers accept.
-nlohmann::ordered_json json_string(std::string_view text);
+// Starts the member `key` of an object being written into `out`: the comma
+// after the member before it (none when `*first`, which it then clears),
+// and at an `indent` of zero or more the line end and that many spaces;
+// a negative `indent` writes the compact form, with no blanks at all.
+void json_member(std::string* out, int indent, const char* key, bool* first);
 
-// `value` as indented JSON text with a line end; never fails, whatever the
-// bytes of its strings.
-std::string json_text(const nlohmann::ordered_json& value);
+// The record fields of a parish as members: name (unpadded), county,
+// county2, map_ref, grid_x and grid_y (null when the position is unknown),
+// then, when `position` is given, lat and lon (null when unknown).
+void json_parish_members(std::string* out, int indent, const Parish& parish,
+                         const LonLat* position, bool* first);
 
-// The record fields of a parish: name (unpadded), county, county2, map_ref
-// and grid_x, grid_y (null when the position is unknown), in that order.
-nlohmann::ordered_json parish_json(const Parish& parish);
+// Writes the whole answer, ending in a line end, a parish at a time. Each
+// parish has its record fields (name and map_ref unpadded; grid_x and
+// grid_y null when the position is unknown), lat and lon (null when
+// unknown) and, when it has one, its distance in the answer's unit.
+void write_answer_json(const Answer& answer, std::FILE* out);
 
-// The whole answer as an indented JSON text ending in a line end. Each
-// parish has, besides its record fields, lat and lon (null when unknown)
-// and, when it has one, its distance in the answer's unit.
+// The same as one text.
 std::string answer_json(const Answer& answer);

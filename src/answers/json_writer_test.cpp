@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "answers/answer_fixtures.h"
 #include "answers/geojson_writer.h"
 
@@ -62,6 +64,25 @@ TEST(JsonWriter, TheAnswerParsesBackWithItsQuestionAndEveryParish) {
       }
       EXPECT_EQ(got.contains("distance"), answer.rows[i].has_distance);
     }
+  }
+}
+
+// The layout of an indented JSON document, two spaces a level, byte for
+// byte: what a JSON library writes for the same document.
+TEST(JsonWriter, LaidOutAsAnIndentedDocument) {
+  Answer empty = near_bath_answer();
+  empty.rows.clear();
+  Answer unknown_centre = near_bath_answer();
+  unknown_centre.centre.grid_known = false;
+  const Answer answers[] = {near_bath_answer(),
+                            near_bath_answer(Unit::km),
+                            find_answer(),
+                            distance_answer(),
+                            empty,
+                            unknown_centre};
+  for (const Answer& a : answers) {
+    std::string text = answer_json(located(a));
+    EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(2) + "\n", text);
   }
 }
 

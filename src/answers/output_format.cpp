@@ -2,26 +2,31 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+
 #include "answers/csv_writer.h"
-#include "answers/svg_writer.h"
-#include "answers/text_writer.h"
-#ifdef VELMORAN_HAVE_JSON
 #include "answers/geojson_writer.h"
 #include "answers/json_writer.h"
-#define VELMORAN_JSON_WRITER(writer) writer
-#else
-#define VELMORAN_JSON_WRITER(writer) nullptr
-#endif
+#include "answers/svg_writer.h"
+#include "answers/text_writer.h"
+
+namespace {
+
+void write_answer_svg(const Answer& answer, std::FILE* out) {
+  write_bytes(out, answer_svg(answer));
+}
+
+}  // namespace
 
 const OutputFormat OUTPUT_FORMATS[5] = {
     {AnswerFormat::text, "text", "text/plain; charset=utf-8", false,
-     answer_text},
-    {AnswerFormat::csv, "csv", "text/csv; charset=utf-8", true, answer_csv},
-    {AnswerFormat::json, "json", "application/json", true,
-     VELMORAN_JSON_WRITER(answer_json)},
+     write_answer_text},
+    {AnswerFormat::csv, "csv", "text/csv; charset=utf-8", true,
+     write_answer_csv},
+    {AnswerFormat::json, "json", "application/json", true, write_answer_json},
     {AnswerFormat::geojson, "geojson", "application/geo+json", true,
-     VELMORAN_JSON_WRITER(answer_geojson)},
-    {AnswerFormat::svg, "svg", "image/svg+xml", false, answer_svg},
+     write_answer_geojson},
+    {AnswerFormat::svg, "svg", "image/svg+xml", false, write_answer_svg},
 };
 
 const OutputFormat& output_format(AnswerFormat format) {
@@ -46,4 +51,16 @@ std::string output_format_names() {
     names += f.name;
   }
   return names;
+}
+
+std::string written_answer(AnswerWriter writer, const Answer& answer) {
+  char* bytes = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&bytes, &size);
+  if (out == nullptr) return "";
+  writer(answer, out);
+  std::fclose(out);
+  std::string text(bytes, size);
+  std::free(bytes);
+  return text;
 }

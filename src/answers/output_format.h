@@ -3,20 +3,23 @@
 // PROJ), and its writer.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "answers/answer.h"
 
 enum class AnswerFormat { text, csv, json, geojson, svg };
 
-using AnswerWriter = std::string (*)(const Answer& answer);
+// Writes the answer to `out` as it goes, a row at a time; a failed write
+// shows in the stream's error flag.
+using AnswerWriter = void (*)(const Answer& answer, std::FILE* out);
 
 struct OutputFormat {
   AnswerFormat format;
   const char* name;  // as --format and a request's format= give it
   const char* media_type;
-  bool needs_lon_lat;   // positions converted through PROJ first
-  AnswerWriter writer;  // null when the tool was built without its library
+  bool needs_lon_lat;  // positions converted through PROJ first
+  AnswerWriter writer;
 };
 
 extern const OutputFormat OUTPUT_FORMATS[5];
@@ -28,3 +31,12 @@ const OutputFormat* output_format_named(const std::string& name);
 
 // "text, csv, json, geojson, svg": the names, for help texts and messages.
 std::string output_format_names();
+
+// What `writer` writes for `answer`, as one text (for tests, and for
+// whoever needs the whole answer at once).
+std::string written_answer(AnswerWriter writer, const Answer& answer);
+
+// Writes `bytes` with their known length.
+inline void write_bytes(std::FILE* out, const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+}

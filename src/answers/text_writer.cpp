@@ -2,42 +2,46 @@
 
 #include <cstdio>
 
+#include "answers/output_format.h"
 #include "texts/heading_text.h"
 #include "texts/table_text.h"
 
 namespace {
 
 // The table of the rows in `layout`, as the program's tables show it.
-void append_table(std::string* out, TableLayout layout, const Answer& answer) {
-  *out += table_header(layout);
+void write_table(std::FILE* out, TableLayout layout, const Answer& answer) {
+  std::fputs(table_header(layout), out);
   char row[TABLE_ROW_SIZE];
   int number = 1;
   for (const AnswerRow& r : answer.rows) {
-    format_table_row(row, layout, r.parish, number++,
-                     km_to_units(r.distance_km, answer.unit));
-    *out += row;
+    size_t length = format_table_row(row, layout, r.parish, number++,
+                                     km_to_units(r.distance_km, answer.unit));
+    std::fwrite(row, 1, length, out);
   }
-  *out += table_rule(layout);
+  std::fputs(table_rule(layout), out);
 }
 
 }  // namespace
 
-std::string answer_text(const Answer& answer) {
-  std::string out;
+void write_answer_text(const Answer& answer, std::FILE* out) {
   switch (answer.kind) {
     case AnswerKind::find:
-      append_table(&out, TableLayout::numbered, answer);
+      write_table(out, TableLayout::numbered, answer);
       break;
     case AnswerKind::near:
-      out += centre_line(answer.centre);
-      out += report_radius_heading(answer.radius_km, answer.unit);
-      append_table(&out, TableLayout::distance, answer);
+      write_bytes(out, centre_line(answer.centre));
+      write_bytes(out, report_radius_heading(answer.radius_km, answer.unit));
+      write_table(out, TableLayout::distance, answer);
       break;
     case AnswerKind::distance:
       if (!answer.rows.empty()) {
-        out += distance_line(answer.rows.back().distance_km, answer.unit);
+        write_bytes(out,
+                    distance_line(answer.rows.back().distance_km, answer.unit));
       }
       break;
   }
-  return out;
+}
+
+std::string answer_text(const Answer& answer) {
+  return written_answer(write_answer_text, answer);
 }

@@ -3,6 +3,7 @@
 // and the program's distance line, all without pauses.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "answers/answer.h"
@@ -10,4 +11,7 @@
 // find: a numbered table of the rows. near: "Parish of" the centre, the
 // radius line and a distance table of the rows. distance: the distance line
 // of the last row.
+void write_answer_text(const Answer& answer, std::FILE* out);
+
+// The same as one text.
 std::string answer_text(const Answer& answer);

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "console/input.h"
 #include "console/pause.h"
+#include "files/standard_output.h"
 #include "gazetteer/data_file.h"
 #include "texts/shown_text.h"
 
@@ -29,7 +30,7 @@ std::FILE* open_chapman_file() {
 void show_chapman_codes() {
   std::FILE* file = open_chapman_file();
   if (file == nullptr) {
-    std::fputs("\nError: cannot find file chapman.txt\n", stderr);
+    print_error("%s", "\nError: cannot find file chapman.txt\n");
   } else {
     char line[LINE_BUFFER_SIZE];
     char shown[LINE_BUFFER_SIZE + 1];
@@ -52,8 +53,8 @@ void show_chapman_codes() {
     // A read that failed ends the list as the end of the file does, but is
     // not taken for it.
     if (std::ferror(file)) {
-      std::fprintf(stderr, "Error reading %s: %s\n", CHAPMAN_FILE,
-                   std::strerror(errno != 0 ? errno : EIO));
+      print_error("Error reading %s: %s\n", CHAPMAN_FILE,
+                  std::strerror(errno != 0 ? errno : EIO));
     }
     std::fclose(file);
   }

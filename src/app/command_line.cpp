@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/standard_output.h"
+
 namespace {
 
 constexpr const char* VERSION = "1.0";
@@ -31,8 +33,8 @@ bool command_line_says_run(int argc, char** argv, int* status) {
     std::printf("velmoran %s\n", VERSION);
     *status = 0;
   } else {
-    std::fprintf(stderr, "velmoran: unknown argument '%s'\n", argv[1]);
-    std::fputs(USAGE, stderr);
+    print_error("velmoran: unknown argument '%s'\n", argv[1]);
+    print_error("%s", USAGE);
     *status = 2;
   }
   return false;

@@ -6,8 +6,9 @@
 
 #include "console/pause.h"
 #include "files/exit_status.h"
+#include "files/standard_output.h"
 
-void report_out_of_memory() { std::fputs("Cannot malloc.\n", stderr); }
+void report_out_of_memory() { print_error("%s", "Cannot malloc.\n"); }
 
 void exit_out_of_memory() {
   report_out_of_memory();
@@ -21,7 +22,7 @@ CommandEnd open_parish_file(GazetteerReader* reader) {
     return CommandEnd::fatal;
   }
   if (status == OpenStatus::missing) {
-    std::fputs("\nERROR: Cannot open parish data file parish.dat\n", stderr);
+    print_error("%s", "\nERROR: Cannot open parish data file parish.dat\n");
     press_return();
     return CommandEnd::fatal;
   }
@@ -30,7 +31,7 @@ CommandEnd open_parish_file(GazetteerReader* reader) {
 
 void report_read_error(const ReadResult& read) {
   if (!read.ok()) {
-    std::fprintf(stderr, "Error reading %s: %s\n", PARISH_FILE,
-                 std::strerror(read.error));
+    print_error("Error reading %s: %s\n", PARISH_FILE,
+                std::strerror(read.error));
   }
 }

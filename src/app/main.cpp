@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   guard_standard_descriptors();
+  buffer_standard_output();
   int status = STATUS_DONE;
   if (command_line_says_run(argc, argv, &status)) {
     warn_about_gazetteer();

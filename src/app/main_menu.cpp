@@ -14,6 +14,7 @@
 #include "console/input.h"
 #include "console/terminal.h"
 #include "files/exit_status.h"
+#include "files/standard_output.h"
 #include "gazetteer/gazetteer_reader.h"
 
 int main_menu() {
@@ -32,7 +33,7 @@ int run_velmoran() {
   // A heap that cannot even supply the batch buffer of a scan is told so
   // before the first menu.
   if (!std::unique_ptr<char[]>(new (std::nothrow) char[READ_BATCH_BYTES])) {
-    std::fputs("Cannot malloc\n", stderr);
+    print_error("%s", "Cannot malloc\n");
     return STATUS_FATAL;
   }
   // Every later allocation that fails (a list of parishes that outgrows the

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "console/input.h"
 #include "console/table.h"
+#include "files/standard_output.h"
 #include "files/whole_file.h"
 #include "gazetteer/gazetteer_reader.h"
 #include "texts/heading_text.h"
@@ -70,13 +71,13 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   if (input_answer(name) == nullptr) return;
   if (!confirm_overwrite(name)) return;
   if (is_data_file(name)) {
-    std::fprintf(stderr, "Cannot write over data file '%s'.\n", name);
+    print_error("Cannot write over data file '%s'.\n", name);
     return;
   }
   WholeFile output;
   std::string error;  // the messages of the report name no reason
   if (!open_whole_file(name, REPORT_POLICY, &output, &error)) {
-    std::fprintf(stderr, "Cannot open file '%s'.\n", name);
+    print_error("Cannot open file '%s'.\n", name);
     return;
   }
   std::printf("Writing to file %s...", name);
@@ -92,7 +93,7 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   if (!finish_whole_file(&output, &error)) {
     std::printf("\n");
     std::fflush(stdout);
-    std::fprintf(stderr, "Cannot write file '%s'.\n", name);
+    print_error("Cannot write file '%s'.\n", name);
     return;
   }
   std::printf("Done.\n");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "files/standard_output.h"
 #include "gazetteer/gazetteer_reader.h"
 #include "texts/shown_text.h"
 
@@ -39,7 +40,7 @@ std::string current_directory() {
 // One of the warnings above, each of which holds the directory and at most
 // one reason.
 void warn(const char* format, const char* reason = "") {
-  std::fprintf(stderr, format, current_directory().c_str(), reason);
+  print_error(format, current_directory().c_str(), reason);
 }
 
 }  // namespace
@@ -69,11 +70,10 @@ void warn_about_gazetteer() {
   } else if (st.st_size == 0) {
     warn(EMPTY);
   } else if (st.st_size % RECORD_SIZE != 0) {
-    std::fprintf(stderr,
-                 "velmoran: parish.dat in %s has %lld bytes, not a whole "
-                 "number of 67-byte records; try velmoran-gazetteer check "
-                 "parish.dat\n",
-                 current_directory().c_str(),
-                 static_cast<long long>(st.st_size));
+    print_error(
+        "velmoran: parish.dat in %s has %lld bytes, not a whole "
+        "number of 67-byte records; try velmoran-gazetteer check "
+        "parish.dat\n",
+        current_directory().c_str(), static_cast<long long>(st.st_size));
   }
 }

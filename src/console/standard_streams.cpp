@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/standard_output.h"
+
 namespace {
 
 bool input_failed = false;
@@ -31,8 +33,8 @@ int standard_input_byte() {
   if (c == EOF && std::ferror(stdin)) {
     int error = errno != 0 ? errno : EIO;
     input_failed = true;
-    std::fprintf(stderr, "velmoran: cannot read standard input: %s\n",
-                 std::strerror(error));
+    print_error("velmoran: cannot read standard input: %s\n",
+                std::strerror(error));
   }
   return c;
 }

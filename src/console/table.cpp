@@ -15,8 +15,9 @@ bool print_table_row(std::FILE* stream, Pager* pager, TableLayout layout,
                      Unit unit) {
   bool go_on = pager_next_row(pager);
   char row[TABLE_ROW_SIZE];
-  format_table_row(row, layout, parish, number, km_to_units(distance_km, unit));
-  std::fputs(row, stream);
+  size_t length = format_table_row(row, layout, parish, number,
+                                   km_to_units(distance_km, unit));
+  std::fwrite(row, 1, length, stream);
   return go_on;
 }
 

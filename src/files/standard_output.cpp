@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -21,4 +22,20 @@ int check_standard_output(const char* program, int status, int failure) {
   std::fprintf(stderr, "%s: cannot write standard output: %s\n", program,
                std::strerror(error != 0 ? error : EIO));
   return failure;
+}
+
+void buffer_standard_output() {
+  if (isatty(STDOUT_FILENO)) return;
+  // Static, for standard output keeps it to the very end of the process,
+  // after every destructor; and so that it costs no heap.
+  static char buffer[64 * 1024];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+void print_error(const char* format, ...) {
+  std::fflush(stdout);
+  va_list values;
+  va_start(values, format);
+  std::vfprintf(stderr, format, values);
+  va_end(values);
 }

@@ -126,30 +126,42 @@ char* write_whole_number(char* out, int32_t value, int width) {
   return write_padded(out, p, static_cast<size_t>(end - p), width);
 }
 
-char* write_tenths(char* out, double value, int width) {
-  // The fast way is exact where a tenth's rounding is clear: the product
-  // below is within 1e-9 of the true one for values under a million.
-  if (value >= 0 && value < 1e6 && !std::signbit(value)) {
-    double tenths = value * 10;
-    double whole = std::floor(tenths);
-    double rest = tenths - whole;
+char* write_fixed(char* out, double value, int places, int width) {
+  static constexpr double SCALES[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  // The fast way is exact where the last place's rounding is clear: the
+  // product below is within 1e-7 of the true one while it is under 1e9.
+  double scaled =
+      places >= 1 && places <= 6 ? std::fabs(value) * SCALES[places] : 1e9;
+  if (scaled < 1e9) {
+    double whole = std::floor(scaled);
+    double rest = scaled - whole;
     if (std::fabs(rest - 0.5) > 1e-6) {
       uint64_t rounded = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
-      char buffer[24];
+      char buffer[32];
       char* end = buffer + sizeof buffer;
-      *--end = static_cast<char>('0' + rounded % 10);
+      for (int i = 0; i < places; ++i) {
+        *--end = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+      }
       *--end = '.';
-      char* p = digits_of(rounded / 10, end);
+      char* p = digits_of(rounded, end);
+      // As printf does, a negative value keeps its sign even when it
+      // rounds to zero.
+      if (std::signbit(value)) *--p = '-';
       return write_padded(
           out, p, static_cast<size_t>(buffer + sizeof buffer - p), width);
     }
   }
   char text[400];
-  int n = std::snprintf(text, sizeof text, "%*.1f", width, value);
+  int n = std::snprintf(text, sizeof text, "%*.*f", width, places, value);
   if (n < 0) return out;
   size_t length = static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n)
                                                        : sizeof text - 1;
   if (length > 32) length = 32;
   std::memcpy(out, text, length);
   return out + length;
+}
+
+char* write_tenths(char* out, double value, int width) {
+  return write_fixed(out, value, 1, width);
 }

@@ -1,7 +1,7 @@
 // Numbers as text: read from the start of a text the way the formatted-input
 // conversions read them (the one blank test and the one whole-number and
 // decimal parsers of the program, its prompts and its record decoding), and
-// written the way "%*d" and "%*.1f" write them, fast, for long tables.
+// written the way "%*d" and "%*.Nf" write them, fast, for long tables.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,13 @@ bool parse_decimal_number(const char* text, double* value,
 // returns the end of what was written: at most 11 characters beyond the
 // width's padding. `out` has room for max(width, 11) characters.
 char* write_whole_number(char* out, int32_t value, int width);
+
+// Writes `value` as "%*.*f" does with `width` and `places` (0 to 6; `out`
+// has room for max(width, 32) characters) and returns the end of what was
+// written. Values whose rounding is close to a tie go through the C
+// library, so the digits are always those of the exact binary value
+// rounded as it rounds.
+char* write_fixed(char* out, double value, int places, int width);
 
 // Writes `value` as "%*.1f" does with `width` (`out` has room for
 // max(width, 32) characters) and returns the end of what was written.

@@ -211,6 +211,41 @@ TEST(WriteTenths, WritesWhatPercentOneFWrites) {
   }
 }
 
+TEST(WriteFixed, WritesWhatPercentDotNFWritesAtEveryPlaceCount) {
+  const double values[] = {0,      -0.0,      0.0000005, -0.0000004,  0.005,
+                           -0.005, 0.125,     2.675,     -2.675,      51.5,
+                           -3.25,  53.123456, -1.999999, 999.9999995, 1e9,
+                           -1e12,  1e-300,    1.5e308};
+  for (int places = 0; places <= 6; ++places) {
+    for (double v : values) {
+      for (int width : {0, 10}) {
+        SCOPED_TRACE(std::to_string(v) + " places " + std::to_string(places) +
+                     " width " + std::to_string(width));
+        char text[512];
+        std::snprintf(text, sizeof text, "%*.*f", width, places, v);
+        std::string expected = text;
+        if (expected.size() > 32) expected.resize(32);
+        char out[64];
+        char* end = write_fixed(out, v, places, width);
+        EXPECT_EQ(std::string(out, static_cast<size_t>(end - out)), expected);
+      }
+    }
+  }
+  // Longitudes and latitudes, and distances, of either sign.
+  uint64_t seed = 7;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    double v = (static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5) *
+               (i % 2 ? 360.0 : 2000.0);
+    int places = i % 2 ? 6 : 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", places, v);
+    char out[64];
+    char* end = write_fixed(out, v, places, 0);
+    ASSERT_EQ(std::string(out, static_cast<size_t>(end - out)), text) << v;
+  }
+}
+
 TEST(WriteWholeNumber, WritesWhatPercentDWrites) {
   const int32_t values[] = {0,    1,     9,  10,  99,        999,
                             1000, 13852, -1, -42, INT32_MAX, INT32_MIN};

@@ -53,8 +53,8 @@ const char* table_header(TableLayout layout) {
   return HEADERS[index_of(layout)].c_str();
 }
 
-void format_table_row(char* row, TableLayout layout, const Parish& parish,
-                      int number, double shown_distance) {
+size_t format_table_row(char* row, TableLayout layout, const Parish& parish,
+                        int number, double shown_distance) {
   // The row that "|%3d " or "|%6.1f " and then "| %s (%s) | %s | %s     |\n"
   // or "| %s (%s) | %s | %s  |\n" write, put together piece by piece: a long
   // table is mostly the cost of its rows.
@@ -75,4 +75,5 @@ void format_table_row(char* row, TableLayout layout, const Parish& parish,
   out = append_field(out, parish.name);
   out = append(out, layout == TableLayout::numbered ? "     |\n" : "  |\n");
   *out = '\0';
+  return static_cast<size_t>(out - row);
 }

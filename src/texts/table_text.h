@@ -21,6 +21,6 @@ constexpr size_t TABLE_ROW_SIZE = 160;  // room for any row and its NUL
 
 // Writes one row with its line feed into `row` (TABLE_ROW_SIZE bytes):
 // `number` shows in the numbered layout, `shown_distance` (already in the
-// unit to show) in the distance layout.
-void format_table_row(char* row, TableLayout layout, const Parish& parish,
-                      int number, double shown_distance);
+// unit to show) in the distance layout. Returns the row's length.
+size_t format_table_row(char* row, TableLayout layout, const Parish& parish,
+                        int number, double shown_distance);

@@ -1,0 +1,108 @@
+#include "answers/json_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string json_string(std::string_view text) {
+  std::string out;
+  append_json_string(&out, text);
+  return out;
+}
+
+std::string json_number(double value, int places) {
+  std::string out;
+  append_json_number(&out, value, places);
+  return out;
+}
+
+TEST(JsonString, EscapesAsJsonWritersDoAndKeepsUtf8) {
+  const std::string texts[] = {
+      "",
+      "BATH",
+      "ST. MARY'S, \"OLD\" TOWN",
+      "back\\slash",
+      std::string("\b\f\n\r\t\x01\x1f\x7f", 8),
+      std::string("nul\0inside", 10),
+      "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",  // e acute, euro sign, an emoji
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(json_string(text), nlohmann::json(text).dump());
+  }
+}
+
+TEST(JsonString, BytesOutsideUtf8BecomeTheReplacementCharacter) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"A\xE9Z", "\"A" + fffd + "Z\""},                    // Latin-1 byte
+      {"\xC3", "\"" + fffd + "\""},                        // sequence cut short
+      {"\xC0\xAF", "\"" + fffd + fffd + "\""},             // overlong
+      {"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\""},  // surrogate
+      {"\xF4\x90\x80\x80", "\"" + fffd + fffd + fffd + fffd + "\""},
+      {"\x80 ok", "\"" + fffd + " ok\""},
+  };
+  for (const Case& c : cases) {
+    std::string out = json_string(c.text);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_TRUE(nlohmann::json::accept(out)) << out;
+  }
+}
+
+TEST(JsonNumber, TheShortestFormOfTheRoundedValue) {
+  struct Case {
+    double value;
+    int places;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {10, 2, "10.0"},
+      {16.0934, 2, "16.09"},
+      {0, 2, "0.0"},
+      {-0.0, 6, "-0.0"},
+      {-0.0000001, 6, "-0.0"},
+      {51.3811237, 6, "51.381124"},
+      {-2.3599999, 6, "-2.36"},
+      {0.00001, 6, "1e-05"},
+      {-0.000045, 6, "-4.5e-05"},
+      {0.0001, 6, "0.0001"},
+      {3.005, 0, "3.0"},
+      {1e20, 2, "1e+20"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(json_number(c.value, c.places), c.expected) << c.value;
+  }
+}
+
+// Over the values the answers hold (distances, degrees, radii): the text
+// reads back as the rounded double, and is never longer than a JSON
+// library's, whose digits are at times longer than needed
+// (-39.423291999999996 for -39.423292).
+TEST(JsonNumber, ReadsBackAsTheRoundedValueInTheFewestDigits) {
+  uint64_t seed = 3;
+  for (int i = 0; i < 100000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+    int places = i % 2 ? 6 : 2;
+    double value = i % 3 == 0 ? (unit - 0.5) * 360
+                   : i % 3 == 1
+                       ? unit * 2000
+                       : std::ldexp(unit, static_cast<int>(i % 80) - 40);
+    double scale = std::pow(10.0, places);
+    double rounded = std::round(value * scale) / scale;
+    std::string text = json_number(value, places);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), rounded) << text;
+    ASSERT_LE(text.size(), nlohmann::json(rounded).dump().size()) << text;
+    ASSERT_NE(text.find_first_of(".e"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
