@@ -29,10 +29,6 @@ void pad_field(char* dest, const char* src, int width) {
 
 }  // namespace
 
-bool decode_coordinate(const char* field, int32_t* value) {
-  return parse_whole_number(field, COORD_WIDTH, value);
-}
-
 void decode_record(const char* record, Parish* parish) {
   copy_field(parish->name, record + NAME_OFFSET, NAME_WIDTH);
   copy_field(parish->county, record + COUNTY_OFFSET, COUNTY_WIDTH);

@@ -3,6 +3,8 @@
 // and the gazetteer tool both use this one definition of the format.
 #pragma once
 
+#include <cstdint>
+
 #include "gazetteer/parish.h"
 
 constexpr int RECORD_SIZE = 67;
@@ -24,8 +26,25 @@ constexpr int LINE_END_OFFSET = 65;
 void decode_record(const char* record, Parish* parish);
 
 // Reads a coordinate field of COORD_WIDTH bytes as "%d" would. Returns false
-// when no digit follows the blanks and the optional sign.
-bool decode_coordinate(const char* field, int32_t* value);
+// when no digit follows the blanks and the optional sign. Inline, for the
+// radius scan reads two of these in every record of the file.
+inline bool decode_coordinate(const char* field, int32_t* value) {
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  int i = 0;
+  while (i < COORD_WIDTH && blank(field[i])) ++i;
+  bool negative = false;
+  if (i < COORD_WIDTH && (field[i] == '+' || field[i] == '-')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  if (i >= COORD_WIDTH || !digit(field[i])) return false;
+  // Four characters hold at most four digits: no overflow.
+  int32_t v = 0;
+  for (; i < COORD_WIDTH && digit(field[i]); ++i) v = v * 10 + (field[i] - '0');
+  *value = negative ? -v : v;
+  return true;
+}
 
 // Writes `parish` as a record line: texts space-padded to their widths,
 // coordinates right-aligned in four characters (four spaces when the

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "gazetteer/number_text.h"
 #include "harness.h"
 
 namespace {
@@ -95,6 +96,24 @@ TEST(DecodeRecord, CoordinateNeverReadsPastItsFourCharacters) {
   Parish p = decoded(line);
   EXPECT_EQ(p.grid_x, 12);
   EXPECT_EQ(p.grid_y, 3456);
+}
+
+// The coordinate reader of the scan reads every four-character field as the
+// program's whole-number reader does: blanks, signs, digits, other bytes
+// and NULs in every place.
+TEST(DecodeCoordinate, ReadsEveryFieldAsTheWholeNumberReaderDoes) {
+  const char bytes[] = {' ', '\t', '\r', '+', '-', '0', '7', '9', 'x', '\0'};
+  constexpr int N = sizeof bytes;
+  for (int i = 0; i < N * N * N * N; ++i) {
+    char field[COORD_WIDTH] = {bytes[i % N], bytes[i / N % N],
+                               bytes[i / N / N % N], bytes[i / N / N / N]};
+    int32_t expected = -12345;
+    int32_t got = -12345;
+    bool expected_read = parse_whole_number(field, COORD_WIDTH, &expected);
+    ASSERT_EQ(decode_coordinate(field, &got), expected_read)
+        << std::string(field, COORD_WIDTH);
+    ASSERT_EQ(got, expected) << std::string(field, COORD_WIDTH);
+  }
 }
 
 TEST(DecodeRecord, NulInsideATextFieldEndsThatFieldOnly) {
