@@ -7,11 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "answers/answer.h"
 #include "answers/csv_writer.h"
+#include "answers/geojson_writer.h"
+#include "answers/json_writer.h"
 #include "answers/svg_writer.h"
 #include "answers/text_writer.h"
 #include "expect.h"
@@ -19,10 +22,6 @@
 #include "gazetteer_files/csv_reader.h"
 #include "read_back.h"
 #include "texts/utf8_text.h"
-#ifdef VELMORAN_HAVE_JSON
-#include "answers/geojson_writer.h"
-#include "answers/json_writer.h"
-#endif
 
 namespace {
 
@@ -93,9 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   expect(safe_for_a_terminal(answer_text(answer)));
   check_csv(answer_csv(answer), answer.rows.size());
   expect(expat_accepts(answer_svg(answer)));
-#ifdef VELMORAN_HAVE_JSON
   expect(nlohmann::json::accept(answer_json(answer)));
   expect(nlohmann::json::accept(answer_geojson(answer)));
-#endif
   return 0;
 }
