@@ -203,9 +203,14 @@ TEST(SampleData, TheInstalledCopyCarriesNotesTrueForIt) {
     EXPECT_TRUE(file_exists(share + name)) << name;
     installed.push_back(name);
   }
-  EXPECT_EQ(installed,
-            (std::vector<std::string>{"README.md", "chapman.txt",
-                                      "gb-places.csv", "parish.dat"}));
+  EXPECT_EQ(installed, (std::vector<std::string>{
+                           "README.md", "chapman-codes.tsv", "chapman.txt",
+                           "coast/LICENSE-GSHHG.txt", "coast/README.md",
+                           "coast/gb-land.txt", "coast/make_gb_land.py",
+                           "gb-places.csv", "parish.dat"}));
+  // The outline is installed as it is: it is read at run time.
+  EXPECT_TRUE(read_file(share + "coast/gb-land.txt") ==
+              read_file(DATA + "coast/gb-land.txt"));
   EXPECT_EQ(readme.find("../build"), std::string::npos);
   EXPECT_TRUE(read_file(share + "parish.dat") ==
               read_file(DATA + "parish.dat"));

@@ -12,6 +12,7 @@
 #include "answers/answer_query.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
+#include "map_sources.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ const char* const COMMON_OPTIONS =
     "                     json, geojson or svg (a map)\n"
     "  --grid EPSG:NNNN   the grid of the positions, for the longitude and\n"
     "                     latitude of csv, json and geojson (default\n"
-    "                     EPSG:27700, the British National Grid)\n"
+    "                     EPSG:27700, the British National Grid); an svg\n"
+    "                     map shows land and 100-km squares on the default\n"
+    "                     grid only\n"
+    "  --title TEXT       the title of the svg map\n"
     "  --exact            names equal to NAME (the default)\n"
     "  --start            names that begin with NAME\n"
     "  --substring        names that hold NAME anywhere\n"
@@ -142,6 +146,9 @@ int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
   }
   if (!result.message.empty()) report(status_of(result.status), result.message);
   if (!result.answered) return status_of(result.status);
+  if (options.format == AnswerFormat::svg) {
+    result.answer.map = find_map_sources(options, &result.answer.warnings);
+  }
   if (!write_answer(options.format, options.grid, &result.answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);
   }

@@ -19,6 +19,7 @@ enum OptionCode {
   OPT_PICK,
   OPT_AT,
   OPT_NAMES,
+  OPT_TITLE,
   OPT_SEARCH_KIND,  // one code for each kind, told apart by its index
 };
 
@@ -71,6 +72,9 @@ bool apply_option(const CommandShape& shape, int code, int index,
     }
     case OPT_GRID:
       options->grid = value;
+      return true;
+    case OPT_TITLE:
+      options->title = value;
       return true;
     case OPT_KM:
       options->unit = Unit::km;
@@ -152,6 +156,7 @@ bool parse_answer_options(const char* command, int argc, char** argv,
       {"format", required_argument, nullptr, OPT_FORMAT},
       {"grid", required_argument, nullptr, OPT_GRID},
       {"county", required_argument, nullptr, OPT_COUNTY},
+      {"title", required_argument, nullptr, OPT_TITLE},
   };
   for (const SearchKind& kind : SEARCH_KINDS) {
     table.push_back({kind.option, no_argument, nullptr, OPT_SEARCH_KIND});

@@ -14,7 +14,8 @@ struct AnswerOptions {
   bool help = false;
   std::string file = "parish.dat";
   AnswerFormat format = AnswerFormat::text;
-  std::string grid;  // empty for the default grid
+  std::string grid;   // empty for the default grid
+  std::string title;  // the svg map's title; empty for its own
   Unit unit = Unit::miles;
   bool sorted = false;
   SearchType type = SearchType::exact;

@@ -3,13 +3,17 @@
 // longitude and latitude, and the centre, radius and unit of the question.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "answers/coast_outline.h"
+#include "answers/county_names.h"
 #include "answers/geo_transform.h"
 #include "distance/units.h"
 #include "gazetteer/parish.h"
+#include "search/search_kind.h"
 
 enum class AnswerKind { find, near, distance };
 
@@ -26,9 +30,21 @@ struct AnswerRow {
   LonLat position;
 };
 
+// What a map draws besides the answer, found by the caller.
+struct MapSources {
+  std::string title;  // the title asked for; empty for the map's own
+  // The grid is the British National Grid: the grid numbers name its
+  // 100-km squares, and the land outline (on that grid) can be drawn.
+  bool national_grid = true;
+  std::shared_ptr<const CoastOutline> coast;  // null: no land drawn
+  std::string coast_note;  // said on the map when there is no outline
+  std::shared_ptr<const CountyNames> county_names;  // null: codes only
+};
+
 struct Answer {
   AnswerKind kind = AnswerKind::find;
-  std::string query;  // the name asked for, upper-cased
+  std::string query;                      // the name asked for, upper-cased
+  SearchType search = SearchType::exact;  // how the names were matched
   // near and distance: the parish that distances are measured from (for
   // distance, the first parish named); it is also one of the rows.
   bool has_centre = false;
@@ -40,6 +56,7 @@ struct Answer {
   // What the answer's reader should be told besides (positions outside the
   // grid's area of use), each without a line feed.
   std::vector<std::string> warnings;
+  MapSources map;  // for the svg map only
 };
 
 // A text field of a parish without the spaces that pad it.

@@ -217,15 +217,20 @@ AnswerResult checked_answer(GazetteerReader* reader, const std::string& path,
                             const AnswerRequest& request,
                             const std::vector<std::string>& queries,
                             double radius) {
+  AnswerResult result = no_memory();
   switch (request.kind) {
     case AnswerKind::find:
-      return find_answer(reader, path, request, queries[0]);
+      result = find_answer(reader, path, request, queries[0]);
+      break;
     case AnswerKind::near:
-      return near_answer(reader, path, request, queries[0], radius);
+      result = near_answer(reader, path, request, queries[0], radius);
+      break;
     case AnswerKind::distance:
-      return distance_answer(reader, path, request, queries);
+      result = distance_answer(reader, path, request, queries);
+      break;
   }
-  return no_memory();  // not reached: every kind is answered above
+  result.answer.search = request.type;
+  return result;
 }
 
 bool enough_names(const AnswerRequest& request, AnswerResult* result) {

@@ -1,35 +1,77 @@
 #include "answers/svg_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <map>
+#include <numbers>
+#include <unordered_map>
 #include <vector>
 
-#include "texts/heading_text.h"
+#include "answers/county_colours.h"
+#include "answers/label_placement.h"
+#include "answers/map_texts.h"
+#include "answers/text_measure.h"
+#include "gazetteer/map_reference.h"
 #include "texts/utf8_text.h"
 
 namespace {
 
-constexpr double PIXEL_WIDTH = 900;
+// Sizes in screen pixels; the drawing's units are km, `px` km apart.
+constexpr double FRAME_WIDTH_PX = 1000;
+constexpr double FRAME_HEIGHT_PX = 1300;  // at most, for a tall map
 constexpr double MIN_SPAN_KM = 10;
-constexpr double LETTER_WIDTH = 0.7;    // of the font size, for capitals
-constexpr double LEAST_GRID_LINES = 4;  // across the wider side of the map
+constexpr double TITLE_PX = 17;
+constexpr double LABEL_PX = 11;
+constexpr double CENTRE_LABEL_PX = 13;
+constexpr double GRID_PX = 9;
+constexpr double NOTE_PX = 10;
+constexpr double LEGEND_PX = 11;
+constexpr double HALO_PX = 1.6;
+constexpr double DOT_MAX_PX = 2.5;
+constexpr double DOT_MIN_PX = 0.35;
+constexpr double DOT_SHARE = 0.03;     // of the frame that the dots may cover
+constexpr double PX_PER_LABEL = 5000;  // of frame area, at most one label
 
-struct Box {
-  double left, top, right, bottom;
-  bool overlaps(const Box& o) const {
-    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-  }
-  bool inside(const Box& o) const {
-    return left >= o.left && right <= o.right && top >= o.top &&
-           bottom <= o.bottom;
-  }
-};
+constexpr const char* SEA = "#cfe2ef";
+constexpr const char* LAND = "#f2efe4";
+constexpr const char* INK = "#202020";
+constexpr const char* GRID_LINE = "#b8c4cc";
+constexpr const char* GRID_TEXT = "#5a6a78";
+constexpr const char* CENTRE_MARK = "#c01818";
+constexpr const char* RADIUS = "#2050a0";
 
-std::string num(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
+// A number for an attribute: at most `decimals` decimals, no trailing zeros.
+void put_number(std::string* out, double value, int decimals = 3) {
+  char text[48];
+  auto end = std::to_chars(text, text + sizeof text, value,
+                           std::chars_format::fixed, decimals);
+  char* last = end.ptr;
+  char* dot = std::find(text, last, '.');
+  if (dot != last) {
+    while (last[-1] == '0') --last;
+    if (last[-1] == '.') --last;
+  }
+  if (last - text == 2 && text[0] == '-' && text[1] == '0') {
+    out->push_back('0');
+    return;
+  }
+  out->append(text, last);
+}
+
+std::string num(double value, int decimals = 3) {
+  std::string out;
+  put_number(&out, value, decimals);
+  return out;
+}
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least `limit`.
+double round_above(double limit) {
+  double power = std::pow(10.0, std::floor(std::log10(limit)));
+  for (double m : {1.0, 2.0, 5.0}) {
+    if (m * power >= limit) return m * power;
+  }
+  return 10 * power;
 }
 
 // The largest of 1, 2 and 5 times a power of ten that is at most `limit`.
@@ -41,161 +83,316 @@ double round_below(double limit) {
   return power;
 }
 
-// The grid extent of the map: every listed parish with a position, the
-// centre and the whole circle, with room around them for labels. Drawing
-// coordinates are grid km with y turned round, so north is up.
-Box map_extent(const Answer& answer) {
-  std::vector<const Parish*> placed;
-  for (const AnswerRow& row : answer.rows) {
-    if (row.parish.grid_known) placed.push_back(&row.parish);
+struct Dot {
+  const AnswerRow* row;
+  double x, y;  // drawing units: the centre of the parish's km square
+};
+
+double dot_x(const Parish& p) { return p.grid_x + 0.5; }
+double dot_y(const Parish& p) { return -(p.grid_y + 0.5); }
+
+// The part of the grid that the map shows, in drawing units: the found
+// parishes (and the centre) with a margin, within the circle's box for a
+// near answer, and not too narrow or too flat to read.
+MapBox map_frame(const Answer& answer, const std::vector<Dot>& dots) {
+  bool centred = answer.has_centre && answer.centre.grid_known;
+  if (dots.empty() && !centred) return {0, -MIN_SPAN_KM, MIN_SPAN_KM, 0};
+  MapBox box{1e18, 1e18, -1e18, -1e18};
+  auto take = [&](double x, double y) {
+    box.left = std::min(box.left, x);
+    box.right = std::max(box.right, x);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y);
+  };
+  for (const Dot& d : dots) take(d.x, d.y);
+  if (centred) take(dot_x(answer.centre), dot_y(answer.centre));
+  double span = std::max({box.width(), box.height(), MIN_SPAN_KM});
+  double margin = span * 0.05 + 1;
+  box = {box.left - margin, box.top - margin, box.right + margin,
+         box.bottom + margin};
+  if (answer.kind == AnswerKind::near && centred) {
+    double cx = dot_x(answer.centre), cy = dot_y(answer.centre);
+    double r = answer.radius_km + margin;
+    box = {std::max(box.left, cx - r), std::max(box.top, cy - r),
+           std::min(box.right, cx + r), std::min(box.bottom, cy + r)};
   }
-  if (answer.has_centre && answer.centre.grid_known) {
-    placed.push_back(&answer.centre);
-  }
-  if (placed.empty()) return {0, -MIN_SPAN_KM, MIN_SPAN_KM, 0};
-  Box grid{1e9, 1e9, -1e9, -1e9};  // left, bottom, right, top in grid terms
-  for (const Parish* p : placed) {
-    grid.left = std::min(grid.left, static_cast<double>(p->grid_x));
-    grid.right = std::max(grid.right, static_cast<double>(p->grid_x));
-    grid.top = std::min(grid.top, static_cast<double>(p->grid_y));
-    grid.bottom = std::max(grid.bottom, static_cast<double>(p->grid_y));
-  }
-  if (answer.kind == AnswerKind::near && answer.has_centre &&
-      answer.centre.grid_known) {
-    double x = answer.centre.grid_x, y = answer.centre.grid_y;
-    grid.left = std::min(grid.left, x - answer.radius_km);
-    grid.right = std::max(grid.right, x + answer.radius_km);
-    grid.top = std::min(grid.top, y - answer.radius_km);
-    grid.bottom = std::max(grid.bottom, y + answer.radius_km);
-  }
-  double span =
-      std::max({grid.right - grid.left, grid.bottom - grid.top, MIN_SPAN_KM});
-  double grow_x = (span - (grid.right - grid.left)) / 2 + span * 0.08;
-  double grow_y = (span - (grid.bottom - grid.top)) / 2 + span * 0.08;
-  return {grid.left - grow_x, -(grid.bottom + grow_y), grid.right + grow_x,
-          -(grid.top - grow_y)};
+  // At least MIN_SPAN_KM each way, and neither side under half the other.
+  double want_w = std::max({box.width(), MIN_SPAN_KM, box.height() * 0.5});
+  double want_h = std::max({box.height(), MIN_SPAN_KM, box.width() * 0.4});
+  double grow_x = (want_w - box.width()) / 2;
+  double grow_y = (want_h - box.height()) / 2;
+  return {box.left - grow_x, box.top - grow_y, box.right + grow_x,
+          box.bottom + grow_y};
 }
 
 struct Svg {
   std::string out;
-  Box map;
-  double font;
-  std::vector<Box> taken;  // the dots and the labels placed so far
+  MapBox frame;
+  double px = 1;  // drawing units per screen pixel
 
   void text(double x, double y, const std::string& content, const char* cls,
-            double size, const char* anchor = "start") {
-    out += "<text class=\"" + std::string(cls) + "\" x=\"" + num(x) +
-           "\" y=\"" + num(y) + "\" font-size=\"" + num(size) +
-           "\" text-anchor=\"" + anchor + "\">" + xml_escaped(content) +
-           "</text>\n";
-  }
-
-  // Places a label right of the dot, else left of it, where it stays on
-  // the map and clear of every label placed before. Returns false when
-  // neither fits.
-  bool label(double x, double y, const std::string& name, double dot,
-             const char* cls) {
-    double width = static_cast<double>(name.size()) * font * LETTER_WIDTH;
-    double gap = dot * 1.6;
-    double room = font * 0.1;  // kept clear around a label
-    Box right{x + gap, y - font * 0.8 - room, x + gap + width + room,
-              y + font * 0.3 + room};
-    Box left{x - gap - width - room, right.top, x - gap, right.bottom};
-    for (const Box& box : {right, left}) {
-      if (!box.inside(map)) continue;
-      bool clear = true;
-      for (const Box& t : taken) clear = clear && !box.overlaps(t);
-      if (!clear) continue;
-      taken.push_back(box);
-      text(box.left, y + font * 0.3, name, cls, font);
-      return true;
-    }
-    return false;
+            double size_px, TextAnchor anchor = TextAnchor::start,
+            const char* extra = "") {
+    out += "<text class=\"";
+    out += cls;
+    // Laid out in pixels and scaled to the map's km, so that a renderer
+    // shapes the letters at a sensible size however small a km is.
+    out += "\" transform=\"scale(";
+    put_number(&out, px, 7);
+    out += ")\" x=\"";
+    put_number(&out, x / px, 2);
+    out += "\" y=\"";
+    put_number(&out, y / px, 2);
+    out += "\" font-size=\"";
+    put_number(&out, size_px, 2);
+    out += "\" text-anchor=\"";
+    out += anchor_name(anchor);
+    out += "\"";
+    out += extra;
+    out += ">" + xml_escaped(content) + "</text>\n";
   }
 };
 
-std::string title_of(const Answer& answer) {
-  char text[200];
-  std::string centre = trimmed(answer.centre.name);
-  size_t count = answer.rows.size();
-  switch (answer.kind) {
-    case AnswerKind::near:
-      std::snprintf(text, sizeof text, "%zu %s within %.1f %s of %s", count,
-                    count == 1 ? "parish" : "parishes",
-                    km_to_units(answer.radius_km, answer.unit),
-                    unit_label(answer.unit), centre.c_str());
-      break;
-    case AnswerKind::find:
-      std::snprintf(text, sizeof text, "%zu %s found for %s", count,
-                    count == 1 ? "parish" : "parishes", answer.query.c_str());
-      break;
-    case AnswerKind::distance:
-      std::snprintf(
-          text, sizeof text, "%s to %s: %.2f %s", centre.c_str(),
-          answer.rows.empty() ? ""
-                              : trimmed(answer.rows.back().parish.name).c_str(),
-          answer.rows.empty()
-              ? 0.0
-              : km_to_units(answer.rows.back().distance_km, answer.unit),
-          unit_label(answer.unit));
-      break;
-  }
-  return text;
+struct Point {
+  double x, y;
+};
+
+// The part of the ring `in` inside `box`, one edge of the box at a time
+// (Sutherland and Hodgman's clipping): where the ring leaves the box it runs
+// along the box's edge, which is enough for a fill that is clipped anyway.
+std::vector<Point> clipped(std::vector<Point> in, const MapBox& box) {
+  auto clip = [&](auto inside, auto cross) {
+    std::vector<Point> out;
+    if (in.empty()) return out;
+    out.reserve(in.size());
+    Point prev = in.back();
+    for (const Point& at : in) {
+      if (inside(at)) {
+        if (!inside(prev)) out.push_back(cross(prev, at));
+        out.push_back(at);
+      } else if (inside(prev)) {
+        out.push_back(cross(prev, at));
+      }
+      prev = at;
+    }
+    in = std::move(out);
+    return in;
+  };
+  auto at_x = [](Point a, Point b, double x) {
+    return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+  };
+  auto at_y = [](Point a, Point b, double y) {
+    return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+  };
+  clip([&](Point q) { return q.x >= box.left; },
+       [&](Point a, Point b) { return at_x(a, b, box.left); });
+  clip([&](Point q) { return q.x <= box.right; },
+       [&](Point a, Point b) { return at_x(a, b, box.right); });
+  clip([&](Point q) { return q.y >= box.top; },
+       [&](Point a, Point b) { return at_y(a, b, box.top); });
+  clip([&](Point q) { return q.y <= box.bottom; },
+       [&](Point a, Point b) { return at_y(a, b, box.bottom); });
+  return in;
 }
 
-void draw_grid(Svg* svg) {
-  const Box& m = svg->map;
-  double span = std::max(m.right - m.left, m.bottom - m.top);
-  double step = std::max(1.0, round_below(span / LEAST_GRID_LINES));
-  double small = svg->font * 0.75;
-  svg->out += "<g class=\"grid\" stroke=\"#d0d0d0\" stroke-width=\"" +
-              num(svg->font * 0.06) + "\">\n";
-  for (double x = std::ceil(m.left / step) * step; x <= m.right; x += step) {
-    svg->out += "<line x1=\"" + num(x) + "\" y1=\"" + num(m.top) + "\" x2=\"" +
-                num(x) + "\" y2=\"" + num(m.bottom) + "\"/>\n";
+// The land of the outline inside the frame, under everything else: rings
+// whose box misses the frame are left out, the others are cut to the frame,
+// and points closer than half a pixel to the one before are dropped. Filled
+// only, never stroked, so the straight edges where the outline was cut off
+// show no coast.
+void draw_land(Svg* svg, const CoastOutline& coast) {
+  const MapBox& f = svg->frame;
+  double tolerance = svg->px * 0.5;
+  MapBox cut{f.left - 4 * svg->px, f.top - 4 * svg->px, f.right + 4 * svg->px,
+             f.bottom + 4 * svg->px};
+  // The frame in grid metres, north up.
+  double left = cut.left * 1000, right = cut.right * 1000;
+  double south = -cut.bottom * 1000, north = -cut.top * 1000;
+  svg->out += "<rect class=\"sea\" x=\"" + num(f.left) + "\" y=\"" +
+              num(f.top) + "\" width=\"" + num(f.width()) + "\" height=\"" +
+              num(f.height()) + "\" fill=\"" + SEA + "\"/>\n";
+  svg->out += "<path class=\"land\" fill=\"";
+  svg->out += LAND;
+  svg->out +=
+      "\" fill-rule=\"evenodd\" stroke=\"none\" "
+      "clip-path=\"url(#velmoran-frame)\" d=\"";
+  std::vector<Point> points;
+  for (const CoastRing& ring : coast.rings) {
+    if (ring.right < left || ring.left > right || ring.top < south ||
+        ring.bottom > north) {
+      continue;
+    }
+    points.clear();
+    // Without the closing point, which Z draws.
+    for (size_t i = 0; i + 1 < ring.points.size(); ++i) {
+      Point q{static_cast<double>(ring.points[i].x) / 1000,
+              -static_cast<double>(ring.points[i].y) / 1000};
+      if (!points.empty() && std::fabs(q.x - points.back().x) < tolerance &&
+          std::fabs(q.y - points.back().y) < tolerance) {
+        continue;
+      }
+      points.push_back(q);
+    }
+    bool inside = ring.left >= left && ring.right <= right &&
+                  ring.bottom >= south && ring.top <= north;
+    if (!inside) points = clipped(std::move(points), cut);
+    if (points.size() < 3) continue;
+    for (size_t i = 0; i < points.size(); ++i) {
+      svg->out += i == 0 ? "M" : " ";
+      put_number(&svg->out, points[i].x, 2);
+      svg->out += ' ';
+      put_number(&svg->out, points[i].y, 2);
+    }
+    svg->out += "Z";
   }
-  for (double y = std::ceil(m.top / step) * step; y <= m.bottom; y += step) {
-    svg->out += "<line x1=\"" + num(m.left) + "\" y1=\"" + num(y) + "\" x2=\"" +
-                num(m.right) + "\" y2=\"" + num(y) + "\"/>\n";
+  svg->out += "\"/>\n";
+}
+
+struct GridLabel {
+  double x, y;
+  std::string text;
+  TextAnchor anchor;
+  double size_px;
+};
+
+// The grid lines, and their numbers inside the frame's bottom and left
+// edges: on the national grid with the letters of the 100-km square ("ST
+// 70"), or at 100 km apart or more the letters in the middle of each
+// square; on another grid in plain kilometres.
+std::vector<GridLabel> draw_grid(Svg* svg, bool national) {
+  const MapBox& f = svg->frame;
+  double span = std::max(f.width(), f.height());
+  double step = std::max(1.0, round_above(span / 8));
+  bool squares = national && step >= 100;
+  if (national) step = std::min(step, 100.0);
+  svg->out += "<g class=\"grid\" stroke=\"";
+  svg->out += GRID_LINE;
+  svg->out += "\" stroke-width=\"" + num(svg->px * 0.8) + "\">\n";
+  auto lines = [&](double from, double to) {
+    std::vector<double> at;
+    for (double v = std::ceil(from / step) * step; v <= to; v += step) {
+      if (v > from) at.push_back(v);
+    }
+    return at;
+  };
+  std::vector<double> xs = lines(f.left, f.right);
+  std::vector<double> ys = lines(f.top, f.bottom);
+  for (double x : xs) {
+    svg->out += "<line x1=\"" + num(x) + "\" y1=\"" + num(f.top) + "\" x2=\"" +
+                num(x) + "\" y2=\"" + num(f.bottom) + "\"/>\n";
   }
-  svg->out += "</g>\n<g fill=\"#808080\">\n";
-  for (double x = std::ceil(m.left / step) * step; x <= m.right; x += step) {
-    svg->text(x + small * 0.2, m.bottom - small * 0.3,
-              std::to_string(static_cast<long>(std::lround(x))), "grid-value",
-              small);
-  }
-  for (double y = std::ceil(m.top / step) * step; y <= m.bottom; y += step) {
-    svg->text(m.left + small * 0.2, y - small * 0.3,
-              std::to_string(-static_cast<long>(std::lround(y))), "grid-value",
-              small);
+  for (double y : ys) {
+    svg->out += "<line x1=\"" + num(f.left) + "\" y1=\"" + num(y) + "\" x2=\"" +
+                num(f.right) + "\" y2=\"" + num(y) + "\"/>\n";
   }
   svg->out += "</g>\n";
+
+  std::vector<GridLabel> labels;
+  double p = svg->px;
+  if (squares) {
+    for (double x = std::floor(f.left / 100) * 100; x < f.right; x += 100) {
+      for (double y = std::floor(f.top / 100) * 100; y < f.bottom; y += 100) {
+        std::string letters = square_letters(x + 50, -(y + 50));
+        if (!letters.empty()) {
+          labels.push_back({x + 50, y + 50 + GRID_PX * 1.4 * p * 0.3, letters,
+                            TextAnchor::middle, GRID_PX * 1.4});
+        }
+      }
+    }
+    return labels;
+  }
+  auto value = [&](double along, double across, bool east) {
+    double km = east ? along : -along;
+    long whole = std::lround(km);
+    std::string letters = national ? (east ? square_letters(km + 0.01, -across)
+                                           : square_letters(across, km + 0.01))
+                                   : "";
+    if (letters.empty()) return std::to_string(whole);
+    long within = ((whole % 100) + 100) % 100;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02ld", within);
+    return letters + " " + digits;
+  };
+  for (double x : xs) {
+    double y = f.bottom - 4 * p;
+    labels.push_back(
+        {x + 3 * p, y, value(x, y, true), TextAnchor::start, GRID_PX});
+  }
+  for (double y : ys) {
+    double x = f.left + 3 * p;
+    labels.push_back(
+        {x, y - 3 * p, value(y, x, false), TextAnchor::start, GRID_PX});
+  }
+  return labels;
 }
 
 // A bar of a round length in the answer's unit, about a quarter of the
-// map's width, below the map's left corner.
+// frame's width, below its left corner.
 void draw_scale(Svg* svg, Unit unit) {
-  const Box& m = svg->map;
+  const MapBox& f = svg->frame;
   double per_km = km_to_units(1, unit);
-  double length = round_below((m.right - m.left) / 4 * per_km);
+  double length = round_below(f.width() / 4 * per_km);
   double km = length / per_km;
-  double x = m.left + svg->font * 0.5, y = m.bottom + svg->font * 1.4;
-  double tick = svg->font * 0.4;
-  char caption[64];
-  std::snprintf(caption, sizeof caption, "%g %s", length, unit_label(unit));
+  double x = f.left, y = f.bottom + 22 * svg->px;
+  double tick = 5 * svg->px;
   svg->out +=
       "<path class=\"scale\" fill=\"none\" stroke=\"black\" "
       "stroke-width=\"" +
-      num(svg->font * 0.12) + "\" d=\"M" + num(x) + " " + num(y - tick) + " V" +
+      num(svg->px * 1.5) + "\" d=\"M" + num(x) + " " + num(y - tick) + " V" +
       num(y) + " H" + num(x + km) + " V" + num(y - tick) + "\"/>\n";
-  svg->text(x + km + svg->font * 0.5, y, caption, "scale", svg->font);
+  svg->text(x + km + 6 * svg->px, y, length_text(length, unit, 3), "scale",
+            NOTE_PX + 1);
+}
+
+struct LegendEntry {
+  std::string code;
+  std::string text;
+  size_t colour;
+};
+
+// The counties of the map, code and name, in columns right of the frame,
+// where they cover nothing. Returns the right edge of what it drew.
+double draw_legend(Svg* svg, const std::vector<LegendEntry>& entries) {
+  const MapBox& f = svg->frame;
+  double p = svg->px;
+  double row = LEGEND_PX * 1.45 * p;
+  double x = f.right + 14 * p;
+  double top = f.top + LEGEND_PX * p;
+  size_t per_column =
+      std::max<size_t>(1, static_cast<size_t>((f.height() - 2 * row) / row));
+  svg->text(x, top, "Counties", "legend-title", LEGEND_PX + 1,
+            TextAnchor::start, " font-weight=\"bold\"");
+  double widest = text_width("Counties", (LEGEND_PX + 1) * p);
+  double column_x = x;
+  double right = x + widest;
+  svg->out += "<g class=\"legend\">\n";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && i % per_column == 0) {
+      column_x += widest + 16 * p;
+      widest = 0;
+    }
+    double y = top + row * static_cast<double>(i % per_column + 1) + row * 0.3;
+    svg->out += "<circle cx=\"" + num(column_x + 4 * p) + "\" cy=\"" +
+                num(y - LEGEND_PX * 0.35 * p) + "\" r=\"" + num(4 * p) +
+                "\" fill=\"" + COUNTY_PALETTE[entries[i].colour] +
+                "\" stroke=\"#404040\" stroke-width=\"" + num(0.6 * p) +
+                "\"/>\n";
+    svg->text(column_x + 12 * p, y, entries[i].text, "legend-entry", LEGEND_PX);
+    double w = 12 * p + text_width(entries[i].text, LEGEND_PX * p);
+    widest = std::max(widest, w);
+    right = std::max(right, column_x + w);
+  }
+  svg->out += "</g>\n";
+  return right;
 }
 
 }  // namespace
 
 std::string xml_escaped(const std::string& text) {
   std::string out;
-  for (char c : xml_text(text)) {
+  std::string safe = xml_text(text);
+  out.reserve(safe.size());
+  for (char c : safe) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -220,112 +417,254 @@ std::string xml_escaped(const std::string& text) {
 }
 
 std::string answer_svg(const Answer& answer) {
-  Svg svg;
-  svg.map = map_extent(answer);
-  double width = svg.map.right - svg.map.left;
-  double height = svg.map.bottom - svg.map.top;
-  svg.font = std::max(width, height) / 55;
-  double band = svg.font * 2.5;  // the title above the map, the scale below
-  Box view{svg.map.left, svg.map.top - band, svg.map.right,
-           svg.map.bottom + band};
-  double view_height = view.bottom - view.top;
-  double dot = svg.font * 0.22;
-
-  svg.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg.out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-             num(PIXEL_WIDTH) + "\" height=\"" +
-             num(PIXEL_WIDTH * view_height / width) + "\" viewBox=\"" +
-             num(view.left) + " " + num(view.top) + " " + num(width) + " " +
-             num(view_height) + "\" font-family=\"sans-serif\">\n";
-  std::string title = title_of(answer);
-  svg.out += "<title>" + xml_escaped(title) + "</title>\n";
-  svg.out += "<rect x=\"" + num(view.left) + "\" y=\"" + num(view.top) +
-             "\" width=\"" + num(width) + "\" height=\"" + num(view_height) +
-             "\" fill=\"white\"/>\n";
-  svg.out += "<rect class=\"frame\" x=\"" + num(svg.map.left) + "\" y=\"" +
-             num(svg.map.top) + "\" width=\"" + num(width) + "\" height=\"" +
-             num(height) +
-             "\" fill=\"none\" stroke=\"#a0a0a0\" "
-             "stroke-width=\"" +
-             num(svg.font * 0.08) + "\"/>\n";
-  draw_grid(&svg);
-  svg.text(view.left + svg.font * 0.5, svg.map.top - svg.font * 0.8, title,
-           "title", svg.font * 1.3);
-
-  const Parish& centre = answer.centre;
-  bool centre_drawn = answer.has_centre && centre.grid_known;
-  double cx = centre.grid_x, cy = -static_cast<double>(centre.grid_y);
-  if (centre_drawn && answer.kind == AnswerKind::near) {
-    svg.out += "<circle class=\"radius\" cx=\"" + num(cx) + "\" cy=\"" +
-               num(cy) + "\" r=\"" + num(answer.radius_km) +
-               "\" fill=\"#2060c0\" fill-opacity=\"0.06\" stroke=\"#2060c0\" "
-               "stroke-width=\"" +
-               num(svg.font * 0.1) + "\"/>\n";
-  }
-  if (centre_drawn && answer.kind == AnswerKind::distance &&
-      !answer.rows.empty() && answer.rows.back().parish.grid_known) {
-    const Parish& to = answer.rows.back().parish;
-    svg.out += "<line class=\"between\" x1=\"" + num(cx) + "\" y1=\"" +
-               num(cy) + "\" x2=\"" + num(to.grid_x) + "\" y2=\"" +
-               num(-static_cast<double>(to.grid_y)) +
-               "\" stroke=\"#2060c0\" stroke-width=\"" + num(svg.font * 0.1) +
-               "\"/>\n";
-  }
-
-  // Labels nearest first, so the ones that give way are the outer ones.
-  std::vector<const AnswerRow*> order;
+  std::vector<Dot> dots;
   size_t unplaced = 0;
-  svg.out += "<g fill=\"#303030\">\n";
   for (const AnswerRow& row : answer.rows) {
     if (!row.parish.grid_known) {
       ++unplaced;
       continue;
     }
-    order.push_back(&row);
-    svg.out += "<circle class=\"parish\" cx=\"" + num(row.parish.grid_x) +
-               "\" cy=\"" + num(-static_cast<double>(row.parish.grid_y)) +
-               "\" r=\"" + num(dot) + "\"/>\n";
-    double x = row.parish.grid_x, y = -static_cast<double>(row.parish.grid_y);
-    svg.taken.push_back({x - dot, y - dot, x + dot, y + dot});
+    dots.push_back({&row, dot_x(row.parish), dot_y(row.parish)});
   }
-  svg.out += "</g>\n";
+  Svg svg;
+  svg.frame = map_frame(answer, dots);
+  const MapBox& f = svg.frame;
+  double scale = std::min(FRAME_WIDTH_PX / f.width(),
+                          FRAME_HEIGHT_PX / f.height());  // px per km
+  svg.px = 1 / scale;
+  double p = svg.px;
+  double frame_px_area = f.width() * f.height() * scale * scale;
+
+  // Dots that together cover a small share of the frame, however many.
+  double dot_px =
+      std::sqrt(DOT_SHARE * frame_px_area /
+                (std::numbers::pi *
+                 static_cast<double>(std::max<size_t>(1, dots.size()))));
+  dot_px = std::clamp(dot_px, DOT_MIN_PX, DOT_MAX_PX);
+  double dot = dot_px * p;
+
+  // Counties, their colours and their legend.
+  std::vector<CountyDot> county_dots;
+  county_dots.reserve(dots.size());
+  for (const Dot& d : dots) {
+    county_dots.push_back({trimmed(d.row->parish.county), d.x, d.y});
+  }
+  std::map<std::string, size_t> colours =
+      colour_counties(county_dots, std::max(3.0, 6 * p));
+  std::vector<LegendEntry> legend;
+  for (const auto& [code, colour] : colours) {
+    std::string text = code.empty() ? "(no code)" : code;
+    if (answer.map.county_names) {
+      auto name = answer.map.county_names->find(code);
+      if (name != answer.map.county_names->end()) {
+        text += "  " + name->second;
+      }
+    }
+    legend.push_back({code, text, colour});
+  }
+
+  std::string title = map_title(answer);
+  bool coast = answer.map.national_grid && answer.map.coast != nullptr;
+
+  // The parts round the frame: the title above, the scale and notes below,
+  // the legend to the right.
+  std::vector<std::string> notes;
+  if (unplaced > 0) {
+    notes.push_back(std::to_string(unplaced) + " " +
+                    (unplaced == 1 ? "parish" : "parishes") +
+                    " without a grid position not shown");
+  }
+  if (coast) {
+    notes.push_back(COAST_ATTRIBUTION);
+  } else if (answer.map.national_grid && !answer.map.coast_note.empty()) {
+    notes.push_back(answer.map.coast_note);
+  }
+
+  svg.out.reserve(dots.size() * 160 + 4096);
+  svg.out += "<defs><clipPath id=\"velmoran-frame\"><rect x=\"" + num(f.left) +
+             "\" y=\"" + num(f.top) + "\" width=\"" + num(f.width()) +
+             "\" height=\"" + num(f.height()) + "\"/></clipPath></defs>\n";
+  if (coast) draw_land(&svg, *answer.map.coast);
+  std::vector<GridLabel> grid_labels =
+      draw_grid(&svg, answer.map.national_grid);
+  svg.out += "<rect class=\"frame\" x=\"" + num(f.left) + "\" y=\"" +
+             num(f.top) + "\" width=\"" + num(f.width()) + "\" height=\"" +
+             num(f.height()) + "\" fill=\"none\" stroke=\"#808890\" " +
+             "stroke-width=\"" + num(p) + "\"/>\n";
+
+  const Parish& centre = answer.centre;
+  bool centre_drawn = answer.has_centre && centre.grid_known;
+  double cx = dot_x(centre), cy = dot_y(centre);
+  if (centre_drawn && answer.kind == AnswerKind::near) {
+    svg.out += "<circle class=\"radius\" cx=\"" + num(cx) + "\" cy=\"" +
+               num(cy) + "\" r=\"" + num(answer.radius_km) +
+               "\" fill=\"none\" stroke=\"" + RADIUS + "\" stroke-width=\"" +
+               num(1.5 * p) + "\" stroke-dasharray=\"" + num(6 * p) + " " +
+               num(3 * p) + "\" clip-path=\"url(#velmoran-frame)\"/>\n";
+  }
+  if (centre_drawn && answer.kind == AnswerKind::distance &&
+      !answer.rows.empty() && answer.rows.back().parish.grid_known) {
+    const Parish& to = answer.rows.back().parish;
+    svg.out += "<line class=\"between\" x1=\"" + num(cx) + "\" y1=\"" +
+               num(cy) + "\" x2=\"" + num(dot_x(to)) + "\" y2=\"" +
+               num(dot_y(to)) + "\" stroke=\"" + RADIUS + "\" stroke-width=\"" +
+               num(1.5 * p) + "\"/>\n";
+  }
+
+  // The dots, a group per colour; each names its parish on hover.
+  std::vector<std::vector<const Dot*>> by_colour(PALETTE_SIZE);
+  for (const Dot& d : dots) {
+    by_colour[colours[trimmed(d.row->parish.county)]].push_back(&d);
+  }
+  std::string radius = num(dot, 4);
+  for (size_t c = 0; c < PALETTE_SIZE; ++c) {
+    if (by_colour[c].empty()) continue;
+    svg.out += "<g fill=\"";
+    svg.out += COUNTY_PALETTE[c];
+    svg.out +=
+        "\" stroke=\"#303030\" stroke-width=\"" + num(dot * 0.3, 4) + "\">\n";
+    for (const Dot* d : by_colour[c]) {
+      svg.out += "<circle class=\"parish\" cx=\"";
+      put_number(&svg.out, d->x);
+      svg.out += "\" cy=\"";
+      put_number(&svg.out, d->y);
+      svg.out += "\" r=\"" + radius + "\"><title>" +
+                 xml_escaped(dot_title(answer, *d->row)) +
+                 "</title></circle>\n";
+    }
+    svg.out += "</g>\n";
+  }
+  double mark = std::max(dot * 2.2, 5 * p);
+  if (centre_drawn) {
+    svg.out += "<circle class=\"centre\" cx=\"" + num(cx) + "\" cy=\"" +
+               num(cy) + "\" r=\"" + num(mark) + "\" fill=\"none\" stroke=\"" +
+               CENTRE_MARK + "\" stroke-width=\"" + num(2 * p) + "\"/>\n";
+  }
+
+  // Names: the centre's first, then the nearest (for find, in list order).
+  // A name that occurs twice gets its county, and its map reference too
+  // where that is the same.
+  std::map<std::string, size_t> name_count;
+  for (const Dot& d : dots) {
+    ++name_count[trimmed(d.row->parish.name)];
+    ++name_count[trimmed(d.row->parish.name) + "\t" +
+                 trimmed(d.row->parish.county)];
+  }
+  auto label_text = [&](const Parish& parish) {
+    std::string name = trimmed(parish.name);
+    if (name_count[name] < 2) return name;
+    if (name_count[name + "\t" + trimmed(parish.county)] > 1) {
+      return parish_with_place(parish);
+    }
+    return name + " (" + trimmed(parish.county) + ")";
+  };
+  std::vector<const Dot*> order;
+  order.reserve(dots.size());
+  int centre_index = centre_row(answer);
+  for (const Dot& d : dots) {
+    if (centre_index >= 0 &&
+        d.row == &answer.rows[static_cast<size_t>(centre_index)]) {
+      continue;  // named with the centre's mark
+    }
+    order.push_back(&d);
+  }
   if (answer.kind != AnswerKind::find) {
     std::stable_sort(order.begin(), order.end(),
-                     [](const AnswerRow* a, const AnswerRow* b) {
-                       return a->distance_km < b->distance_km;
+                     [](const Dot* a, const Dot* b) {
+                       return a->row->distance_km < b->row->distance_km;
                      });
   }
-  draw_scale(&svg, answer.unit);
+  LabelArea area;
+  area.frame = f;
+  area.halo = HALO_PX * p * 0.6;
+  area.limit =
+      std::max<size_t>(1, static_cast<size_t>(frame_px_area / PX_PER_LABEL));
+  for (const Dot& d : dots) {
+    area.dots.push_back({d.x - dot, d.y - dot, d.x + dot, d.y + dot});
+  }
+  std::vector<PlacedLabel> centre_label;
+  if (centre_drawn && answer.kind == AnswerKind::near) {
+    area.has_crowd = true;
+    area.crowd_x = cx;
+    area.crowd_y = cy;
+  }
   if (centre_drawn) {
-    double mark = dot * 2.2;
-    svg.out += "<rect class=\"centre\" x=\"" + num(cx - mark) + "\" y=\"" +
-               num(cy - mark) + "\" width=\"" + num(2 * mark) + "\" height=\"" +
-               num(2 * mark) +
-               "\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"" +
-               num(dot * 0.7) + "\"/>\n";
-    svg.label(cx, cy, trimmed(centre.name), mark, "centre-name");
+    LabelRequest request{cx,  cy, mark, label_text(centre), CENTRE_LABEL_PX * p,
+                         true};
+    centre_label = place_labels({request}, area);
+    area.obstacles.push_back(centre_label.front().box);
+    area.obstacles.push_back({cx - mark, cy - mark, cx + mark, cy + mark});
   }
-  int centre_index = centre_row(answer);
-  const AnswerRow* centre_listed =
-      centre_index >= 0 ? &answer.rows[static_cast<size_t>(centre_index)]
-                        : nullptr;
-  for (const AnswerRow* row : order) {
-    if (row == centre_listed) continue;  // named with the centre's mark
-    // The matches of one name differ by county only.
-    std::string name = trimmed(row->parish.name);
-    if (answer.kind == AnswerKind::find) {
-      name += " (" + std::string(row->parish.county) + ")";
-    }
-    svg.label(row->parish.grid_x, -static_cast<double>(row->parish.grid_y),
-              name, dot, "label");
+  // Grid numbers that meet the centre's name or each other give way.
+  std::vector<GridLabel> grid_kept;
+  for (const GridLabel& g : grid_labels) {
+    MapBox box = text_box(g.x, g.y, g.size_px * p, g.anchor, g.text);
+    bool clear = box.inside(f);
+    for (const MapBox& o : area.obstacles) clear = clear && !box.overlaps(o);
+    if (!clear) continue;
+    area.obstacles.push_back(box);
+    grid_kept.push_back(g);
   }
-  if (unplaced > 0) {
-    char note[96];
-    std::snprintf(note, sizeof note, "%zu %s without a grid position not shown",
-                  unplaced, unplaced == 1 ? "parish" : "parishes");
-    svg.text(svg.map.right - svg.font * 0.5, svg.map.bottom + svg.font * 1.4,
-             note, "note", svg.font * 0.8, "end");
+  std::vector<LabelRequest> requests;
+  requests.reserve(order.size());
+  for (const Dot* d : order) {
+    requests.push_back(
+        {d->x, d->y, dot, label_text(d->row->parish), LABEL_PX * p, false});
   }
+  std::vector<PlacedLabel> labels = place_labels(requests, area);
+
+  svg.out += "<g class=\"grid-values\" fill=\"";
+  svg.out += GRID_TEXT;
+  svg.out += "\">\n";
+  for (const GridLabel& g : grid_kept) {
+    svg.text(g.x, g.y, g.text, "grid-value", g.size_px, g.anchor);
+  }
+  svg.out += "</g>\n";
+  // The halo's width is in the pixels of the scaled texts.
+  std::string halo = " stroke=\"white\" stroke-width=\"" + num(HALO_PX) +
+                     "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+  svg.out += "<g fill=\"";
+  svg.out += INK;
+  svg.out += "\"" + halo + ">\n";
+  for (const PlacedLabel& l : labels) {
+    svg.text(l.x, l.y, requests[l.request].text, "label", LABEL_PX, l.anchor);
+  }
+  for (const PlacedLabel& l : centre_label) {
+    svg.text(l.x, l.y, label_text(centre), "centre-name", CENTRE_LABEL_PX,
+             l.anchor, " font-weight=\"bold\"");
+  }
+  svg.out += "</g>\n";
+
+  // Round the frame: title, scale, notes, legend.
+  double title_px = TITLE_PX;
+  double legend_right = draw_legend(&svg, legend);
+  double room = legend_right - f.left;
+  double wide = text_width(title, TITLE_PX * p);
+  if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
+  svg.text(f.left, f.top - 10 * p, title, "title", title_px, TextAnchor::start,
+           " font-weight=\"bold\"");
+  draw_scale(&svg, answer.unit);
+  double note_y = f.bottom + 16 * p;
+  for (const std::string& note : notes) {
+    svg.text(f.right, note_y, note, "note", NOTE_PX, TextAnchor::end,
+             " fill=\"#505050\"");
+    note_y += NOTE_PX * 1.4 * p;
+  }
+
+  MapBox view{f.left - 10 * p, f.top - (TITLE_PX + 20) * p,
+              std::max(legend_right, f.right) + 12 * p,
+              std::max(note_y, f.bottom + 30 * p) + 6 * p};
+  std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  head += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+          num(view.width() * scale, 0) + "\" height=\"" +
+          num(view.height() * scale, 0) + "\" viewBox=\"" + num(view.left) +
+          " " + num(view.top) + " " + num(view.width()) + " " +
+          num(view.height()) + "\" font-family=\"sans-serif\">\n";
+  head += "<title>" + xml_escaped(title) + "</title>\n";
+  head += "<rect x=\"" + num(view.left) + "\" y=\"" + num(view.top) +
+          "\" width=\"" + num(view.width()) + "\" height=\"" +
+          num(view.height()) + "\" fill=\"white\"/>\n";
+  svg.out.insert(0, head);
   svg.out += "</svg>\n";
   return svg.out;
 }

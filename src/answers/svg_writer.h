@@ -1,19 +1,21 @@
 // The SVG form of an answer: a map that any browser shows, drawn straight
-// from the grid coordinates (the grid is already a flat map, in km): the
-// listed parishes as dots, the centre and the circle of the radius, labels
-// where they fit, grid lines with their km values, a scale bar and a title.
+// from the grid coordinates (the grid is already a flat map, in km): land
+// and sea, the listed parishes as dots in their county's colour, the centre
+// and the circle of the radius, names where the eye looks first, the grid
+// with its 100-km squares, a scale bar, a title and a legend of counties.
 #pragma once
 
 #include <string>
 
 #include "answers/answer.h"
 
-// The map's user units are grid kilometres, with north up: a parish at
-// grid (x, y) is drawn at (x, -y), and the radius circle's r is the radius
-// in km. Every listed parish with a grid position is a circle of class
-// "parish"; the centre is marked by one element of class "centre" and the
-// radius (near only) is the circle of class "radius". Labels are placed
-// nearest first (for find, in list order) wherever they do not overlap.
+// The map's user units are grid kilometres, with north up: a parish in the
+// kilometre square at grid (x, y) is drawn at its centre (x + 0.5,
+// -(y + 0.5)), and the radius circle's r is the radius in km. Every listed
+// parish with a grid position is a circle of class "parish" with a <title>;
+// the centre is marked by one element of class "centre" and the radius
+// (near only) is the circle of class "radius". Labels are of class "label"
+// (the centre's "centre-name"); styles are presentation attributes only.
 std::string answer_svg(const Answer& answer);
 
 // `text` as XML character data: what xml_text() replaces as U+FFFD, and &,

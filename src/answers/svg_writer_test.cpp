@@ -2,160 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
 
 #include "answers/answer_fixtures.h"
 #include "harness.h"
+#include "svg_document.h"
 
 namespace {
-
-struct Element {
-  std::string name;
-  std::map<std::string, std::string> attributes;
-  std::string text;  // character data directly inside, entities decoded
-};
-
-// A small XML reader for the map: fails the test on anything that is not
-// well-formed (unbalanced or crossed tags, unquoted or doubled attributes,
-// unknown entities, bare < or &, text outside the root) and returns the
-// elements in document order.
-class XmlReader {
- public:
-  explicit XmlReader(const std::string& xml) : xml_(xml) {}
-
-  std::vector<Element> read() {
-    if (xml_.compare(0, 5, "<?xml") == 0) at_ = xml_.find("?>") + 2;
-    std::vector<size_t> open;
-    bool root_done = false;
-    while (at_ < xml_.size()) {
-      if (xml_[at_] != '<') {
-        std::string text = character_data();
-        if (open.empty() &&
-            text.find_first_not_of(" \n") != std::string::npos) {
-          ADD_FAILURE() << "text outside the root: " << text;
-        }
-        if (!open.empty()) elements_[open.back()].text += text;
-        continue;
-      }
-      if (xml_.compare(at_, 2, "</") == 0) {
-        at_ += 2;
-        std::string name = word();
-        expect('>');
-        if (open.empty() || elements_[open.back()].name != name) {
-          ADD_FAILURE() << "closing tag </" << name << "> does not match";
-          return elements_;
-        }
-        open.pop_back();
-        root_done = open.empty();
-        continue;
-      }
-      ++at_;
-      if (root_done) ADD_FAILURE() << "a second root element";
-      Element e;
-      e.name = word();
-      for (;;) {
-        skip_space();
-        if (xml_.compare(at_, 2, "/>") == 0 || peek() == '>') break;
-        std::string attribute = word();
-        expect('=');
-        char quote = peek();
-        if (quote != '"' && quote != '\'') {
-          ADD_FAILURE() << "attribute " << attribute << " not quoted";
-          return elements_;
-        }
-        ++at_;
-        size_t end = xml_.find(quote, at_);
-        std::string value = decoded(xml_.substr(at_, end - at_));
-        at_ = end + 1;
-        if (!e.attributes.emplace(attribute, value).second) {
-          ADD_FAILURE() << "attribute " << attribute << " twice";
-        }
-      }
-      bool empty = peek() == '/';
-      at_ += empty ? 2 : 1;
-      elements_.push_back(e);
-      if (empty) {
-        root_done = open.empty();
-      } else {
-        open.push_back(elements_.size() - 1);
-      }
-    }
-    EXPECT_TRUE(open.empty()) << "unclosed <" << elements_[open.back()].name;
-    EXPECT_TRUE(root_done);
-    return elements_;
-  }
-
- private:
-  char peek() const { return at_ < xml_.size() ? xml_[at_] : '\0'; }
-  void skip_space() {
-    while (at_ < xml_.size() &&
-           std::isspace(static_cast<unsigned char>(xml_[at_])))
-      ++at_;
-  }
-  std::string word() {
-    size_t start = at_;
-    while (at_ < xml_.size() &&
-           (std::isalnum(static_cast<unsigned char>(xml_[at_])) ||
-            xml_[at_] == '-' || xml_[at_] == ':' || xml_[at_] == '_')) {
-      ++at_;
-    }
-    EXPECT_GT(at_, start) << "a name expected at " << xml_.substr(at_, 20);
-    return xml_.substr(start, at_ - start);
-  }
-  void expect(char c) {
-    skip_space();
-    EXPECT_EQ(peek(), c) << "at " << xml_.substr(at_, 20);
-    ++at_;
-  }
-  std::string character_data() {
-    size_t end = xml_.find('<', at_);
-    std::string text = decoded(xml_.substr(at_, end - at_));
-    at_ = end;
-    return text;
-  }
-  static std::string decoded(const std::string& raw) {
-    static const std::map<std::string, char> ENTITIES = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-    std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-      EXPECT_NE(raw[i], '<') << raw;
-      if (raw[i] != '&') {
-        out += raw[i];
-        continue;
-      }
-      size_t end = raw.find(';', i);
-      auto known = ENTITIES.find(raw.substr(i + 1, end - i - 1));
-      if (end == std::string::npos || known == ENTITIES.end()) {
-        ADD_FAILURE() << "a bare & or an unknown entity in " << raw;
-        return out;
-      }
-      out += known->second;
-      i = end;
-    }
-    return out;
-  }
-
-  const std::string& xml_;
-  size_t at_ = 0;
-  std::vector<Element> elements_;
-};
-
-std::vector<Element> of_class(const std::vector<Element>& all,
-                              const std::string& cls) {
-  std::vector<Element> found;
-  for (const Element& e : all) {
-    auto c = e.attributes.find("class");
-    if (c != e.attributes.end() && c->second == cls) found.push_back(e);
-  }
-  return found;
-}
-
-double attribute(const Element& e, const char* name) {
-  auto a = e.attributes.find(name);
-  EXPECT_NE(a, e.attributes.end()) << e.name << " has no " << name;
-  return a == e.attributes.end() ? 0 : std::atof(a->second.c_str());
-}
 
 // A second opinion on the well-formedness, where the machine has xmllint.
 void check_with_xmllint(const std::string& svg) {
@@ -166,18 +24,47 @@ void check_with_xmllint(const std::string& svg) {
   EXPECT_EQ(std::system(command.c_str()), 0) << svg;
 }
 
-// Thirty parishes a kilometre apart in a row: far more than their labels
-// have room for.
+SvgDocument read_map(const std::string& svg) {
+  SvgDocument document = read_svg(svg);
+  EXPECT_TRUE(document.well_formed) << document.error;
+  return document;
+}
+
+// A hundred parishes a kilometre apart in a block: far more than their
+// labels have room for.
 Answer crowded_answer() {
   Answer a = near_bath_answer();
   a.rows.resize(1);
-  for (int i = 1; i <= 30; ++i) {
+  for (int i = 1; i <= 100; ++i) {
     std::string name = "PARISH NUMBER " + std::to_string(i);
     a.rows.push_back(fixture_row(
-        fixture_parish(name.c_str(), "SOM", "", 374 + i % 6, 164 + i / 6),
+        fixture_parish(name.c_str(), "SOM", "", 376 + i % 10, 166 + i / 10),
         &a.centre));
   }
   return a;
+}
+
+// A square island 20 km across round Bath, a lake in it, and an island far
+// away in the north.
+std::shared_ptr<CoastOutline> fixture_coast() {
+  auto coast = std::make_shared<CoastOutline>();
+  std::string error;
+  EXPECT_TRUE(parse_coast_outline(
+      "L 364000,154000 384000,154000 384000,174000 364000,174000 "
+      "364000,154000\n"
+      "H 380000,170000 380000,172000 382000,172000 382000,170000 "
+      "380000,170000\n"
+      "L 300000,900000 310000,900000 310000,910000 300000,900000\n",
+      coast.get(), &error))
+      << error;
+  return coast;
+}
+
+// The labels of a map: the centre's and the others.
+std::vector<const SvgElement*> labels_of(const SvgDocument& map) {
+  std::vector<const SvgElement*> all = map.of_class("label");
+  for (const SvgElement* e : map.of_class("centre-name")) all.push_back(e);
+  return all;
 }
 
 TEST(SvgWriter, AWellFormedMapWithADotPerParishTheCentreAndTheCircle) {
@@ -191,78 +78,313 @@ TEST(SvgWriter, AWellFormedMapWithADotPerParishTheCentreAndTheCircle) {
   };
   const Case cases[] = {
       {"near, miles", near_bath_answer(), 4, 1, true,
-       "4 parishes within 10.0 miles of BATH"},
+       "4 parishes within 10 miles of BATH (SOM, ST7464)"},
       {"near, km", near_bath_answer(Unit::km), 4, 1, true,
-       "4 parishes within 16.1 km of BATH"},
-      {"crowded", crowded_answer(), 31, 1, true,
-       "31 parishes within 10.0 miles of BATH"},
+       "4 parishes within 16.09 km of BATH (SOM, ST7464)"},
+      {"crowded", crowded_answer(), 101, 1, true,
+       "101 parishes within 10 miles of BATH (SOM, ST7464)"},
       {"find, one without a position", find_answer(), 2, 0, false,
-       "3 parishes found for ASH"},
+       "3 parishes found for ASH by exact name"},
       {"distance", distance_answer(), 2, 1, false,
-       "BATH to BATHFORD: 3.35 miles"},
+       "BATH (SOM, ST7464) to BATHFORD (SOM, ST7966): 3.35 miles"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string svg = answer_svg(c.answer);
     check_with_xmllint(svg);
-    std::vector<Element> all = XmlReader(svg).read();
-    ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all[0].name, "svg");
-    EXPECT_EQ(all[0].attributes["xmlns"], "http://www.w3.org/2000/svg");
-    EXPECT_EQ(of_class(all, "title").at(0).text, c.title);
+    SvgDocument map = read_map(svg);
+    ASSERT_FALSE(map.elements.empty());
+    EXPECT_EQ(map.elements[0].name, "svg");
+    EXPECT_EQ(map.elements[0].attributes["xmlns"],
+              "http://www.w3.org/2000/svg");
+    EXPECT_EQ(map.elements[0].title, c.title);
+    ASSERT_EQ(map.of_class("title").size(), 1u);
+    EXPECT_EQ(map.of_class("title")[0]->text, c.title);
 
-    std::vector<Element> dots = of_class(all, "parish");
+    // Each dot stands at the middle of its parish's kilometre square,
+    // north up, and names its parish on hover.
+    std::vector<const SvgElement*> dots = map.of_class("parish");
     EXPECT_EQ(dots.size(), c.dots);
-    // Each dot stands at its parish's grid position, north up.
     for (const AnswerRow& row : c.answer.rows) {
       if (!row.parish.grid_known) continue;
-      bool drawn = false;
-      for (const Element& dot : dots) {
-        drawn = drawn || (attribute(dot, "cx") == row.parish.grid_x &&
-                          attribute(dot, "cy") == -row.parish.grid_y);
+      size_t drawn = 0;
+      for (const SvgElement* dot : dots) {
+        if (number_attribute(*dot, "cx") == row.parish.grid_x + 0.5 &&
+            number_attribute(*dot, "cy") == -(row.parish.grid_y + 0.5)) {
+          ++drawn;
+          EXPECT_EQ(dot->title.compare(0, trimmed(row.parish.name).size(),
+                                       trimmed(row.parish.name)),
+                    0)
+              << dot->title;
+        }
       }
-      EXPECT_TRUE(drawn) << row.parish.name;
+      EXPECT_GE(drawn, 1u) << row.parish.name;
     }
-    EXPECT_EQ(of_class(all, "centre").size(), c.centres);
-    std::vector<Element> circle = of_class(all, "radius");
+    for (const SvgElement* dot : dots) EXPECT_FALSE(dot->title.empty());
+
+    // The centre's mark and the circle round the same point.
+    EXPECT_EQ(map.of_class("centre").size(), c.centres);
+    for (const SvgElement* centre : map.of_class("centre")) {
+      EXPECT_EQ(number_attribute(*centre, "cx"), 374.5);
+      EXPECT_EQ(number_attribute(*centre, "cy"), -164.5);
+    }
+    std::vector<const SvgElement*> circle = map.of_class("radius");
     ASSERT_EQ(circle.size(), c.circle ? 1u : 0u);
     if (c.circle) {
-      EXPECT_NEAR(attribute(circle[0], "r"), c.answer.radius_km, 1e-3);
-      EXPECT_EQ(attribute(circle[0], "cx"), 374);
-      EXPECT_EQ(attribute(circle[0], "cy"), -164);
+      EXPECT_NEAR(number_attribute(*circle[0], "r"), c.answer.radius_km, 1e-3);
+      EXPECT_EQ(number_attribute(*circle[0], "cx"), 374.5);
+      EXPECT_EQ(number_attribute(*circle[0], "cy"), -164.5);
     }
     if (c.centres > 0) {
-      EXPECT_EQ(of_class(all, "centre-name").at(0).text, "BATH");
+      ASSERT_EQ(map.of_class("centre-name").size(), 1u);
+      EXPECT_EQ(map.of_class("centre-name")[0]->text, "BATH");
     }
-    EXPECT_EQ(of_class(all, "scale").size(), 2u);  // the bar and its length
-    EXPECT_FALSE(of_class(all, "grid-value").empty());
+    EXPECT_EQ(map.of_class("scale").size(), 2u);  // the bar and its length
+    EXPECT_FALSE(map.of_class("grid-value").empty());
+    // Styles only as attributes: a page's Content-Security-Policy may
+    // forbid a <style> element and style attributes.
+    EXPECT_TRUE(map.named("style").empty());
+    for (const SvgElement& e : map.elements) {
+      EXPECT_EQ(e.attributes.count("style"), 0u) << e.name;
+    }
   }
 }
 
-TEST(SvgWriter, LabelsAreLeftOutWhereTheyWouldOverlap) {
-  std::vector<Element> all = XmlReader(answer_svg(crowded_answer())).read();
-  size_t labels = of_class(all, "label").size();
+// What must hold of the labels of any map: none overlaps another, and each
+// lies inside the frame, so clear of the title above it.
+void check_labels(const SvgDocument& map) {
+  ASSERT_EQ(map.of_class("frame").size(), 1u);
+  MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+  ASSERT_EQ(map.of_class("title").size(), 1u);
+  MapBox title = svg_text_box(*map.of_class("title")[0]);
+  std::vector<const SvgElement*> labels = labels_of(map);
+  std::vector<MapBox> boxes;
+  for (const SvgElement* label : labels) {
+    MapBox box = svg_text_box(*label);
+    EXPECT_TRUE(box.inside(frame)) << label->text;
+    EXPECT_FALSE(box.overlaps(title)) << label->text;
+    for (size_t j = 0; j < boxes.size(); ++j) {
+      EXPECT_FALSE(box.overlaps(boxes[j]))
+          << label->text << " and " << labels[j]->text;
+    }
+    boxes.push_back(box);
+  }
+  // Grid numbers stay in the frame and clear of the labels.
+  for (const SvgElement* value : map.of_class("grid-value")) {
+    MapBox box = svg_text_box(*value);
+    EXPECT_TRUE(box.inside(frame)) << value->text;
+    for (size_t j = 0; j < boxes.size(); ++j) {
+      EXPECT_FALSE(box.overlaps(boxes[j]))
+          << value->text << " and " << labels[j]->text;
+    }
+  }
+}
+
+TEST(SvgWriter, LabelsNeitherOverlapNorLeaveTheFrameAndTheCentreHasOne) {
+  for (const Answer& answer : {crowded_answer(), near_bath_answer(),
+                               find_answer(), distance_answer()}) {
+    SvgDocument map = read_map(answer_svg(answer));
+    check_labels(map);
+  }
+  SvgDocument crowded = read_map(answer_svg(crowded_answer()));
+  size_t labels = crowded.of_class("label").size();
   EXPECT_GT(labels, 0u);
-  EXPECT_LT(labels, 30u);
+  EXPECT_LT(labels, 100u);
+  EXPECT_EQ(crowded.of_class("centre-name").size(), 1u);
 }
 
 TEST(SvgWriter, NamesAreEscapedAndReadBackWhole) {
-  std::vector<Element> all = XmlReader(answer_svg(near_bath_answer())).read();
+  SvgDocument map = read_map(answer_svg(near_bath_answer()));
   std::vector<std::string> labels;
-  for (const Element& e : of_class(all, "label")) labels.push_back(e.text);
+  for (const SvgElement* e : map.of_class("label")) labels.push_back(e->text);
   EXPECT_NE(std::find(labels.begin(), labels.end(), "ST MARY'S & <ST JOHN'S>"),
             labels.end());
   EXPECT_EQ(xml_escaped("A&B<C>\"D'"), "A&amp;B&lt;C&gt;&quot;D&apos;");
 }
 
+TEST(SvgWriter, BytesThatXmlCannotHoldBecomeReplacementCharacters) {
+  const std::string R = "\xEF\xBF\xBD";
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},        // UTF-8 kept
+      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},  // a three-byte character
+      {"a\x01"
+       "b",
+       "a" + R + "b"},  // control bytes
+      {"tab\there", "tab" + R + "here"},
+      {"\x7F", R},
+      {"\xFF\xFE", R + R},          // not UTF-8 at all
+      {"\xC3", R},                  // cut short
+      {"\xC0\xAF", R + R},          // an overlong form
+      {"\xED\xA0\x80", R + R + R},  // a surrogate
+      {"\xE2\x82", R + R},
+  };
+  for (const Case& c : cases) EXPECT_EQ(xml_escaped(c.in), c.out) << c.in;
+
+  Answer hostile = near_bath_answer();
+  hostile.map.title = "Bath \x01\xFF<&> \xC3";
+  SvgDocument map = read_map(answer_svg(hostile));
+  EXPECT_EQ(map.of_class("title")[0]->text, "Bath " + R + R + "<&> " + R);
+}
+
 TEST(SvgWriter, TheScaleBarIsARoundLengthInTheAnswersUnit) {
   for (Unit unit : {Unit::miles, Unit::km}) {
-    std::vector<Element> all =
-        XmlReader(answer_svg(near_bath_answer(unit))).read();
-    std::vector<Element> scale = of_class(all, "scale");
+    SvgDocument map = read_map(answer_svg(near_bath_answer(unit)));
+    std::vector<const SvgElement*> scale = map.of_class("scale");
     ASSERT_EQ(scale.size(), 2u);
-    EXPECT_EQ(scale[1].text, unit == Unit::miles ? "5 miles" : "5 km");
+    // A quarter of the frame's 16 km is about 4 km, 2.5 miles.
+    EXPECT_EQ(scale[1]->text, unit == Unit::miles ? "2 miles" : "2 km");
+    EXPECT_EQ(map.of_class("grid-value").size() > 0, true);
   }
+}
+
+TEST(SvgWriter, LandIsFilledInTheFrameAndRingsOutsideItLeftOut) {
+  Answer answer = near_bath_answer();
+  answer.map.coast = fixture_coast();
+  SvgDocument map = read_map(answer_svg(answer));
+  ASSERT_EQ(map.of_class("sea").size(), 1u);
+  ASSERT_EQ(map.of_class("land").size(), 1u);
+  const SvgElement& land = *map.of_class("land")[0];
+  EXPECT_EQ(land.attributes.at("stroke"), "none");  // no coast along cuts
+  EXPECT_EQ(land.attributes.at("fill-rule"), "evenodd");
+  std::vector<std::vector<SvgPoint>> rings =
+      svg_path_rings(land.attributes.at("d"));
+  // The island and its lake; the island in the north is far off the map.
+  ASSERT_EQ(rings.size(), 2u);
+  EXPECT_TRUE(inside_rings(rings, 374.5, -164.5));  // Bath, on land
+  EXPECT_FALSE(inside_rings(rings, 381, -171));     // in the lake
+  // The frame shows less than the whole island: its rings are cut to it.
+  MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+  for (const auto& ring : rings) {
+    for (const SvgPoint& p : ring) {
+      EXPECT_GE(p.x, frame.left - frame.width() * 0.01);
+      EXPECT_LE(p.x, frame.right + frame.width() * 0.01);
+    }
+  }
+  EXPECT_NE(
+      std::find_if(
+          map.of_class("note").begin(), map.of_class("note").end(),
+          [](const SvgElement* e) { return e->text == COAST_ATTRIBUTION; }),
+      map.of_class("note").end());
+}
+
+TEST(SvgWriter, WithoutTheOutlineNoLandAndANote) {
+  Answer answer = near_bath_answer();
+  answer.map.coast_note = "No land drawn: coast/gb-land.txt not found";
+  SvgDocument map = read_map(answer_svg(answer));
+  EXPECT_TRUE(map.of_class("land").empty());
+  std::vector<std::string> notes;
+  for (const SvgElement* e : map.of_class("note")) notes.push_back(e->text);
+  EXPECT_EQ(notes, std::vector<std::string>{answer.map.coast_note});
+}
+
+TEST(SvgWriter, GridNumbersNameTheSquareOnTheNationalGridOnly) {
+  Answer national = near_bath_answer();
+  national.map.coast = fixture_coast();
+  SvgDocument map = read_map(answer_svg(national));
+  std::vector<std::string> values;
+  for (const SvgElement* e : map.of_class("grid-value")) {
+    values.push_back(e->text);
+    EXPECT_TRUE(std::regex_match(e->text, std::regex("ST [0-9][0-9]")))
+        << e->text;
+  }
+  EXPECT_NE(std::find(values.begin(), values.end(), "ST 70"), values.end());
+
+  Answer other = national;
+  other.map.national_grid = false;
+  map = read_map(answer_svg(other));
+  EXPECT_TRUE(map.of_class("land").empty());  // the outline is on the other
+  EXPECT_FALSE(map.of_class("grid-value").empty());
+  for (const SvgElement* e : map.of_class("grid-value")) {
+    EXPECT_TRUE(std::regex_match(e->text, std::regex("[0-9]+"))) << e->text;
+  }
+}
+
+TEST(SvgWriter, ANameThatOccursTwiceGetsItsCounty) {
+  SvgDocument map = read_map(answer_svg(find_answer()));
+  std::vector<std::string> labels;
+  for (const SvgElement* e : map.of_class("label")) labels.push_back(e->text);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"ASH (KEN)", "ASH (SRY)"}));
+  // Two of one name in one county: the map reference tells them apart.
+  Answer same = find_answer();
+  std::snprintf(same.rows[1].parish.county, sizeof same.rows[1].parish.county,
+                "KEN");
+  map = read_map(answer_svg(same));
+  labels.clear();
+  for (const SvgElement* e : map.of_class("label")) labels.push_back(e->text);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"ASH (KEN, SU8951)",
+                                              "ASH (KEN, TQ6064)"}));
+  map = read_map(answer_svg(near_bath_answer()));
+  for (const SvgElement* e : map.of_class("label")) {
+    EXPECT_EQ(e->text.find(" (SOM)"), std::string::npos) << e->text;
+  }
+}
+
+TEST(SvgWriter, TheLegendGivesEachCountyItsCodeNameAndColour) {
+  Answer answer = near_bath_answer();
+  auto names = std::make_shared<CountyNames>();
+  (*names)["SOM"] = "Somerset";
+  answer.map.county_names = names;
+  SvgDocument map = read_map(answer_svg(answer));
+  std::vector<std::string> entries;
+  for (const SvgElement* e : map.of_class("legend-entry")) {
+    entries.push_back(e->text);
+  }
+  // WIL has no name in the table: its code is shown.
+  EXPECT_EQ(entries, (std::vector<std::string>{"SOM  Somerset", "WIL"}));
+  // The legend lies beside the frame and so covers no dot.
+  MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+  for (const SvgElement* e : map.of_class("legend-entry")) {
+    EXPECT_GT(svg_text_box(*e).left, frame.right);
+  }
+  // The two counties' dots have different colours.
+  std::vector<std::string> fills;
+  for (const SvgElement& e : map.elements) {
+    if (e.name == "g" && e.attributes.count("fill") != 0 && e.parent >= 0) {
+      bool has_dot = false;
+      for (const SvgElement* dot : map.of_class("parish")) {
+        has_dot =
+            has_dot || &map.elements[static_cast<size_t>(dot->parent)] == &e;
+      }
+      if (has_dot) fills.push_back(e.attributes.at("fill"));
+    }
+  }
+  EXPECT_EQ(fills.size(), 2u);
+}
+
+// The radius of a map's dots in screen pixels.
+double dot_pixels(const SvgDocument& map) {
+  std::istringstream view(map.elements.at(0).attributes.at("viewBox"));
+  double left = 0, top = 0, width = 0;
+  view >> left >> top >> width;
+  return number_attribute(*map.of_class("parish").at(0), "r") *
+         number_attribute(map.elements[0], "width") / width;
+}
+
+TEST(SvgWriter, MoreDotsAreSmallerAndLabelsFollowTheScale) {
+  Answer few = near_bath_answer();
+  few.radius_km = 200;
+  Answer many = few;
+  for (int x = 0; x < 200; x += 2) {
+    for (int y = 0; y < 200; y += 2) {
+      many.rows.push_back(fixture_row(
+          fixture_parish("DOT", "SOM", "", 280 + x, 70 + y), &many.centre));
+    }
+  }
+  SvgDocument map = read_map(answer_svg(many));
+  EXPECT_LT(dot_pixels(map), dot_pixels(read_map(answer_svg(few))));
+  double r_many = number_attribute(*map.of_class("parish").at(0), "r");
+  // The dots cover a small share of the frame.
+  MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+  double covered = static_cast<double>(map.of_class("parish").size()) * 3.1416 *
+                   r_many * r_many;
+  EXPECT_LT(covered, frame.width() * frame.height() * 0.05);
+  check_labels(map);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gazetteer/map_reference.h"
 
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -92,4 +93,19 @@ bool square_holds_km(const GridSquare& square, int32_t grid_x, int32_t grid_y) {
   }
   return square.east_m >= x && square.east_m < x + KM && square.north_m >= y &&
          square.north_m < y + KM;
+}
+
+std::string square_letters(double east_km, double north_km) {
+  double east = std::floor(east_km / 100), north = std::floor(north_km / 100);
+  if (!(east >= 0 && east <= 6 && north >= 0 && north <= 12)) return "";
+  int e = static_cast<int>(east), n = static_cast<int>(north);
+  // The inverse of square_of_letters: the first letter names the 500-km
+  // block (the false origin in block S), the second the square inside it,
+  // each counted west to east, then north to south, without I.
+  int l1 = (4 - (n + 5) / 5) * 5 + (e + 10) / 5;
+  int l2 = (4 - n % 5) * 5 + e % 5;
+  auto letter = [](int index) {
+    return static_cast<char>('A' + index + (index >= 8 ? 1 : 0));
+  };
+  return {letter(l1), letter(l2)};
 }

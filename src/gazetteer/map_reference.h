@@ -24,3 +24,9 @@ bool read_map_reference(const std::string& text, GridSquare* square);
 // True when the kilometre square at (`grid_x`, `grid_y`) lies inside
 // `square`, or holds it when `square` is smaller than a kilometre.
 bool square_holds_km(const GridSquare& square, int32_t grid_x, int32_t grid_y);
+
+// The two letters of the 100-km square that holds the point `east_km`,
+// `north_km` (kilometres from the grid's origin), as map references begin
+// ("ST" for 300 to 400 km east and 100 to 200 km north), or "" outside the
+// grid's 700 by 1,300 km.
+std::string square_letters(double east_km, double north_km);

@@ -65,4 +65,35 @@ TEST(MapReference, AKilometreSquareIsHeldByTheSquaresAroundIt) {
   EXPECT_FALSE(square_holds_km(one_m, 375, 164));
 }
 
+TEST(MapReference, TheLettersOfTheSquareThatHoldsAPoint) {
+  struct Case {
+    double east, north;
+    const char* letters;
+  };
+  const Case cases[] = {
+      {374, 164, "ST"},  // Bath
+      {460, 451, "SE"},  // York
+      {336, 950, "ND"},  // Wick
+      {631, 141, "TR"},  // Dover
+      {0, 0, "SV"},     {699.9, 0, "TW"},     {450, 1210, "HP"},
+      {200, 800, "NH"}, {200, 900, "NC"},     {400, 500, "NZ"},
+      {400, 600, "NU"}, {399.9, 499.9, "SD"}, {-0.1, 100, ""},
+      {700, 100, ""},   {300, 1300, ""},      {300, -1, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(square_letters(c.east, c.north), c.letters)
+        << c.east << "," << c.north;
+  }
+  // Every square of the grid read back from its letters is that square.
+  for (int e = 0; e < 7; ++e) {
+    for (int n = 0; n < 13; ++n) {
+      GridSquare square;
+      std::string letters = square_letters(e * 100 + 50, n * 100 + 50);
+      ASSERT_TRUE(read_map_reference(letters, &square)) << letters;
+      EXPECT_EQ(square.east_m, e * 100000);
+      EXPECT_EQ(square.north_m, n * 100000);
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+#include "answers/coast_outline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+const char* const COAST_ATTRIBUTION = "Coastline: GSHHG 2.3.7, LGPL";
+
+namespace {
+
+// Reads "x,y" at `at`; false when the pair is not two whole numbers.
+bool read_pair(const char*& at, const char* end, CoastPoint* point) {
+  auto x = std::from_chars(at, end, point->x);
+  if (x.ec != std::errc() || x.ptr == end || *x.ptr != ',') return false;
+  auto y = std::from_chars(x.ptr + 1, end, point->y);
+  if (y.ec != std::errc()) return false;
+  at = y.ptr;
+  return true;
+}
+
+bool parse_ring(const std::string& line, CoastRing* ring, std::string* why) {
+  if (line.size() < 2 || (line[0] != 'L' && line[0] != 'H') || line[1] != ' ') {
+    *why = "not a ring (L or H, a space, then x,y pairs)";
+    return false;
+  }
+  ring->hole = line[0] == 'H';
+  const char* at = line.data() + 2;
+  const char* end = line.data() + line.size();
+  while (at < end) {
+    CoastPoint point{};
+    if (!read_pair(at, end, &point)) {
+      *why = "a point that is not x,y in whole metres";
+      return false;
+    }
+    ring->points.push_back(point);
+    while (at < end && *at == ' ') ++at;
+  }
+  if (ring->points.size() < 4 ||
+      ring->points.front().x != ring->points.back().x ||
+      ring->points.front().y != ring->points.back().y) {
+    *why = "a ring that is not closed (at least 4 points, the last the first)";
+    return false;
+  }
+  auto [left, right] = std::minmax_element(
+      ring->points.begin(), ring->points.end(),
+      [](const CoastPoint& a, const CoastPoint& b) { return a.x < b.x; });
+  auto [bottom, top] = std::minmax_element(
+      ring->points.begin(), ring->points.end(),
+      [](const CoastPoint& a, const CoastPoint& b) { return a.y < b.y; });
+  ring->left = static_cast<double>(left->x);
+  ring->right = static_cast<double>(right->x);
+  ring->bottom = static_cast<double>(bottom->y);
+  ring->top = static_cast<double>(top->y);
+  return true;
+}
+
+}  // namespace
+
+bool parse_coast_outline(const std::string& text, CoastOutline* outline,
+                         std::string* error) {
+  outline->rings.clear();
+  std::istringstream lines(text);
+  std::string line;
+  size_t number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    CoastRing ring;
+    std::string why;
+    if (!parse_ring(line, &ring, &why)) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (ring.hole && outline->rings.empty()) {
+      *error =
+          "line " + std::to_string(number) + ": a hole before any land area";
+      return false;
+    }
+    outline->rings.push_back(std::move(ring));
+  }
+  if (outline->rings.empty()) {
+    *error = "no rings";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,54 @@
+#include "answers/coast_outline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CoastOutline, ReadsRingsHolesAndTheirBoxes) {
+  CoastOutline outline;
+  std::string error;
+  ASSERT_TRUE(
+      parse_coast_outline("# a comment\n"
+                          "L 0,0 1000,0 1000,2000 0,2000 0,0\n"
+                          "H 100,100 100,200 -200,200 100,100\n"
+                          "L 5000,-100 6000,-100 6000,900 5000,-100\r\n",
+                          &outline, &error))
+      << error;
+  ASSERT_EQ(outline.rings.size(), 3u);
+  EXPECT_FALSE(outline.rings[0].hole);
+  EXPECT_TRUE(outline.rings[1].hole);
+  EXPECT_EQ(outline.rings[0].points.size(), 5u);
+  EXPECT_EQ(outline.rings[1].left, -200);
+  EXPECT_EQ(outline.rings[2].bottom, -100);
+  EXPECT_EQ(outline.rings[2].top, 900);
+  EXPECT_EQ(outline.rings[2].right, 6000);
+}
+
+TEST(CoastOutline, RefusesWhatIsNotARingNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "no rings"},
+      {"# only a comment\n", "no rings"},
+      {"X 0,0 1,0 1,1 0,0\n", "line 1: not a ring"},
+      {"L0,0 1,0 1,1 0,0\n", "line 1: not a ring"},
+      {"# c\nL 0,0 1,0 1,1 0,1\n", "line 2: a ring that is not closed"},
+      {"L 0,0 1,0 0,0\n", "line 1: a ring that is not closed"},
+      {"L 0,0 1,x 1,1 0,0\n", "line 1: a point that is not x,y"},
+      {"L 0,0 1;0 1,1 0,0\n", "line 1: a point that is not x,y"},
+      {"L 0,0 1.5,0 1,1 0,0\n", "line 1: a point that is not x,y"},
+      {"H 0,0 1,0 1,1 0,0\n", "line 1: a hole before any land area"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CoastOutline outline;
+    std::string error;
+    EXPECT_FALSE(parse_coast_outline(c.text, &outline, &error));
+    EXPECT_EQ(error.compare(0, std::string(c.error).size(), c.error), 0)
+        << error;
+  }
+}
+
+}  // namespace

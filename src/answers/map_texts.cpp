@@ -1,0 +1,95 @@
+#include "answers/map_texts.h"
+
+#include <cstdio>
+
+#include "texts/heading_text.h"
+
+namespace {
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string out = text;
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  if (out == "-0") out = "0";
+  return out;
+}
+
+std::string plural(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+const char* search_words(SearchType type) {
+  switch (type) {
+    case SearchType::exact:
+      return "by exact name";
+    case SearchType::substring:
+      return "by substring";
+    case SearchType::start:
+      return "by start of name";
+    case SearchType::soundex:
+      return "by Soundex";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string length_text(double value, Unit unit, int decimals) {
+  std::string number = fixed(value, decimals);
+  const char* label = unit_label(unit);
+  if (number == "1" && unit == Unit::miles) label = "mile";
+  return number + " " + label;
+}
+
+std::string parish_with_place(const Parish& parish) {
+  std::string out = trimmed(parish.name);
+  std::string county = trimmed(parish.county);
+  std::string map_ref = trimmed(parish.map_ref);
+  std::string place = county;
+  if (!map_ref.empty()) place += (place.empty() ? "" : ", ") + map_ref;
+  if (!place.empty()) out += " (" + place + ")";
+  return out;
+}
+
+std::string map_title(const Answer& answer) {
+  if (!answer.map.title.empty()) return answer.map.title;
+  size_t count = answer.rows.size();
+  switch (answer.kind) {
+    case AnswerKind::near:
+      return plural(count, "parish", "parishes") + " within " +
+             length_text(km_to_units(answer.radius_km, answer.unit),
+                         answer.unit, 2) +
+             " of " + parish_with_place(answer.centre);
+    case AnswerKind::find:
+      return plural(count, "parish", "parishes") + " found for " +
+             answer.query + " " + search_words(answer.search);
+    case AnswerKind::distance:
+      if (answer.rows.empty()) return parish_with_place(answer.centre);
+      return parish_with_place(answer.centre) + " to " +
+             parish_with_place(answer.rows.back().parish) + ": " +
+             length_text(
+                 km_to_units(answer.rows.back().distance_km, answer.unit),
+                 answer.unit, 2);
+  }
+  return "";
+}
+
+std::string dot_title(const Answer& answer, const AnswerRow& row) {
+  std::string out = trimmed(row.parish.name);
+  for (const char* field : {row.parish.county, row.parish.map_ref}) {
+    std::string value = trimmed(field);
+    if (!value.empty()) out += ", " + value;
+  }
+  if (row.has_distance) {
+    char distance[64];
+    std::snprintf(distance, sizeof distance, "%.2f %s",
+                  km_to_units(row.distance_km, answer.unit),
+                  unit_label(answer.unit));
+    out += std::string(", ") + distance;
+  }
+  return out;
+}

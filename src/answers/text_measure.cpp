@@ -1,0 +1,58 @@
+#include "answers/text_measure.h"
+
+#include <cstring>
+
+namespace {
+
+// Widths in ems, a little above those of the common sans-serif faces.
+double letter_width(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') {
+    if (std::strchr("MW", c) != nullptr) return 0.95;
+    if (c == 'I') return 0.32;
+    if (c == 'J') return 0.55;
+    return 0.76;
+  }
+  if (c >= 'a' && c <= 'z') {
+    if (std::strchr("ijlt", c) != nullptr) return 0.32;
+    if (std::strchr("mw", c) != nullptr) return 0.9;
+    return 0.6;
+  }
+  if (c >= '0' && c <= '9') return 0.6;
+  if (c == ' ') return 0.32;
+  if (std::strchr(".,:;'!|", c) != nullptr) return 0.32;
+  if (std::strchr("()[]-", c) != nullptr) return 0.4;
+  return 0.9;  // other signs, and any letter beyond ASCII
+}
+
+}  // namespace
+
+double text_width(const std::string& text, double size) {
+  double ems = 0;
+  for (char byte : text) {
+    unsigned char c = static_cast<unsigned char>(byte);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte of UTF-8
+    ems += letter_width(c);
+  }
+  return ems * size;
+}
+
+MapBox text_box(double x, double y, double size, TextAnchor anchor,
+                const std::string& text) {
+  double width = text_width(text, size);
+  double left = anchor == TextAnchor::start    ? x
+                : anchor == TextAnchor::middle ? x - width / 2
+                                               : x - width;
+  return {left, y - size * 0.8, left + width, y + size * 0.25};
+}
+
+const char* anchor_name(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::start:
+      return "start";
+    case TextAnchor::middle:
+      return "middle";
+    case TextAnchor::end:
+      return "end";
+  }
+  return "start";
+}
