@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -109,6 +110,21 @@ void write_gazetteer(const std::string& path,
         record_line(p.name, p.county, p.county2, p.map_ref, p.grid_x, p.grid_y);
   }
   write_file(path, content);
+}
+
+LinkOwners link_owners() {
+  struct passwd* nobody = getpwnam("nobody");
+  return {nobody != nullptr ? nobody->pw_uid : 65534u, 0};
+}
+
+void plant_link(const std::string& folder, const std::string& name,
+                const std::string& target, unsigned owner) {
+  mkdir(folder.c_str(), 0777);
+  ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+  const std::string link = folder + "/" + name;
+  unlink(link.c_str());
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), owner, static_cast<gid_t>(-1)), 0);
 }
 
 RunResult run_program(const std::string& dir, const std::string& input,

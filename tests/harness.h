@@ -26,6 +26,20 @@ std::vector<std::string> files_in(const std::string& dir);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 
+// The owners of a link planted in a shared folder: the user nobody (another
+// user) and root (this one, when the tests run as root).
+struct LinkOwners {
+  unsigned other;
+  unsigned self;
+};
+LinkOwners link_owners();
+
+// Makes `folder` a sticky folder that anyone may write (as /tmp is) and puts
+// in it the symbolic link `name` to `target`, owned by `owner`; a link
+// already there is replaced. Needs root.
+void plant_link(const std::string& folder, const std::string& name,
+                const std::string& target, unsigned owner);
+
 // One 67-byte gazetteer line: the texts space-padded to 45, 3, 3 and 6
 // characters, the two coordinate fields exactly as given (four characters
 // each), then CR LF.

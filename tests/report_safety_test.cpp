@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,69 @@ TEST(ReportSafety, ASignalWhileTheReportIsWrittenLeavesNoTemporaryFile) {
     EXPECT_EQ(r.term_signal, sig);
     EXPECT_EQ(read_file(s.dir.file("old.txt")), OLD_REPORT);
     EXPECT_EQ(files_in(s.dir.path), before);
+  }
+}
+
+// Whether this process may make a mount namespace of its own and mount a
+// tmpfs in it: root outside a container that forbids it.
+bool can_mount_privately() {
+  return geteuid() == 0 && std::system("unshare -m true >/dev/null 2>&1") == 0;
+}
+
+TEST(ReportSafety, AFolderWithoutAFreeInodeKeepsTheOldReport) {
+  if (!can_mount_privately()) {
+    GTEST_SKIP() << "needs root and unshare -m for a tmpfs of its own";
+  }
+  // A folder on a tmpfs of one page whose inodes are all taken (the folder
+  // and the old report): no temporary file can be made, so the report is
+  // written in place, and the new one, longer than a page, cannot all be.
+  TempDir dir;
+  write_gazetteer(dir.file("parish.dat"), surrounding::many_parishes(60));
+  ASSERT_EQ(mkdir(dir.file("full").c_str(), 0755), 0);
+  RunSetup setup;
+  setup.program = "/usr/bin/unshare";
+  // The report as the program left it follows its messages.
+  setup.args = {"-m", "/bin/sh", "-c",
+                "mount -t tmpfs -o size=4k,nr_inodes=2,mode=0755 none full && "
+                "printf 'an earlier report\\n' > full/rep.txt && " VELMORAN_BIN
+                "; cat full/rep.txt >&2"};
+  // Empty answers for the pauses, however many the table takes, are
+  // refused at the output menu and change nothing.
+  RunResult r =
+      run_program(dir.path,
+                  surrounding::choose_exact("PARISH 01") + "10\n" +
+                      std::string(8, '\n') + "2\nfull/rep.txt\n\n" + "4\n0\n",
+                  setup);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Cannot write file 'full/rep.txt'.\n" + OLD_REPORT);
+}
+
+// Another user's symbolic link in a sticky folder that anyone may write is
+// not followed to write through it; one's own, or the folder owner's, is.
+TEST(ReportSafety, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another's link";
+  const LinkOwners owners = link_owners();
+  for (unsigned owner : {owners.other, owners.self}) {
+    SCOPED_TRACE(owner);
+    TempDir dir;
+    write_gazetteer(dir.file("parish.dat"), surrounding::many_parishes(3));
+    write_file(dir.file("important.txt"), OLD_REPORT);
+    plant_link(dir.file("shared"), "rep.txt", "../important.txt", owner);
+    RunResult r =
+        run_program(dir.path, surrounding::choose_exact("PARISH 01") +
+                                  "10\n\n2\nshared/rep.txt\n\n4\n0\n");
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file("shared/rep.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    if (owner == owners.self) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(is_whole_report(read_file(dir.file("important.txt"))));
+    } else {
+      EXPECT_EQ(r.err,
+                "Cannot follow link 'shared/rep.txt': it is another user's, "
+                "in a sticky folder that anyone may write.\n");
+      EXPECT_EQ(read_file(dir.file("important.txt")), OLD_REPORT);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "files/whole_file.h"
 #include "gazetteer_files/gazetteer_build.h"
 #include "texts/message_text.h"
+#include "texts/shown_text.h"
 
 int build_command(const std::string& csv_path, const std::string& out_path) {
   const bool from_stdin = csv_path == "-";
@@ -50,8 +51,16 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
             .c_str());
     return STATUS_FAULT;
   }
-  if (!replace_file(out_path, built.content, &error)) {
-    print_error("%s: cannot write: %s\n", out_path.c_str(), error.c_str());
+  std::string link;
+  if (!replace_file(out_path, built.content, &error, &link)) {
+    if (!link.empty()) {
+      print_error(
+          "%s: not written: the symbolic link %s is another user's, in a "
+          "sticky folder that anyone may write\n",
+          out_path.c_str(), shown_text(link).c_str());
+    } else {
+      print_error("%s: cannot write: %s\n", out_path.c_str(), error.c_str());
+    }
     return STATUS_FAULT;
   }
   std::printf("%s written to %s\n",

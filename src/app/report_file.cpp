@@ -16,6 +16,7 @@
 #include "files/whole_file.h"
 #include "gazetteer/gazetteer_reader.h"
 #include "texts/heading_text.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ bool is_data_file(const char* name) {
 
 // A new or existing regular file is replaced whole; a device, a named pipe,
 // a file with other links or another owner, or a folder where no temporary
-// file can be made are written as they stand, as the name always was; a
-// file that cannot be written stays refused.
+// file can be made are written as they stand, as the name always was (an
+// existing file's old contents kept until the new ones are all written); a
+// file that may not be written stays refused.
 constexpr WholeFilePolicy REPORT_POLICY = {
     .not_regular_in_place = true,
     .shared_in_place = true,
@@ -77,7 +79,14 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   WholeFile output;
   std::string error;  // the messages of the report name no reason
   if (!open_whole_file(name, REPORT_POLICY, &output, &error)) {
-    print_error("Cannot open file '%s'.\n", name);
+    if (!output.refused_link.empty()) {
+      print_error(
+          "Cannot follow link '%s': it is another user's, in a sticky folder "
+          "that anyone may write.\n",
+          shown_text(output.refused_link).c_str());
+    } else {
+      print_error("Cannot open file '%s'.\n", name);
+    }
     return;
   }
   std::printf("Writing to file %s...", name);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,11 +33,72 @@ bool failed(std::string* error, int error_number) {
   return false;
 }
 
-// Opens the name as it stands, as a program that knows no better would.
-bool open_in_place(const std::string& path, WholeFile* out,
+// Opens the name as it stands, as a program that knows no better would;
+// but an existing regular file is not emptied yet: what is written goes to
+// memory, and finish_whole_file writes it over the old contents.
+bool open_in_place(const std::string& path, bool regular, WholeFile* out,
                    std::string* error) {
-  out->file = std::fopen(path.c_str(), "w");
+  if (regular) {
+    out->file = ::open_memstream(&out->memory, &out->memory_size);
+    if (out->file != nullptr) out->in_place = path;
+  } else {
+    out->file = std::fopen(path.c_str(), "w");
+  }
   return out->file != nullptr || failed(error, errno);
+}
+
+bool write_all_at(int fd, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done,
+                         static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool read_all_at(int fd, std::string* content) {
+  char batch[1 << 16];
+  for (;;) {
+    ssize_t n =
+        ::pread(fd, batch, sizeof batch, static_cast<off_t>(content->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    content->append(batch, static_cast<size_t>(n));
+  }
+}
+
+// Writes `content` over the file at `path` in place. Its old contents are
+// read first and, should the new ones not all be written (a full disk),
+// written back, so that a failed write loses nothing.
+bool rewrite_in_place(const std::string& path, const std::string& content,
+                      std::string* error) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  std::string old;
+  bool kept = fd >= 0 && read_all_at(fd, &old);
+  // A file that may be written and not read is written without that net.
+  if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return failed(error, errno);
+  bool written = write_all_at(fd, content) &&
+                 ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
+                 ::fsync(fd) == 0;
+  int saved = written ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (!written && kept) {
+    // The old contents go back where they were: their blocks are still
+    // the file's, so this needs no room the disk has not got.
+    if (write_all_at(fd, old)) {
+      ::ftruncate(fd, static_cast<off_t>(old.size()));
+      ::fsync(fd);
+    }
+  }
+  if (::close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  return written || failed(error, saved);
 }
 
 // Whether others see the file under another name or own it.
@@ -59,31 +121,36 @@ void keep_owner(int fd, const struct stat& old) {
 WholeFile::~WholeFile() {
   if (file == nullptr) return;
   std::fclose(file);
+  std::free(memory);
   if (!temporary.empty()) release_temp_file(nullptr);
 }
 
 bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
                      WholeFile* out, std::string* error) {
-  bool followed = follow_links(path, &out->target);
+  bool followed = follow_links(path, &out->target, &out->refused_link);
+  if (!out->refused_link.empty()) return failed(error, EACCES);
   if (!followed || out->target.empty()) {
     int saved = followed ? ENOENT : errno;  // no file can take an empty name
-    if (policy.not_regular_in_place) return open_in_place(path, out, error);
+    if (policy.not_regular_in_place) {
+      return open_in_place(path, false, out, error);
+    }
     return failed(error, saved);
   }
   struct stat old;
   bool existed = ::stat(out->target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) {
-    if (policy.not_regular_in_place) return open_in_place(path, out, error);
+    if (policy.not_regular_in_place) {
+      return open_in_place(path, false, out, error);
+    }
     *error = "not a regular file";
     return false;
   }
-  if (existed && is_shared(old) && policy.shared_in_place) {
-    return open_in_place(path, out, error);
+  if (existed && policy.refuse_unwritable &&
+      ::access(out->target.c_str(), W_OK) != 0) {
+    return failed(error, errno);
   }
-  if (existed && policy.refuse_unwritable) {
-    int probe = ::open(out->target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) return failed(error, errno);
-    ::close(probe);
+  if (existed && is_shared(old) && policy.shared_in_place) {
+    return open_in_place(path, true, out, error);
   }
   std::string temp = out->target + ".XXXXXX";
   int fd = create_temp_file(temp.data());
@@ -100,7 +167,7 @@ bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
     errno = saved;
   }
   if (policy.in_place_without_temporary) {
-    return open_in_place(path, out, error);
+    return open_in_place(path, existed, out, error);
   }
   return failed(error, errno);
 }
@@ -108,6 +175,19 @@ bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
 bool finish_whole_file(WholeFile* out, std::string* error) {
   std::FILE* file = out->file;
   out->file = nullptr;
+  if (!out->in_place.empty()) {
+    // The stream fails only when memory runs out; then the file is left
+    // as it was.
+    bool gathered = std::ferror(file) == 0;
+    gathered = std::fclose(file) == 0 && gathered;
+    std::string content = out->memory != nullptr
+                              ? std::string(out->memory, out->memory_size)
+                              : std::string();
+    std::free(out->memory);
+    out->memory = nullptr;
+    if (!gathered) return failed(error, ENOMEM);
+    return rewrite_in_place(out->in_place, content, error);
+  }
   // errno of the first step that fails; a write that failed earlier shows
   // only in the stream's error mark, without its reason.
   int saved = std::ferror(file) != 0 ? EIO : 0;
@@ -127,9 +207,14 @@ bool finish_whole_file(WholeFile* out, std::string* error) {
 }
 
 bool replace_file(const std::string& path, const std::string& content,
-                  std::string* error) {
+                  std::string* error, std::string* refused_link) {
   WholeFile out;
-  if (!open_whole_file(path, WholeFilePolicy{}, &out, error)) return false;
+  WholeFilePolicy policy;
+  policy.refuse_unwritable = true;
+  if (!open_whole_file(path, policy, &out, error)) {
+    if (refused_link != nullptr) *refused_link = out.refused_link;
+    return false;
+  }
   if (std::fwrite(content.data(), 1, content.size(), out.file) !=
       content.size()) {
     return failed(error, errno);  // `out` removes the temporary file

@@ -30,18 +30,25 @@ struct WholeFilePolicy {
   // Where no temporary file can be made beside the target (a folder that
   // cannot be written), the name is written as it stands.
   bool in_place_without_temporary = false;
-  // An existing file that cannot be opened for writing is refused, as
-  // writing it as it stands would be.
+  // An existing file that this user may not write (access(W_OK): root may
+  // write any) is refused, as writing it as it stands would be.
   bool refuse_unwritable = false;
 };
 
 // A file being written whole. Until `finish_whole_file`, `file` is a
-// temporary file beside `target` (or, as the policy allows, `path` itself
-// opened as it stands, when `temporary` is empty).
+// temporary file beside `target`; or, as the policy allows, when `temporary`
+// is empty, `path` itself opened as it stands (a device) or, for an existing
+// regular file written in place, a stream into memory, so that the old
+// contents can be put back should the new ones not be written whole.
 struct WholeFile {
   std::FILE* file = nullptr;
   std::string temporary;
   std::string target;
+  std::string in_place;  // the regular file written in place from memory
+  char* memory = nullptr;
+  size_t memory_size = 0;
+  // The symbolic link that was refused (see follow_links), when one was.
+  std::string refused_link;
 
   WholeFile() = default;
   // A file not finished is abandoned: the temporary file is removed.
@@ -52,7 +59,9 @@ struct WholeFile {
 
 // Opens `path` to be written whole. When `path` is a symbolic link the
 // file it leads to is replaced (the temporary file goes beside it) and the
-// link is kept; the new file takes an existing file's permission bits, or
+// link is kept, unless the link is one that the system's protected_symlinks
+// rule would not follow: then nothing is opened and the link is named in
+// `refused_link`; the new file takes an existing file's permission bits, or
 // for a new name what the process would create. On failure returns false
 // with the reason in `error`. While the temporary file exists, SIGINT,
 // SIGHUP and SIGTERM remove it (see files/temp_file.h).
@@ -60,13 +69,16 @@ bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
                      WholeFile* out, std::string* error);
 
 // Ends the writing: a temporary file is flushed, synced and renamed to the
-// target; a file written as it stands is flushed and closed. False, with the
-// reason in `error` and any temporary file removed (the target untouched),
-// when any write failed.
+// target; a file written as it stands is flushed and closed; a regular file
+// written in place gets the new contents from memory, and its old contents
+// back if they cannot all be written. False, with the reason in `error` and
+// any temporary file removed (the target untouched), when any write failed.
 bool finish_whole_file(WholeFile* out, std::string* error);
 
-// Writes `content` whole to `path`, refusing what is not a regular file
-// and replacing a file with other links or another owner: the gazetteer
-// tool's way. On failure `path` is untouched and the reason is in `error`.
+// Writes `content` whole to `path`, refusing what is not a regular file or
+// may not be written, and replacing a file with other links or another
+// owner: the gazetteer tool's way. On failure `path` is untouched and the
+// reason is in `error`; a link refused as open_whole_file says is named in
+// `refused_link`.
 bool replace_file(const std::string& path, const std::string& content,
-                  std::string* error);
+                  std::string* error, std::string* refused_link = nullptr);

@@ -1,6 +1,7 @@
 #include "gazetteer_files/gazetteer_build.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -629,6 +630,64 @@ TEST_F(BuildCommand, ALinkedOutputUpdatesItsTargetWithItsMode) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(files(),
             (std::vector<std::string>{"p.csv", "parish.dat", "real.dat"}));
+}
+
+TEST_F(BuildCommand, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another's link";
+  write_file(dir.file("small.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  const LinkOwners owners = link_owners();
+  for (unsigned owner : {owners.other, owners.self}) {
+    SCOPED_TRACE(owner);
+    write_file(dir.file("important.txt"), "important\n");
+    plant_link(dir.file("shared"), "parish.dat", "../important.txt", owner);
+    RunResult r = build("small.csv", "shared/parish.dat");
+    if (owner == owners.self) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(read_file(dir.file("important.txt")),
+                record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err,
+                "shared/parish.dat: not written: the symbolic link "
+                "shared/parish.dat is another user's, in a sticky folder "
+                "that anyone may write\n");
+      EXPECT_EQ(read_file(dir.file("important.txt")), "important\n");
+    }
+    EXPECT_EQ(files_in(dir.file("shared")),
+              std::vector<std::string>{"parish.dat"});
+  }
+}
+
+TEST_F(BuildCommand, AReadOnlyOutputIsRefusedToAllButRoot) {
+  // As the report writer does: a user who may not write the file is refused
+  // even where the folder would let the file be replaced.
+  write_file(dir.file("p.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  const std::string pub = dir.file("pub");
+  ASSERT_EQ(mkdir(pub.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(pub.c_str(), 0777), 0);
+  write_file(pub + "/out.dat", "kept");
+  struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() == 0) {
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(chown((pub + "/out.dat").c_str(), nobody->pw_uid, nobody->pw_gid),
+              0);
+  }
+  ASSERT_EQ(chmod((pub + "/out.dat").c_str(), 0444), 0);
+  chmod(dir.file("p.csv").c_str(), 0644);
+  RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                            {"build", "p.csv", "pub/out.dat"}, true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "pub/out.dat: cannot write: Permission denied\n");
+  EXPECT_EQ(read_file(pub + "/out.dat"), "kept");
+  if (geteuid() != 0) return;
+  // Root may, as with other tools; the file keeps its bits.
+  r = build("p.csv", "pub/out.dat");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(pub + "/out.dat"),
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+  struct stat st;
+  ASSERT_EQ(stat((pub + "/out.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
 TEST_F(BuildCommand, HelpAndWrongCommandLines) {
