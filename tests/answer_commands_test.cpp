@@ -44,6 +44,34 @@ std::vector<std::string> csv_names(const std::string& out) {
   return names;
 }
 
+// PROJ is loaded only for the formats that carry longitude and latitude:
+// the others start without it, as the program does. The loader's own
+// account of the libraries it loads (LD_DEBUG) tells.
+TEST(AnswerCommands, OnlyTheFormatsWithLongitudeAndLatitudeLoadProj) {
+  struct Case {
+    std::vector<std::string> args;
+    bool loads_proj;
+  };
+  const Case cases[] = {
+      {{"--help"}, false},
+      {{"find", "--file", SAMPLE, "BATH"}, false},
+      {{"near", "--file", SAMPLE, "BATH", "5", "--format", "svg"}, false},
+      {{"near", "--file", SAMPLE, "BATH", "5", "--format", "csv"}, true},
+      {{"find", "--file", SAMPLE, "BATH", "--format", "geojson"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    TempDir dir;
+    RunSetup setup;
+    setup.program = VELMORAN_TOOL_BIN;
+    setup.args = c.args;
+    setup.env = {"LD_DEBUG=libs"};
+    RunResult r = run_program(dir.path, "", setup);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find("libproj.so") != std::string::npos, c.loads_proj);
+  }
+}
+
 TEST(AnswerCommands, TenMilesAroundBathInEveryFormat) {
   RunResult text = tool({"near", "BATH", "10"});
   ASSERT_EQ(text.status, 0) << text.err;

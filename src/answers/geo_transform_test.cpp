@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <proj.h>
 
+#include <cmath>
+
+#include "gazetteer/parish.h"
+#include "gazetteer/record.h"
+#include "harness.h"
+
 namespace {
 
 TEST(GeoTransform, GridSquaresLieWhereTheirPlacesAre) {
@@ -117,6 +123,60 @@ TEST(GeoTransform, TheAreaOfUseIsThatOfTheGrid) {
   EXPECT_TRUE(in_area(across, 175, -40));
   EXPECT_TRUE(in_area(across, -175, -40));
   EXPECT_FALSE(in_area(across, 0, -40));
+}
+
+// The default grid's transformation, written out as a pipeline, places
+// every parish of the sample where PROJ's database does: the grid's
+// projection undone, then "OSGB36 to WGS 84 (6)" (EPSG:1314), both looked
+// up by their codes, so that the reference is the same whether or not a
+// grid file of the national grid is installed.
+TEST(GeoTransform, TheDefaultGridsPipelineIsTheDatabasesTransformation) {
+  GeoTransform geo;
+  std::string error;
+  ASSERT_EQ(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error), GridFault::none)
+      << error;
+  PJ_CONTEXT* context = proj_context_create();
+  PJ* unprojected_raw =
+      proj_create_crs_to_crs(context, DEFAULT_GRID_CRS, "EPSG:4277", nullptr);
+  ASSERT_NE(unprojected_raw, nullptr);
+  PJ* unprojected = proj_normalize_for_visualization(context, unprojected_raw);
+  PJ* helmert =
+      proj_create(context, "urn:ogc:def:coordinateOperation:EPSG::1314");
+  ASSERT_NE(unprojected, nullptr);
+  ASSERT_NE(helmert, nullptr);
+  EXPECT_STREQ(proj_get_name(helmert), "OSGB36 to WGS 84 (6)");
+
+  std::string records =
+      read_file(std::string(VELMORAN_SOURCE_DIR) + "/data/parish.dat");
+  ASSERT_GT(records.size(), 1000u * RECORD_SIZE);
+  int compared = 0;
+  double worst = 0;
+  for (size_t at = 0; at + RECORD_SIZE <= records.size(); at += RECORD_SIZE) {
+    Parish p{};
+    decode_record(records.data() + at, &p);
+    if (!p.grid_known) continue;
+    double lon = 0, lat = 0;
+    ASSERT_TRUE(grid_to_lon_lat(geo, p.grid_x, p.grid_y, &lon, &lat, &error))
+        << error;
+    PJ_COORD osgb36 = proj_trans(
+        unprojected, PJ_FWD,
+        proj_coord(p.grid_x * 1000.0 + 500, p.grid_y * 1000.0 + 500, 0, 0));
+    // The database's transformation takes and gives latitude first.
+    PJ_COORD wgs84 = proj_trans(helmert, PJ_FWD,
+                                proj_coord(osgb36.lp.phi, osgb36.lp.lam, 0, 0));
+    double north_m = (lat - wgs84.v[0]) * 111320.0;
+    double east_m =
+        (lon - wgs84.v[1]) * 111320.0 * std::cos(lat * 3.14159265358979 / 180);
+    double off = std::hypot(north_m, east_m);
+    worst = std::max(worst, off);
+    ++compared;
+  }
+  EXPECT_LT(worst, 0.1) << "metres, over " << compared << " positions";
+  EXPECT_GT(compared, 1000);
+  proj_destroy(helmert);
+  proj_destroy(unprojected);
+  proj_destroy(unprojected_raw);
+  proj_context_destroy(context);
 }
 
 }  // namespace

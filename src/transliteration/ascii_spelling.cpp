@@ -1,53 +1,31 @@
 #include "transliteration/ascii_spelling.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <vector>
 
+#include "files/loaded_module.h"
 #include "transliteration/icu_spelling.h"
 
 namespace {
 
 constexpr const char* MODULE_NAME = "velmoran-icu.so";
 
-// The folder of the running program: the module sits beside it in a build
-// tree, and in VELMORAN_MODULE_DIR (relative to it) when installed.
-std::string program_folder() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  std::string folder(path, static_cast<size_t>(length));
-  size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
 bool load(AsciiSpeller* speller) {
   if (speller->transliterator != nullptr) return true;
   if (!speller->load_error.empty()) return false;
-  std::string folder = program_folder();
   std::string tried;
-  for (const std::string& path :
-       {folder + "/" + MODULE_NAME,
-        folder + "/" + VELMORAN_MODULE_DIR + "/" + MODULE_NAME}) {
-    // Kept loaded to the end: ICU's caches stay reachable for the leak
-    // checker, and a second speller finds it at once.
-    speller->module =
-        dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (speller->module != nullptr) break;
-    const char* reason = dlerror();
-    if (!tried.empty()) tried += "; ";
-    tried += reason != nullptr ? reason : path;
-  }
+  speller->module = open_module(MODULE_NAME, &tried);
   if (speller->module == nullptr) {
     speller->load_error = "cannot load the transliteration module: " + tried;
     return false;
   }
   auto open = reinterpret_cast<SpellingOpen>(
-      dlsym(speller->module, "velmoran_spelling_open"));
-  speller->spell_function = dlsym(speller->module, "velmoran_spelling_spell");
-  speller->close_function = dlsym(speller->module, "velmoran_spelling_close");
+      module_symbol(speller->module, "velmoran_spelling_open"));
+  speller->spell_function =
+      module_symbol(speller->module, "velmoran_spelling_spell");
+  speller->close_function =
+      module_symbol(speller->module, "velmoran_spelling_close");
   if (open == nullptr || speller->spell_function == nullptr ||
       speller->close_function == nullptr) {
     speller->load_error =
