@@ -72,6 +72,14 @@ GridFault fault(GridFault kind, const std::string& why, std::string* error) {
   return kind;
 }
 
+GridFault unconvertible(GeoTransformState* state, std::string* error) {
+  return fault(
+      GridFault::unavailable,
+      "cannot convert from it to longitude and latitude: " +
+          proj_reason(state->context, proj_context_errno(state->context)),
+      error);
+}
+
 // The default grid's transformation, as PROJ's database gives it when no
 // grid file is installed (OSGB36 to WGS 84 (6), a Helmert transformation
 // good to about 2 m), written out so that it needs no database: from
@@ -100,13 +108,7 @@ GridFault open_default_grid(GeoTransformState* state, GeoTransform* geo,
   // is missing, whatever the log level: its log goes nowhere instead.
   proj_log_func(state->context, nullptr, [](void*, int, const char*) {});
   state->transform = proj_create(state->context, DEFAULT_GRID_PIPELINE);
-  if (state->transform == nullptr) {
-    return fault(
-        GridFault::unavailable,
-        "cannot convert from it to longitude and latitude: " +
-            proj_reason(state->context, proj_context_errno(state->context)),
-        error);
-  }
+  if (state->transform == nullptr) return unconvertible(state, error);
   geo->grid = DEFAULT_GRID_CRS;
   geo->area = DEFAULT_GRID_AREA;
   return GridFault::none;
@@ -177,13 +179,7 @@ GridFault open_grid(const std::string& grid_crs, GeoTransform* geo,
     state->transform = proj_normalize_for_visualization(state->context, raw);
     proj_destroy(raw);
   }
-  if (state->transform == nullptr) {
-    return fault(
-        GridFault::unavailable,
-        "cannot convert from it to longitude and latitude: " +
-            proj_reason(state->context, proj_context_errno(state->context)),
-        error);
-  }
+  if (state->transform == nullptr) return unconvertible(state, error);
   geo->grid = "EPSG:" + code;
   geo->area = area;
   return GridFault::none;
