@@ -103,11 +103,11 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   AnswerResult result;
   result.answer.kind = AnswerKind::find;
   result.answer.query = query;
-  std::string county = request_choice(request, 0).county;
+  NameChoice choice = request_choice(request, 0);
   std::vector<Parish> matches;
-  if (!read_whole(
-          matching_parishes(reader, request.type, query, county, &matches),
-          path, &result)) {
+  if (!read_whole(matching_parishes(reader, request.type, query, choice.county,
+                                    &matches),
+                  path, &result)) {
     return result;
   }
   result.answered = true;
@@ -116,8 +116,7 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   }
   if (matches.empty()) {
     result.status = AnswerStatus::nothing_found;
-    result.message = "no parish matches " + quoted(query) +
-                     (county.empty() ? "" : " in county " + shown_text(county));
+    result.message = no_match_message(query, choice);
   }
   return result;
 }

@@ -38,13 +38,18 @@ std::string candidate_line(long number, const Parish& parish) {
 
 }  // namespace
 
+std::string no_match_message(const std::string& name,
+                             const NameChoice& choice) {
+  return "no parish matches '" + shown_text(name) + "'" + in_county(choice);
+}
+
 Naming name_one_parish(const std::vector<Parish>& matches,
                        const std::string& name, const NameChoice& choice,
                        Parish* chosen, std::string* message,
                        const char* how_to_choose) {
   std::string what = "'" + shown_text(name) + "'" + in_county(choice);
   if (matches.empty()) {
-    *message = "no parish matches " + what + "\n";
+    *message = no_match_message(name, choice) + "\n";
     return Naming::none;
   }
   long count = static_cast<long>(matches.size());

@@ -22,6 +22,10 @@
 
 enum class Naming { one, none, ambiguous, bad_pick };
 
+// "no parish matches 'NAME'", with " in county CODE" when the choice names
+// a county; without a line feed.
+std::string no_match_message(const std::string& name, const NameChoice& choice);
+
 // How to choose among the candidates of one name.
 constexpr const char* CHOOSE_ONE =
     "Choose one with --county CODE or --pick N.\n";
