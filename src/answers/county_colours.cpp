@@ -23,7 +23,7 @@ uint64_t cell_key(long column, long row) {
 
 std::map<std::string, size_t> colour_counties(
     const std::vector<CountyDot>& dots, double reach) {
-  std::map<std::string, size_t> ids;
+  std::unordered_map<std::string, size_t> ids;
   std::vector<std::string> names;
   for (const CountyDot& d : dots) {
     if (ids.emplace(d.county, names.size()).second) names.push_back(d.county);

@@ -7,6 +7,10 @@
 
 namespace {
 
+// After this many requests in a row without a place the map is full: the
+// rest, farther still, are not tried.
+constexpr size_t MAX_MISSED = 50000;
+
 struct Candidate {
   double x, y;
   TextAnchor anchor;
@@ -59,12 +63,17 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
   if (!requests.empty()) typical = requests.front().size * 4;
   BoxIndex labels(typical);   // labels placed, with their halo
   BoxIndex blocked(typical);  // obstacles
-  BoxIndex dots(typical);     // every dot
+  // Small cells for the dots, which are many: a label's box meets one of
+  // them after a few tests where they crowd.
+  BoxIndex dots(typical / 3);
   for (const MapBox& b : area.obstacles) blocked.add(b);
   for (const MapBox& b : area.dots) dots.add(b);
 
   std::vector<PlacedLabel> placed;
-  for (size_t i = 0; i < requests.size() && placed.size() < area.limit; ++i) {
+  size_t missed = 0;  // requests in a row that found no place
+  for (size_t i = 0;
+       i < requests.size() && placed.size() < area.limit && missed < MAX_MISSED;
+       ++i) {
     const LabelRequest& r = requests[i];
     MapBox own{r.x - r.dot, r.y - r.dot, r.x + r.dot, r.y + r.dot};
     if (!r.force && labels.overlaps(own)) continue;
@@ -104,7 +113,11 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
       best = {i, c.x + dx, c.y + dy, c.anchor, box};
       found = true;
     }
-    if (!found) continue;
+    if (!found) {
+      ++missed;
+      continue;
+    }
+    missed = 0;
     labels.add(best.box);
     placed.push_back(best);
   }

@@ -42,6 +42,7 @@ struct LabelArea {
 // clear (the first, or the one facing away from the crowd), or not at all; a
 // request with `force` (the centre, placed first) is placed in any case, at the
 // first clear place or else moved inside the map. The cost is about one test of
-// the boxes near each place.
+// the boxes near each place; after 50,000 requests in a row without a place
+// the rest are not tried.
 std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
                                       const LabelArea& area);

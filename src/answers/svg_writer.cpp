@@ -512,9 +512,11 @@ std::string answer_svg(const Answer& answer) {
   }
 
   // The dots, a group per colour; each names its parish on hover.
+  std::unordered_map<std::string, size_t> colour_of(colours.begin(),
+                                                    colours.end());
   std::vector<std::vector<const Dot*>> by_colour(PALETTE_SIZE);
   for (const Dot& d : dots) {
-    by_colour[colours[trimmed(d.row->parish.county)]].push_back(&d);
+    by_colour[colour_of[trimmed(d.row->parish.county)]].push_back(&d);
   }
   std::string radius = num(dot, 4);
   for (size_t c = 0; c < PALETTE_SIZE; ++c) {
@@ -543,17 +545,20 @@ std::string answer_svg(const Answer& answer) {
 
   // Names: the centre's first, then the nearest (for find, in list order).
   // A name that occurs twice gets its county, and its map reference too
-  // where that is the same.
-  std::map<std::string, size_t> name_count;
+  // where that is the same. Counted once for each dot, in hash tables: a
+  // whole country's map has a million.
+  std::unordered_map<std::string, unsigned> name_count;
+  std::unordered_map<std::string, unsigned> name_county_count;
+  name_count.reserve(dots.size());
   for (const Dot& d : dots) {
-    ++name_count[trimmed(d.row->parish.name)];
-    ++name_count[trimmed(d.row->parish.name) + "\t" +
-                 trimmed(d.row->parish.county)];
+    std::string name = trimmed(d.row->parish.name);
+    ++name_county_count[name + "\t" + trimmed(d.row->parish.county)];
+    ++name_count[std::move(name)];
   }
   auto label_text = [&](const Parish& parish) {
     std::string name = trimmed(parish.name);
     if (name_count[name] < 2) return name;
-    if (name_count[name + "\t" + trimmed(parish.county)] > 1) {
+    if (name_county_count[name + "\t" + trimmed(parish.county)] > 1) {
       return parish_with_place(parish);
     }
     return name + " (" + trimmed(parish.county) + ")";

@@ -1,5 +1,6 @@
 #include "answers/text_measure.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -27,12 +28,18 @@ double letter_width(unsigned char c) {
 }  // namespace
 
 double text_width(const std::string& text, double size) {
+  // The widths of all bytes, worked out once.
+  static const auto WIDTHS = [] {
+    std::array<double, 256> widths{};
+    for (size_t c = 0; c < widths.size(); ++c) {
+      // A continuation byte of UTF-8 adds nothing to its character.
+      widths[c] =
+          (c & 0xC0) == 0x80 ? 0 : letter_width(static_cast<unsigned char>(c));
+    }
+    return widths;
+  }();
   double ems = 0;
-  for (char byte : text) {
-    unsigned char c = static_cast<unsigned char>(byte);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte of UTF-8
-    ems += letter_width(c);
-  }
+  for (char byte : text) ems += WIDTHS[static_cast<unsigned char>(byte)];
   return ems * size;
 }
 
