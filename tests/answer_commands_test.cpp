@@ -108,6 +108,21 @@ TEST(AnswerCommands, TenMilesAroundBathInEveryFormat) {
   EXPECT_NE(svg.out.find("</svg>"), std::string::npos);
 }
 
+TEST(AnswerCommands, ARadiusOfAnyLengthIsReadWhole) {
+  // 1 and 130 zeros, then e-129: 10 miles, not the first 127 characters'
+  // 1e126 miles that would list the whole gazetteer.
+  RunResult ten = tool({"near", "BATH", "10"});
+  ASSERT_EQ(ten.status, 0) << ten.err;
+  const std::string long_ten = "1" + std::string(130, '0') + "e-129";
+  RunResult r = tool({"near", "BATH", long_ten});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ten.out);
+  // And a long text that is no number is refused, not cut to one.
+  RunResult refused = tool({"near", "BATH", std::string(200, '1') + "x"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+}
+
 TEST(AnswerCommands, SortedAsTheProgramSortsTheSameCentreAndRadius) {
   // Sort by distance on, scrolling off, then Bath and 10 miles; the pauses
   // after the tables take one line each.
