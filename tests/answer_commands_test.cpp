@@ -327,7 +327,7 @@ TEST(AnswerCommands, WrongCommandLinesNameTheirFault) {
 }
 
 TEST(AnswerCommands, EachCommandHasItsHelp) {
-  for (const char* command : {"find", "near", "distance"}) {
+  for (const char* command : {"find", "near", "distance", "build", "check"}) {
     SCOPED_TRACE(command);
     TempDir dir;
     RunResult r =
@@ -337,6 +337,140 @@ TEST(AnswerCommands, EachCommandHasItsHelp) {
         r.out.rfind(std::string("Usage: velmoran-gazetteer ") + command, 0),
         0u);
   }
+}
+
+TEST(AnswerCommands, TheVersionIsTheProjectsOwn) {
+  TempDir dir;
+  RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, {"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "velmoran-gazetteer 1.0\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(AnswerCommands, FormatNamesCountInAnyCase) {
+  RunResult lower = tool({"find", "BATH", "--format", "svg"});
+  for (const char* name : {"SVG", "Svg"}) {
+    RunResult r = tool({"find", "BATH", "--format", name});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, lower.out);
+  }
+  EXPECT_EQ(tool({"find", "BATH", "--format", "GeoJSON"}).status, 0);
+}
+
+// ST 75 64 is the square at 375,164 km; its centre, 375.5,164.5, is 1 km
+// from the centre of Bath's square, ST7464. Ten figures name the metre at
+// 375,000 164,000 m, half a kilometre east and south of it.
+TEST(AnswerCommands, NearAtAMapReferenceMeasuresFromTheCentreOfItsSquare) {
+  struct Case {
+    const char* ref;
+    double km;
+  };
+  const Case cases[] = {
+      {"ST7564", 1.0},  {"ST 75 64", 1.0},
+      {"st 7564", 1.0}, {"ST 7500 6400", std::sqrt(0.5)},
+      {"ST7464", 0.0},  {"ST 745 645", std::sqrt(0.005)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ref);
+    RunResult r =
+        tool({"near", "--at", c.ref, "2", "--km", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json answer = json::parse(r.out);
+    bool bath = false;
+    for (const json& parish : answer["parishes"]) {
+      if (parish["name"] != "BATH") continue;
+      bath = true;
+      EXPECT_NEAR(parish["distance"].get<double>(), c.km, 0.006);
+    }
+    EXPECT_TRUE(bath);
+  }
+}
+
+// Bath's square, ST7464, as latitude and longitude (its centre, 51.3790,
+// -2.3678) is at 0 km from Bath.
+TEST(AnswerCommands, NearAtALatitudeAndLongitudePlacesItOnTheGrid) {
+  RunResult r = tool({"near", "--at", "51.378973,-2.367776", "0.1", "--km",
+                      "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(csv_names(r.out), std::vector<std::string>{"BATH"});
+  EXPECT_NE(r.out.find(",0.00,km,"), std::string::npos) << r.out;
+}
+
+TEST(AnswerCommands, FindNamesLooksUpEveryNameOfAList) {
+  TempDir dir;
+  write_file(dir.file("names.txt"), "Bath\n  wick \n\nNowhere\r\nSt Neots\n");
+  RunResult r = run_program(
+      dir.path, "", VELMORAN_TOOL_BIN,
+      {"find", "--file", SAMPLE, "--names", "names.txt", "--format", "csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velmoran-gazetteer: no parish matches 'NOWHERE'\n");
+  EXPECT_EQ(csv_names(r.out), (std::vector<std::string>{"BATH", "WICK", "WICK",
+                                                        "WICK", "ST NEOTS"}));
+  // Every name matched: status 0; standard input as the list.
+  RunResult all = run_program(dir.path, "Bath\nBox\n", VELMORAN_TOOL_BIN,
+                              {"find", "--file", SAMPLE, "--names", "-"});
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.err, "");
+}
+
+// A query typed with letters outside ASCII finds what the build wrote.
+TEST(AnswerCommands, AQueryIsSpelledInAsciiAsTheBuildSpellsNames) {
+  TempDir dir;
+  write_file(dir.file("places.csv"),
+             "name,county,county2,map_ref,grid_x,grid_y\n"
+             "Ynys M\xC3\xB4n,AGY,WLS,SH4575,245,375\n");
+  RunResult built = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                                {"build", "places.csv", "parish.dat"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.err,
+            "places.csv:2: warning: name \"Ynys M\xC3\xB4n\" written as "
+            "\"YNYS MON\"\n");
+  for (const char* query : {"Ynys M\xC3\xB4n", "YNYS MON", "ynys m\xC3\xB4n"}) {
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                              {"find", query, "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << query << ": " << r.err;
+    EXPECT_EQ(csv_names(r.out), std::vector<std::string>{"YNYS MON"});
+  }
+}
+
+// ICU is loaded only by a text outside ASCII: the dynamic loader's own log
+// names every library it loads.
+TEST(AnswerCommands, OnlyANameOutsideAsciiLoadsIcu) {
+  TempDir dir;
+  RunSetup setup;
+  setup.program = VELMORAN_TOOL_BIN;
+  setup.env = {"LD_DEBUG=files"};
+  setup.args = {"find", "--file", SAMPLE, "BATH"};
+  RunResult ascii = run_program(dir.path, "", setup);
+  EXPECT_EQ(ascii.status, 0);
+  EXPECT_EQ(ascii.err.find("libicu"), std::string::npos);
+  setup.args = {"check", SAMPLE};
+  RunResult check = run_program(dir.path, "", setup);
+  EXPECT_EQ(check.err.find("libicu"), std::string::npos);
+  setup.args = {"find", "--file", SAMPLE, "B\xC3\x84TH"};
+  RunResult other = run_program(dir.path, "", setup);
+  EXPECT_EQ(other.status, 0);
+  EXPECT_NE(other.err.find("velmoran-icu.so"), std::string::npos);
+  EXPECT_NE(other.err.find("libicu"), std::string::npos);
+}
+
+TEST(AnswerCommands, PositionsOutsideTheGridsAreaAreWarnedAboutOnce) {
+  TempDir dir;
+  write_file(dir.file("parish.dat"),
+             record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+                 record_line("FAR", "XXX", "XXX", "", -999, 9999) +
+                 record_line("FARTHER", "XXX", "XXX", "", 9999, -999));
+  RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                            {"find", "--start", "FAR", "--format", "json"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "velmoran-gazetteer: warning: 2 positions lie outside the area of "
+            "use of EPSG:27700 (longitude -9.01 to 2.01, latitude 49.75 to "
+            "61.01): their longitude and latitude may be far from the "
+            "truth\n");
+  RunResult inside = run_program(dir.path, "", VELMORAN_TOOL_BIN,
+                                 {"find", "BATH", "--format", "json"});
+  EXPECT_EQ(inside.err, "");
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include "answers/answer_output.h"
 #include "answers/answer_query.h"
 #include "files/exit_status.h"
+#include "files/file_input.h"
 #include "files/standard_output.h"
+#include "gazetteer_files/gazetteer_build.h"
 #include "map_sources.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -120,13 +123,65 @@ int status_of(AnswerStatus status) {
   return FAULT;
 }
 
+// The names of `path` ("-" for standard input), one a line, without the
+// blanks around them; blank lines are left out. False with the message printed
+// and `status` set when the file cannot be read or holds no name.
+bool names_from_file(const std::string& path, std::vector<std::string>* names,
+                     int* status) {
+  const std::string label = path == "-" ? "standard input" : shown_text(path);
+  FileInput input;
+  if (!read_text_input(path, CSV_LINE_LIMIT, &input)) {
+    *status = report(
+        FAULT, input.long_line > 0
+                   ? label + ":" + std::to_string(input.long_line) +
+                         ": the line is longer than " +
+                         std::to_string(CSV_LINE_LIMIT) + " bytes"
+                   : "--names " + label + ": cannot read: " + input.error);
+    return false;
+  }
+  size_t at = 0;
+  const std::string& text = input.content;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Blanks around a name are no part of it.
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos) {
+      names->push_back(
+          line.substr(first, line.find_last_not_of(" \t") - first + 1));
+    }
+    at = end + 1;
+  }
+  if (names->empty()) {
+    *status =
+        report(WRONG_COMMAND_LINE, "--names " + label + ": no name in it");
+    return false;
+  }
+  return true;
+}
+
 int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
   AnswerRequest request;
   request.kind = kind;
-  request.names.push_back(options.operands[0]);
-  if (kind == AnswerKind::near) request.radius = options.operands[1];
-  if (kind == AnswerKind::distance)
-    request.names.push_back(options.operands[1]);
+  request.at = options.at;
+  request.grid = options.grid;
+  if (!options.names_file.empty()) {
+    request.name_list = true;
+    int status = FOUND;
+    if (!names_from_file(options.names_file, &request.names, &status)) {
+      return status;
+    }
+  } else if (!options.at.empty()) {
+    request.radius = options.operands[0];
+  } else {
+    request.names.push_back(options.operands[0]);
+    if (kind == AnswerKind::near) request.radius = options.operands[1];
+    if (kind == AnswerKind::distance) {
+      request.names.push_back(options.operands[1]);
+    }
+  }
   request.type = options.type;
   size_t choices = std::max(options.counties.size(), options.picks.size());
   for (size_t i = 0; i < choices; ++i) {

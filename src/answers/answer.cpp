@@ -54,6 +54,20 @@ bool locate_answer(const GeoTransform& geo, Answer* answer,
       !locate(geo, answer->centre, &answer->centre_position, error)) {
     return false;
   }
+  if (answer->has_reference) {
+    LonLat& at = answer->reference_position;
+    if (answer->reference.from_map_reference) {
+      if (!point_to_lon_lat(geo, answer->reference.point.x_km,
+                            answer->reference.point.y_km, &at.lon, &at.lat,
+                            error)) {
+        return false;
+      }
+    } else {
+      at.lon = answer->reference.lon;
+      at.lat = answer->reference.lat;
+    }
+    at.known = true;
+  }
   // A position outside the grid's area of use converts, but to a place
   // that may be far from the truth: said once, with how many.
   long outside = 0;

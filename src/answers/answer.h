@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answers/centre_reference.h"
 #include "answers/coast_outline.h"
 #include "answers/county_names.h"
 #include "answers/geo_transform.h"
@@ -28,6 +29,7 @@ struct AnswerRow {
   bool has_distance = false;
   double distance_km = 0;
   LonLat position;
+  size_t query = 0;  // find --names: the name it matched, in Answer::queries
 };
 
 // What a map draws besides the answer, found by the caller.
@@ -50,6 +52,14 @@ struct Answer {
   bool has_centre = false;
   Parish centre{};
   LonLat centre_position;
+  // near --at: the position measured from, in place of a centre parish.
+  bool has_reference = false;
+  CentreReference reference;
+  LonLat reference_position;
+  // find --names: every name asked for, upper-cased, in the order given
+  // (the first is also `query`), and those that matched nothing.
+  std::vector<std::string> queries;
+  std::vector<std::string> unmatched;
   double radius_km = 0;         // near only
   Unit unit = Unit::miles;      // distances are held in km, written in this
   std::vector<AnswerRow> rows;  // in the order listed

@@ -9,6 +9,7 @@
 #include "answers/parish_naming.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
+#include "gazetteer/gazetteer_shape.h"
 #include "gazetteer/grid_distance.h"
 #include "texts/shown_text.h"
 
@@ -35,23 +36,40 @@ bool read_whole(const ReadResult& read, const std::string& path,
   return false;
 }
 
-// The names upper-cased, or the first that is wrong.
-bool checked_values(const AnswerRequest& request,
-                    std::vector<std::string>* queries, double* radius,
+// The values of a question as the search takes them.
+struct CheckedValues {
+  std::vector<std::string> queries;  // the names, spelled and upper-cased
+  double radius = 0;
+  bool has_reference = false;
+  CentreReference reference;
+};
+
+// The names upper-cased and the radius and reference read, or the first
+// that is wrong.
+bool checked_values(const AnswerRequest& request, CheckedValues* values,
                     AnswerResult* result) {
   std::string message;
+  AsciiSpeller speller;  // one for all the names of a list
   for (const std::string& name : request.names) {
     std::string query;
-    if (!name_query(name, &query, &message)) {
+    if (!name_query(name, &query, &message, &speller)) {
       *result = failed(AnswerStatus::wrong_value, message);
       return false;
     }
-    queries->push_back(query);
+    values->queries.push_back(query);
   }
   if (request.kind == AnswerKind::near &&
-      !radius_km(request.radius, request.unit, radius, &message)) {
+      !radius_km(request.radius, request.unit, &values->radius, &message)) {
     *result = failed(AnswerStatus::wrong_value, message);
     return false;
+  }
+  if (request.kind == AnswerKind::near && !request.at.empty()) {
+    if (!read_centre_reference(request.at, request.grid, &values->reference,
+                               &message)) {
+      *result = failed(AnswerStatus::wrong_value, message);
+      return false;
+    }
+    values->has_reference = true;
   }
   return true;
 }
@@ -99,49 +117,64 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
 
 AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
                          const AnswerRequest& request,
-                         const std::string& query) {
+                         const std::vector<std::string>& queries) {
   AnswerResult result;
-  result.answer.kind = AnswerKind::find;
-  result.answer.query = query;
+  Answer& answer = result.answer;
+  answer.kind = AnswerKind::find;
+  answer.query = queries[0];
+  if (request.name_list) answer.queries = queries;
   NameChoice choice = request_choice(request, 0);
   std::vector<Parish> matches;
-  if (!read_whole(matching_parishes(reader, request.type, query, choice.county,
-                                    &matches),
-                  path, &result)) {
-    return result;
+  for (size_t q = 0; q < queries.size(); ++q) {
+    if (!read_whole(matching_parishes(reader, request.type, queries[q],
+                                      choice.county, &matches),
+                    path, &result)) {
+      return result;
+    }
+    for (const Parish& parish : matches) {
+      answer.rows.push_back({parish, false, 0, {}, q});
+    }
+    if (matches.empty()) {
+      answer.unmatched.push_back(queries[q]);
+      result.status = AnswerStatus::nothing_found;
+      result.message += no_match_message(queries[q], choice) +
+                        (request.name_list ? "\n" : "");
+    }
   }
   result.answered = true;
-  for (const Parish& parish : matches) {
-    result.answer.rows.push_back({parish, false, 0, {}});
-  }
-  if (matches.empty()) {
-    result.status = AnswerStatus::nothing_found;
-    result.message = no_match_message(query, choice);
-  }
   return result;
 }
 
 AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
                          const AnswerRequest& request, const std::string& query,
-                         double radius) {
+                         double radius, const CentreReference* reference) {
   AnswerResult result;
   Answer& answer = result.answer;
   answer.kind = AnswerKind::near;
   answer.unit = request.unit;
   answer.query = query;
   answer.radius_km = radius;
-  if (!named_parish(reader, path, request, query, 0, &answer.centre, &result)) {
-    return result;
-  }
-  answer.has_centre = true;
   std::vector<Parish> parishes;
   std::vector<double> distances;
-  ReadResult read = scan_radius(reader, answer.centre, radius,
-                                [&](const Parish& parish, double km) {
-                                  parishes.push_back(parish);
-                                  distances.push_back(km);
-                                  return true;
-                                });
+  auto keep = [&](const Parish& parish, double km) {
+    parishes.push_back(parish);
+    distances.push_back(km);
+    return true;
+  };
+  ReadResult read;
+  if (reference != nullptr) {
+    answer.has_reference = true;
+    answer.reference = *reference;
+    answer.query = reference->given;
+    read = scan_radius_around(reader, reference->point, radius, keep);
+  } else {
+    if (!named_parish(reader, path, request, query, 0, &answer.centre,
+                      &result)) {
+      return result;
+    }
+    answer.has_centre = true;
+    read = scan_radius(reader, answer.centre, radius, keep);
+  }
   if (!read_whole(read, path, &result)) return result;
   if (request.sorted && !sort_list_by_distance(&parishes, &distances)) {
     return no_memory();
@@ -214,15 +247,22 @@ AnswerResult distance_answer(GazetteerReader* reader, const std::string& path,
 
 AnswerResult checked_answer(GazetteerReader* reader, const std::string& path,
                             const AnswerRequest& request,
-                            const std::vector<std::string>& queries,
-                            double radius) {
+                            const CheckedValues& values) {
+  // A damaged file would give rows cut from the wrong places.
+  GazetteerShape shape = gazetteer_shape(reader, shown_text(path));
+  if (shape.fault != ShapeFault::none) {
+    return failed(AnswerStatus::file_fault, shape.message);
+  }
+  const std::vector<std::string>& queries = values.queries;
   AnswerResult result = no_memory();
   switch (request.kind) {
     case AnswerKind::find:
-      result = find_answer(reader, path, request, queries[0]);
+      result = find_answer(reader, path, request, queries);
       break;
     case AnswerKind::near:
-      result = near_answer(reader, path, request, queries[0], radius);
+      result = near_answer(reader, path, request,
+                           queries.empty() ? "" : queries[0], values.radius,
+                           values.has_reference ? &values.reference : nullptr);
       break;
     case AnswerKind::distance:
       result = distance_answer(reader, path, request, queries);
@@ -233,10 +273,19 @@ AnswerResult checked_answer(GazetteerReader* reader, const std::string& path,
 }
 
 bool enough_names(const AnswerRequest& request, AnswerResult* result) {
-  size_t needed = request.kind == AnswerKind::distance ? 2 : 1;
-  if (request.names.size() == needed) return true;
+  size_t needed = request.kind == AnswerKind::distance                      ? 2
+                  : request.kind == AnswerKind::near && !request.at.empty() ? 0
+                                                                            : 1;
+  if (request.names.size() == needed ||
+      (request.name_list && request.kind == AnswerKind::find &&
+       !request.names.empty())) {
+    return true;
+  }
   *result = failed(AnswerStatus::wrong_value,
-                   needed == 1 ? "one NAME is needed" : "two NAMEs are needed");
+                   request.name_list ? "no name in the list of names"
+                   : needed == 0     ? "no NAME with a position to measure from"
+                   : needed == 1     ? "one NAME is needed"
+                                     : "two NAMEs are needed");
   return false;
 }
 
@@ -255,15 +304,12 @@ AnswerResult answer_query(const std::string& path,
 AnswerResult answer_query_in(GazetteerReader* reader, const std::string& path,
                              const AnswerRequest& request) {
   AnswerResult result;
-  std::vector<std::string> queries;
-  double radius = 0;
+  CheckedValues values;
   if (!enough_names(request, &result) ||
-      !checked_values(request, &queries, &radius, &result)) {
+      !checked_values(request, &values, &result)) {
     return result;
   }
-  if (reader != nullptr) {
-    return checked_answer(reader, path, request, queries, radius);
-  }
+  if (reader != nullptr) return checked_answer(reader, path, request, values);
   GazetteerReader opened_reader;
   errno = 0;
   OpenStatus opened = open_gazetteer(&opened_reader, path.c_str());
@@ -274,5 +320,5 @@ AnswerResult answer_query_in(GazetteerReader* reader, const std::string& path,
         path + ": cannot open the gazetteer: " +
             (errno != 0 ? std::strerror(errno) : "not a regular file"));
   }
-  return checked_answer(&opened_reader, path, request, queries, radius);
+  return checked_answer(&opened_reader, path, request, values);
 }

@@ -23,6 +23,14 @@ struct AnswerRequest {
   // name, and none means any parish of the name.
   std::vector<NameChoice> choices;
   std::string radius;  // near only, as given
+  // near: a position to measure from in place of the name (a map reference
+  // or latitude,longitude, see centre_reference.h), and the grid that a
+  // latitude,longitude is placed on (the default grid when empty).
+  std::string at;
+  std::string grid;
+  // find: every name of `names` is looked up (one or more), each row
+  // saying which name it matched.
+  bool name_list = false;
   Unit unit = Unit::miles;
   bool sorted = false;  // near only: nearest first
 };
@@ -34,7 +42,7 @@ enum class AnswerStatus {
   bad_pick,          // a pick number beyond the matches
   no_grid_position,  // a named parish has no grid position to measure from
   file_fault,        // the gazetteer cannot be opened or read, or no memory
-  wrong_value,       // a name or the radius is not acceptable
+  wrong_value,       // a name, the radius or a reference is not acceptable
 };
 
 struct AnswerResult {
@@ -54,8 +62,10 @@ struct AnswerResult {
 // The choice that goes with name number `index` (from 0).
 NameChoice request_choice(const AnswerRequest& request, size_t index);
 
-// Checks the request's values, opens the gazetteer at `path` and answers.
-// A wrong value is found before the file is opened.
+// Checks the request's values, opens the gazetteer at `path`, looks at its
+// size and first and last records (a file that is not a whole number of
+// records ending in CR LF is a file fault) and answers. A wrong value is
+// found before the file is opened.
 AnswerResult answer_query(const std::string& path,
                           const AnswerRequest& request);
 

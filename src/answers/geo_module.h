@@ -20,6 +20,11 @@ struct GeoFunctions {
   bool (*to_lon_lat)(const GeoTransformState* state, int32_t grid_x,
                      int32_t grid_y, double* lon, double* lat,
                      std::string* error);
+  bool (*point_to_lon_lat)(const GeoTransformState* state, double x_km,
+                           double y_km, double* lon, double* lat,
+                           std::string* error);
+  bool (*to_grid)(const GeoTransformState* state, double lon, double lat,
+                  double* x_km, double* y_km, std::string* error);
 };
 
 // The one entry point of the module, found by its name GEO_MODULE_SYMBOL.

@@ -63,3 +63,25 @@ bool grid_to_lon_lat(const GeoTransform& geo, int32_t grid_x, int32_t grid_y,
   return geo_functions(&unused)->to_lon_lat(geo.state, grid_x, grid_y, lon, lat,
                                             error);
 }
+
+bool point_to_lon_lat(const GeoTransform& geo, double x_km, double y_km,
+                      double* lon, double* lat, std::string* error) {
+  if (geo.state == nullptr) {
+    *error = "no grid conversion is open";
+    return false;
+  }
+  std::string unused;
+  return geo_functions(&unused)->point_to_lon_lat(geo.state, x_km, y_km, lon,
+                                                  lat, error);
+}
+
+bool lon_lat_to_grid(const GeoTransform& geo, double lon, double lat,
+                     double* x_km, double* y_km, std::string* error) {
+  if (geo.state == nullptr) {
+    *error = "no grid conversion is open";
+    return false;
+  }
+  std::string unused;
+  return geo_functions(&unused)->to_grid(geo.state, lon, lat, x_km, y_km,
+                                         error);
+}

@@ -58,6 +58,16 @@ enum class GridFault {
 GridFault open_geo_transform(const std::string& grid_crs, GeoTransform* geo,
                              std::string* error);
 
+// The longitude and latitude of the point `x_km`, `y_km` of the grid.
+bool point_to_lon_lat(const GeoTransform& geo, double x_km, double y_km,
+                      double* lon, double* lat, std::string* error);
+
+// The grid position in kilometres (not rounded) of the longitude and
+// latitude `lon`, `lat` in degrees: the inverse of the conversion above.
+// Returns false with the reason in `error` when it cannot be converted.
+bool lon_lat_to_grid(const GeoTransform& geo, double lon, double lat,
+                     double* x_km, double* y_km, std::string* error);
+
 // True when the longitude and latitude lie in `area`, or it is not known.
 bool in_area(const AreaOfUse& area, double lon, double lat);
 

@@ -185,23 +185,19 @@ GridFault open_grid(const std::string& grid_crs, GeoTransform* geo,
   return GridFault::none;
 }
 
-bool to_lon_lat(const GeoTransformState* state, int32_t grid_x, int32_t grid_y,
-                double* lon, double* lat, std::string* error) {
+bool point_to_lon_lat(const GeoTransformState* state, double x_km,
+                      double y_km, double* lon, double* lat,
+                      std::string* error) {
   if (state->transform == nullptr) {
     *error = "no grid conversion is open";
     return false;
   }
-  // A gazetteer position names a kilometre square; its centre stands for
-  // the parish.
-  PJ_COORD grid = proj_coord(grid_x * METRES_PER_KM + METRES_PER_KM / 2,
-                             grid_y * METRES_PER_KM + METRES_PER_KM / 2, 0, 0);
+  PJ_COORD grid = proj_coord(x_km * METRES_PER_KM, y_km * METRES_PER_KM, 0, 0);
   proj_errno_reset(state->transform);
   PJ_COORD out = proj_trans(state->transform, PJ_FWD, grid);
   int code = proj_errno(state->transform);
   if (code != 0 || out.lp.lam == HUGE_VAL || out.lp.phi == HUGE_VAL) {
-    *error = "grid position " + std::to_string(grid_x) + "," +
-             std::to_string(grid_y) +
-             " cannot be converted: " + proj_reason(state->context, code);
+    *error = "cannot be converted: " + proj_reason(state->context, code);
     return false;
   }
   *lon = out.lp.lam;
@@ -209,9 +205,42 @@ bool to_lon_lat(const GeoTransformState* state, int32_t grid_x, int32_t grid_y,
   return true;
 }
 
+bool to_lon_lat(const GeoTransformState* state, int32_t grid_x, int32_t grid_y,
+                double* lon, double* lat, std::string* error) {
+  // A gazetteer position names a kilometre square; its centre stands for
+  // the parish.
+  if (point_to_lon_lat(state, grid_x + 0.5, grid_y + 0.5, lon, lat, error)) {
+    return true;
+  }
+  if (state->transform != nullptr) {
+    *error = "grid position " + std::to_string(grid_x) + "," +
+             std::to_string(grid_y) + " " + *error;
+  }
+  return false;
+}
+
+bool to_grid(const GeoTransformState* state, double lon, double lat,
+             double* x_km, double* y_km, std::string* error) {
+  if (state->transform == nullptr) {
+    *error = "no grid conversion is open";
+    return false;
+  }
+  proj_errno_reset(state->transform);
+  PJ_COORD out = proj_trans(state->transform, PJ_INV, proj_coord(lon, lat, 0, 0));
+  int code = proj_errno(state->transform);
+  if (code != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y)) {
+    *error = "cannot be placed on the grid: " + proj_reason(state->context, code);
+    return false;
+  }
+  *x_km = out.xy.x / METRES_PER_KM;
+  *y_km = out.xy.y / METRES_PER_KM;
+  return true;
+}
+
 }  // namespace
 
 extern "C" const GeoFunctions* velmoran_geo_functions() {
-  static const GeoFunctions functions = {open_grid, release, to_lon_lat};
+  static const GeoFunctions functions = {open_grid, release, to_lon_lat,
+                                         point_to_lon_lat, to_grid};
   return &functions;
 }

@@ -5,28 +5,30 @@
 
 #include "gazetteer/record.h"
 
-ReadResult scan_radius(GazetteerReader* reader, const Parish& centre,
-                       double radius, const NearSink& sink) {
-  // The coordinates are read from the raw record first, y only for a parish
-  // inside the radius's band of x: only a parish within the radius is
-  // decoded whole. The test and the distance are those of within_radius and
-  // grid_distance, worked out here once.
-  const int64_t cx = centre.grid_x;
-  const int64_t cy = centre.grid_y;
+namespace {
+
+// The scan around (cx, cy) in the frame of the records' coordinates. The
+// coordinates are read from the raw record first, y only for a parish
+// inside the radius's band of x: only a parish within the radius is decoded
+// whole. The test and the distance are those of within_radius and
+// grid_distance (within_radius_of_point and distance_to_point), worked out
+// here once.
+ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
+                       double cy, double radius, const NearSink& sink) {
   Parish working;
   return scan_batches(reader, [&](const char* bytes, long length) {
     // No parish lies within any radius of a centre without a position; the
     // file is still read to its end, as every scan reads it.
-    if (!centre.grid_known) return true;
+    if (!centre_known) return true;
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       const char* record = bytes + offset;
       int32_t x;
       if (!decode_coordinate(record + GRID_X_OFFSET, &x)) continue;
-      double dx = std::fabs(static_cast<double>(x - cx));
+      double dx = std::fabs(x - cx);
       if (dx > radius) continue;
       int32_t y;
       if (!decode_coordinate(record + GRID_Y_OFFSET, &y)) continue;
-      double dy = std::fabs(static_cast<double>(y - cy));
+      double dy = std::fabs(y - cy);
       if (dy > radius) continue;
       double distance = std::sqrt(dx * dx + dy * dy);
       if (!(distance <= radius)) continue;
@@ -35,4 +37,22 @@ ReadResult scan_radius(GazetteerReader* reader, const Parish& centre,
     }
     return true;
   });
+}
+
+}  // namespace
+
+ReadResult scan_radius(GazetteerReader* reader, const Parish& centre,
+                       double radius, const NearSink& sink) {
+  // Whole kilometres as doubles: the differences are exact.
+  return scan_around(reader, centre.grid_known, centre.grid_x, centre.grid_y,
+                     radius, sink);
+}
+
+ReadResult scan_radius_around(GazetteerReader* reader, GridPoint point,
+                              double radius, const NearSink& sink) {
+  // Each parish stands at the centre of its square: measuring from the
+  // point is measuring from half a square south-west of it to the records'
+  // own coordinates.
+  return scan_around(reader, true, point.x_km - SQUARE_CENTRE_KM,
+                     point.y_km - SQUARE_CENTRE_KM, radius, sink);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gazetteer/gazetteer_reader.h"
+#include "gazetteer/grid_distance.h"
 #include "gazetteer/parish.h"
 
 // Gets a parish within the radius and its distance in km; returns false to
@@ -18,3 +19,8 @@ using NearSink = std::function<bool(const Parish&, double distance_km)>;
 [[nodiscard]] ReadResult scan_radius(GazetteerReader* reader,
                                      const Parish& centre, double radius,
                                      const NearSink& sink);
+
+// The same around a point of the grid in place of a parish.
+[[nodiscard]] ReadResult scan_radius_around(GazetteerReader* reader,
+                                            GridPoint point, double radius,
+                                            const NearSink& sink);

@@ -57,6 +57,34 @@ TEST(RadiusScan, HandsOnEveryParishWithinTheRadiusInFileOrder) {
   }
 }
 
+// Around a point, each parish stands at the centre of its square: the point
+// (0.5, 10.5) is the centre of P100's square.
+TEST(RadiusScan, AroundAPointMeasuresToTheCentresOfTheSquares) {
+  struct Case {
+    GridPoint point;
+    double radius;
+    long found;
+    double first;
+  } cases[] = {{{0.5, 10.5}, 0.5, 1, 0.0}, {{0.5, 10.5}, 1, 2, 0.0},
+               {{0.5, 10.5}, 20, 21, 0.0}, {{-1.5, 10.5}, 2, 1, 2.0},
+               {{0.5, 13.5}, 3, 1, 3.0},   {{0.5, 13.5}, 2.99, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.point.x_km << "," << c.point.y_km << " r " << c.radius);
+    GazetteerFixture fixture(line_of_parishes());
+    ASSERT_TRUE(fixture.opened);
+    std::vector<double> distances;
+    ReadResult read = scan_radius_around(&fixture.reader, c.point, c.radius,
+                                         [&](const Parish&, double d) {
+                                           distances.push_back(d);
+                                           return true;
+                                         });
+    EXPECT_TRUE(read.ok());
+    ASSERT_EQ(static_cast<long>(distances.size()), c.found);
+    if (c.found > 0) EXPECT_DOUBLE_EQ(distances[0], c.first);
+  }
+}
+
 TEST(RadiusScan, StopsAfterTheParishWhoseAnswerIsFalse) {
   GazetteerFixture fixture(line_of_parishes());
   int seen = 0;

@@ -40,25 +40,29 @@ OpenStatus open_gazetteer(GazetteerReader* reader, const char* path) {
   if (fd < 0) return OpenStatus::missing;
   reader->fd_ = fd;
   struct stat st;
-  reader->record_count_ = ::fstat(fd, &st) == 0 && st.st_size > 0
-                              ? static_cast<long>(st.st_size / RECORD_SIZE)
-                              : 0;
+  reader->size_ = ::fstat(fd, &st) == 0 && st.st_size > 0
+                      ? static_cast<long long>(st.st_size)
+                      : 0;
+  reader->record_count_ = static_cast<long>(reader->size_ / RECORD_SIZE);
   reader->batch_.reset(new (std::nothrow) char[READ_BATCH_BYTES]);
   if (!reader->batch_) return OpenStatus::no_memory;
   return OpenStatus::opened;
 }
 
+RecordRead read_record_bytes(GazetteerReader* reader, long index,
+                             char* record) {
+  RecordRead result;
+  result.whole = index >= 0 &&
+                 pread_fully(reader->fd_, record, RECORD_SIZE,
+                             index * RECORD_SIZE, &result.error) == RECORD_SIZE;
+  return result;
+}
+
 RecordRead read_record(GazetteerReader* reader, long index, Parish* parish) {
   ++reader->records_read_;
-  RecordRead result;
   char record[RECORD_SIZE];
-  if (index < 0 ||
-      pread_fully(reader->fd_, record, RECORD_SIZE, index * RECORD_SIZE,
-                  &result.error) != RECORD_SIZE) {
-    return result;
-  }
-  decode_record(record, parish);
-  result.whole = true;
+  RecordRead result = read_record_bytes(reader, index, record);
+  if (result.whole) decode_record(record, parish);
   return result;
 }
 

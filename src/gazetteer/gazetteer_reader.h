@@ -44,6 +44,11 @@ OpenStatus open_gazetteer(GazetteerReader* reader,
 [[nodiscard]] RecordRead read_record(GazetteerReader* reader, long index,
                                      Parish* parish);
 
+// Reads the RECORD_SIZE bytes of record `index` as they stand, line end
+// included, into `record`; not whole when fewer arrive.
+[[nodiscard]] RecordRead read_record_bytes(GazetteerReader* reader, long index,
+                                           char* record);
+
 // Hands the file from its start to its end to `on_batch` in reads of up to
 // READ_BATCH_BYTES (whole records only); a torn last record is not handed
 // on. A failing read ends the scan as the end of the file does.
@@ -60,15 +65,19 @@ class GazetteerReader {
 
   // Whole records: the size at opening divided by RECORD_SIZE.
   long record_count() const { return record_count_; }
+  // Bytes at opening.
+  long long size() const { return size_; }
 
  private:
   friend OpenStatus open_gazetteer(GazetteerReader*, const char*);
   friend RecordRead read_record(GazetteerReader*, long, Parish*);
+  friend RecordRead read_record_bytes(GazetteerReader*, long, char*);
   friend ReadResult scan_batches(GazetteerReader*, const BatchSink&);
   friend struct GazetteerReaderTesting;  // gazetteer_reader_testing.h
 
   int fd_ = -1;
   long record_count_ = 0;
+  long long size_ = 0;
   std::unique_ptr<char[]> batch_;  // READ_BATCH_BYTES, for the scans
   long records_read_ = 0;          // read_record calls, for the tests
 };

@@ -22,3 +22,29 @@ bool within_radius(const Parish& candidate, const Parish& centre,
   if (dy > radius) return false;
   return grid_distance(candidate, centre) <= radius;
 }
+
+namespace {
+
+double x_offset(const Parish& parish, GridPoint point) {
+  return std::fabs(parish.grid_x + SQUARE_CENTRE_KM - point.x_km);
+}
+
+double y_offset(const Parish& parish, GridPoint point) {
+  return std::fabs(parish.grid_y + SQUARE_CENTRE_KM - point.y_km);
+}
+
+}  // namespace
+
+double distance_to_point(const Parish& parish, GridPoint point) {
+  double dx = x_offset(parish, point);
+  double dy = y_offset(parish, point);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+bool within_radius_of_point(const Parish& candidate, GridPoint point,
+                            double radius) {
+  if (!candidate.grid_known) return false;
+  if (x_offset(candidate, point) > radius) return false;
+  if (y_offset(candidate, point) > radius) return false;
+  return distance_to_point(candidate, point) <= radius;
+}

@@ -1,0 +1,202 @@
+// Every fault of a command line, a gazetteer or a list of names that the
+// tool refuses, as a user meets it: one table of what is given, the message
+// that says what is wrong, and the exit status, run on copies of the sample
+// and of files damaged the ways files are damaged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+const std::string DATA = std::string(VELMORAN_SOURCE_DIR) + "/data/";
+
+// The sample as parish.dat, and beside it: the sample with LF line ends
+// (66-byte records), the first 67 of its records with LF line ends (a size
+// that is a whole number of 67-byte records by chance), the sample cut
+// short, an empty file, the Chapman list, and lists of names.
+class ToolBadInput : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    std::string sample = read_file(DATA + "parish.dat");
+    write_file(dir.file("parish.dat"), sample);
+    std::string lf;
+    for (size_t at = 0; at < sample.size(); at += 67) {
+      lf += sample.substr(at, 65) + "\n";
+    }
+    write_file(dir.file("lf.dat"), lf);
+    write_file(dir.file("lf67.dat"), lf.substr(0, 67 * 66));
+    write_file(dir.file("torn.dat"), sample.substr(0, sample.size() - 10));
+    write_file(dir.file("empty.dat"), "");
+    write_file(dir.file("chapman.txt"), read_file(DATA + "chapman.txt"));
+    write_file(dir.file("blank.txt"), "\n  \n\r\n");
+  }
+  RunResult tool(const std::vector<std::string>& args) {
+    return run_program(dir.path, "", VELMORAN_TOOL_BIN, args);
+  }
+};
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string message;  // the start of standard error
+  int status;
+};
+
+const std::string TOOL = "velmoran-gazetteer: ";
+const std::string BAD_REFERENCE =
+    ": not a map reference of 4, 6, 8 or 10 figures (ST7564, ST 75 64, ST "
+    "7500 6400) nor a latitude,longitude in degrees with decimal points "
+    "(51.38,-2.36)\n";
+const std::string MALFORMED_GRID =
+    ": not a grid: give its EPSG code as EPSG:NNNN, such as EPSG:27700\n";
+
+TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
+  const BadCase cases[] = {
+      // A radius that is no distance, whatever its sign.
+      {{"near", "BATH", "-5"},
+       TOOL + "RADIUS '-5': not a distance greater than 0\n",
+       2},
+      {{"near", "BATH", "-0.5", "--km"},
+       TOOL + "RADIUS '-0.5': not a distance greater than 0\n",
+       2},
+      {{"near", "BATH", "0"},
+       TOOL + "RADIUS '0': not a distance greater than 0\n",
+       2},
+      {{"near", "--at", "ST7564", "-.5"},
+       TOOL + "RADIUS '-.5': not a distance greater than 0\n",
+       2},
+      // Grids, in every format.
+      {{"find", "BATH", "--grid", "EPSG:99999"},
+       TOOL + "--grid EPSG:99999: no coordinate system has this EPSG code\n",
+       2},
+      {{"find", "BATH", "--grid", "27700", "--format", "csv"},
+       TOOL + "--grid 27700" + MALFORMED_GRID,
+       2},
+      {{"find", "BATH", "--grid", "EPSG:27700;rm", "--format", "svg"},
+       TOOL + "--grid EPSG:27700;rm" + MALFORMED_GRID,
+       2},
+      {{"find", "BATH", "--grid", "EPSG:4326", "--format", "json"},
+       TOOL + "--grid EPSG:4326: WGS 84 is not a projected coordinate system "
+              "(it has no eastings and northings)\n",
+       2},
+      {{"near", "BATH", "5", "--grid", "EPSG:2272"},
+       TOOL + "--grid EPSG:2272: NAD83 / Pennsylvania South (ftUS) measures "
+              "in US survey foot, not in metres (the gazetteer's positions "
+              "are kilometres)\n",
+       2},
+      // Two kinds of search.
+      {{"find", "--exact", "--substring", "BATH"},
+       TOOL + "find: --exact and --substring: give one kind of search\n",
+       2},
+      {{"near", "BATH", "5", "--soundex", "--start"},
+       TOOL + "near: --soundex and --start: give one kind of search\n",
+       2},
+      {{"find", "--format", "kml", "BATH"},
+       TOOL + "find: --format 'kml': not one of ",
+       2},
+      // Both names of a distance at fault, each said.
+      {{"distance", "WICK", "ACTON"},
+       TOOL + "'WICK' matches 3 parishes:\n"
+              "    1  WICK  CAI (SCT)  ND3650\n"
+              "    2  WICK  GLA (WLS)  SS9272\n"
+              "    3  WICK  GLS (ENG)  ST7072\n"
+              "'ACTON' matches 2 parishes:\n"
+              "    1  ACTON  MDX (ENG)  TQ1980\n"
+              "    2  ACTON  SAL (ENG)  SO3184\n"
+              "Choose with --county CODE or --pick N: given once, it serves "
+              "both names;\n"
+              "given twice, the first serves 'WICK' and the second 'ACTON'.\n",
+       2},
+      {{"distance", "NOWHERE", "ACTON"},
+       TOOL + "no parish matches 'NOWHERE'\n'ACTON' matches 2 parishes:\n",
+       2},
+      {{"distance", "NOWHERE", "ELSEWHERE"},
+       TOOL + "no parish matches 'NOWHERE'\nno parish matches 'ELSEWHERE'\n",
+       1},
+      // Damaged files, refused before any search.
+      {{"find", "BATH", "--file", "lf.dat"},
+       TOOL + "lf.dat has 368940 bytes, not a whole number of 67-byte "
+              "records; try velmoran-gazetteer check lf.dat\n",
+       1},
+      {{"near", "BATH", "5", "--file", "lf67.dat"},
+       TOOL + "lf67.dat: its first record does not end in CR LF, as every "
+              "67-byte record of a gazetteer does; try velmoran-gazetteer "
+              "check lf67.dat\n",
+       1},
+      {{"distance", "BATH", "BOX", "--file", "torn.dat"},
+       TOOL + "torn.dat has 374520 bytes, not a whole number of 67-byte "
+              "records; try velmoran-gazetteer check torn.dat\n",
+       1},
+      {{"find", "BATH", "--file", "chapman.txt"}, TOOL + "chapman.txt has ", 1},
+      {{"find", "BATH", "--file", "empty.dat"},
+       TOOL + "empty.dat is empty: it holds no parish to find\n",
+       1},
+      // Names.
+      {{"find", "B\xC4TH"}, TOOL + "NAME 'B\xC4TH' is not UTF-8\n", 2},
+      {{"find", "BATH \xE2\x98\x83"},
+       TOOL + "NAME 'BATH \xE2\x98\x83' has characters without an ASCII "
+              "spelling, which no parish name holds\n",
+       2},
+      // Positions to measure from.
+      {{"near", "--at", "XX9999", "5"},
+       TOOL + "--at 'XX9999'" + BAD_REFERENCE,
+       2},
+      {{"near", "--at", "ST75", "5"}, TOOL + "--at 'ST75'" + BAD_REFERENCE, 2},
+      {{"near", "--at", "ST 756 64", "5"},
+       TOOL + "--at 'ST 756 64'" + BAD_REFERENCE,
+       2},
+      {{"near", "--at", "51,-2", "5"},
+       TOOL + "--at '51,-2'" + BAD_REFERENCE,
+       2},
+      {{"near", "--at", "95.0,-2.36", "5"},
+       TOOL + "--at '95.0,-2.36': the latitude is not between -90 and 90 "
+              "degrees (latitude first, then longitude)\n",
+       2},
+      {{"near", "--at", "51.38,-200.0", "5"},
+       TOOL + "--at '51.38,-200.0': the longitude is not between -180 and "
+              "180 degrees\n",
+       2},
+      {{"near", "--at", "-2.36,51.38", "5"},
+       TOOL + "--at '-2.36,51.38': outside the area of use of EPSG:27700, "
+              "where its grid positions mean nothing\n",
+       2},
+      {{"near", "--at", "ST7564", "5", "--grid", "EPSG:29903"},
+       TOOL + "--at 'ST7564': a map reference of the British National Grid "
+              "(EPSG:27700), not of --grid 'EPSG:29903'\n",
+       2},
+      {{"near", "--at", "ST7564", "BATH", "5"},
+       TOOL + "near --at REF needs RADIUS, not also '5'\n",
+       2},
+      {{"near", "--at", "ST7564", "--county", "SOM", "5"},
+       TOOL + "near: --at names a position, with no parish to choose by "
+              "--county or --pick\n",
+       2},
+      // Lists of names.
+      {{"find", "--names", "missing.txt"},
+       TOOL + "--names missing.txt: cannot read: ",
+       1},
+      {{"find", "--names", "blank.txt"},
+       TOOL + "--names blank.txt: no name in it\n",
+       2},
+      {{"find", "--names", "blank.txt", "BATH"},
+       TOOL + "find --names FILE takes no NAME, not 'BATH'\n",
+       2},
+      // Commands.
+      {{"build", "--help", "x"}, "", 0},
+      {{"frobnicate"}, TOOL + "unknown command 'frobnicate'\n", 2},
+  };
+  for (const BadCase& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    RunResult r = tool(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.substr(0, c.message.size()), c.message);
+    if (c.status != 0) EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace
