@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "app/settings.h"
 #include "console/input.h"
 #include "console/pause.h"
 #include "files/standard_output.h"
 #include "gazetteer/data_file.h"
+#include "texts/message_text.h"
 #include "texts/shown_text.h"
 
 namespace {
@@ -53,8 +53,9 @@ void show_chapman_codes() {
     // A read that failed ends the list as the end of the file does, but is
     // not taken for it.
     if (std::ferror(file)) {
-      print_error("Error reading %s: %s\n", CHAPMAN_FILE,
-                  std::strerror(errno != 0 ? errno : EIO));
+      print_error(
+          "%s",
+          read_error_line(CHAPMAN_FILE, errno != 0 ? errno : EIO).c_str());
     }
     std::fclose(file);
   }

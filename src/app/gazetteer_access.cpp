@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/pause.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
+#include "texts/message_text.h"
 
 void report_out_of_memory() { print_error("%s", "Cannot malloc.\n"); }
 
@@ -31,7 +31,6 @@ CommandEnd open_parish_file(GazetteerReader* reader) {
 
 void report_read_error(const ReadResult& read) {
   if (!read.ok()) {
-    print_error("Error reading %s: %s\n", PARISH_FILE,
-                std::strerror(read.error));
+    print_error("%s", read_error_line(PARISH_FILE, read.error).c_str());
   }
 }

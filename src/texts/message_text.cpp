@@ -1,6 +1,12 @@
 #include "texts/message_text.h"
 
 #include <cstdio>
+#include <cstring>
+
+std::string read_error_line(const char* file, int error_number) {
+  return std::string("Error reading ") + file + ": " +
+         std::strerror(error_number) + "\n";
+}
 
 std::string counted(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// "Error reading FILE: reason\n": a read of one of the program's data files
+// that failed with `error_number`.
+std::string read_error_line(const char* file, int error_number);
+
 // "1 record", "2 records": `count` and the noun that fits it.
 std::string counted(long count, const char* one, const char* many);
 
