@@ -7,8 +7,7 @@
 
 bool grid_is_usable(const std::string& grid, std::string* error) {
   if (!lon_lat_available()) {
-    *error = "--grid " + shown_text(grid) +
-             ": this velmoran-gazetteer was built without PROJ";
+    *error = "--grid " + shown_text(grid) + ": " + BUILT_WITHOUT_PROJ;
     return false;
   }
   GeoTransform geo;
@@ -24,8 +23,7 @@ bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
                   std::string* error) {
   const OutputFormat& shape = output_format(format);
   if (shape.needs_lon_lat && !lon_lat_available()) {
-    *error = std::string("--format ") + shape.name +
-             ": this velmoran-gazetteer was built without PROJ";
+    *error = std::string("--format ") + shape.name + ": " + BUILT_WITHOUT_PROJ;
     return false;
   }
   if (shape.needs_lon_lat) {

@@ -38,6 +38,11 @@ struct GeoTransform {
   GeoTransform& operator=(const GeoTransform&) = delete;
 };
 
+// What a tool built without PROJ says of a grid and of the formats that
+// carry longitude and latitude.
+constexpr const char* BUILT_WITHOUT_PROJ =
+    "this velmoran-gazetteer was built without PROJ";
+
 // False when the tool was built without PROJ: then no grid can be opened.
 bool lon_lat_available();
 

@@ -10,7 +10,7 @@ bool lon_lat_available() { return false; }
 
 GridFault open_geo_transform(const std::string&, GeoTransform*,
                              std::string* error) {
-  *error = "this velmoran-gazetteer was built without PROJ";
+  *error = BUILT_WITHOUT_PROJ;
   return GridFault::unavailable;
 }
 
@@ -18,7 +18,7 @@ bool in_area(const AreaOfUse&, double, double) { return true; }
 
 bool grid_to_lon_lat(const GeoTransform&, int32_t, int32_t, double*, double*,
                      std::string* error) {
-  *error = "this velmoran-gazetteer was built without PROJ";
+  *error = BUILT_WITHOUT_PROJ;
   return false;
 }
 
