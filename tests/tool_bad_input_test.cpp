@@ -195,7 +195,9 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
     RunResult r = tool(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.substr(0, c.message.size()), c.message);
-    if (c.status != 0) EXPECT_EQ(r.out, "");
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+    }
   }
 }
 

@@ -185,9 +185,8 @@ GridFault open_grid(const std::string& grid_crs, GeoTransform* geo,
   return GridFault::none;
 }
 
-bool point_to_lon_lat(const GeoTransformState* state, double x_km,
-                      double y_km, double* lon, double* lat,
-                      std::string* error) {
+bool point_to_lon_lat(const GeoTransformState* state, double x_km, double y_km,
+                      double* lon, double* lat, std::string* error) {
   if (state->transform == nullptr) {
     *error = "no grid conversion is open";
     return false;
@@ -226,10 +225,12 @@ bool to_grid(const GeoTransformState* state, double lon, double lat,
     return false;
   }
   proj_errno_reset(state->transform);
-  PJ_COORD out = proj_trans(state->transform, PJ_INV, proj_coord(lon, lat, 0, 0));
+  PJ_COORD out =
+      proj_trans(state->transform, PJ_INV, proj_coord(lon, lat, 0, 0));
   int code = proj_errno(state->transform);
   if (code != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y)) {
-    *error = "cannot be placed on the grid: " + proj_reason(state->context, code);
+    *error =
+        "cannot be placed on the grid: " + proj_reason(state->context, code);
     return false;
   }
   *x_km = out.xy.x / METRES_PER_KM;

@@ -81,7 +81,9 @@ TEST(RadiusScan, AroundAPointMeasuresToTheCentresOfTheSquares) {
                                          });
     EXPECT_TRUE(read.ok());
     ASSERT_EQ(static_cast<long>(distances.size()), c.found);
-    if (c.found > 0) EXPECT_DOUBLE_EQ(distances[0], c.first);
+    if (c.found > 0) {
+      EXPECT_DOUBLE_EQ(distances[0], c.first);
+    }
   }
 }
 
