@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "answers/answer_values.h"
 #include "answers/parish_naming.h"
+#include "distance/distance_order.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/gazetteer_shape.h"
@@ -145,6 +148,24 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   return result;
 }
 
+// The rows by distance, as the program's sort leaves its list; false when
+// the heap cannot supply the sort's work space.
+bool sort_rows_by_distance(std::vector<AnswerRow>* rows) {
+  std::vector<uint32_t> order;
+  {
+    std::vector<double> distances;
+    try {
+      distances.reserve(rows->size());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (const AnswerRow& row : *rows) distances.push_back(row.distance_km);
+    if (!distance_order(distances, &order)) return false;
+  }
+  apply_order(rows, &order);
+  return true;
+}
+
 AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
                          const AnswerRequest& request, const std::string& query,
                          double radius, const CentreReference* reference) {
@@ -154,11 +175,16 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
   answer.unit = request.unit;
   answer.query = query;
   answer.radius_km = radius;
-  std::vector<Parish> parishes;
-  std::vector<double> distances;
+  // The rows straight from the scan, with room for every record at once:
+  // the pages that no row fills are never touched, while a list grown step
+  // by step would hold twice its size at its last step.
+  try {
+    answer.rows.reserve(static_cast<size_t>(reader->record_count()));
+  } catch (const std::bad_alloc&) {
+    return no_memory();
+  }
   auto keep = [&](const Parish& parish, double km) {
-    parishes.push_back(parish);
-    distances.push_back(km);
+    answer.rows.push_back({parish, true, km, {}});
     return true;
   };
   ReadResult read;
@@ -176,12 +202,8 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
     read = scan_radius(reader, answer.centre, radius, keep);
   }
   if (!read_whole(read, path, &result)) return result;
-  if (request.sorted && !sort_list_by_distance(&parishes, &distances)) {
+  if (request.sorted && !sort_rows_by_distance(&answer.rows)) {
     return no_memory();
-  }
-  answer.rows.reserve(parishes.size());
-  for (size_t i = 0; i < parishes.size(); ++i) {
-    answer.rows.push_back({parishes[i], true, distances[i], {}});
   }
   result.answered = true;
   if (answer.rows.empty()) result.status = AnswerStatus::nothing_found;

@@ -4,9 +4,35 @@
 // distances need not keep their file order.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "gazetteer/parish.h"
+
+// Puts `items` in the order that `order` gives (order[place] is the index of
+// the item that goes to `place`, as distance_order gives it). Each item
+// moves once, along the cycles of the order, so that no second copy of the
+// list is needed; `order` is used up (each place done points at itself).
+template <typename Item>
+void apply_order(std::vector<Item>* items, std::vector<uint32_t>* order) {
+  std::vector<Item>& list = *items;
+  std::vector<uint32_t>& to = *order;
+  for (uint32_t start = 0; start < to.size(); ++start) {
+    if (to[start] == start) continue;
+    Item item = list[start];
+    uint32_t place = start;
+    for (;;) {
+      uint32_t from = to[place];
+      to[place] = place;
+      if (from == start) {
+        list[place] = item;
+        break;
+      }
+      list[place] = list[from];
+      place = from;
+    }
+  }
+}
 
 // Reorders `list` and its `distances` (km, one per parish, as the scan gave
 // them) by increasing distance. False, with both unchanged, when the heap
