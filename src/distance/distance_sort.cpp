@@ -1,6 +1,7 @@
 #include "distance/distance_sort.h"
 
 #include <cstdint>
+#include <new>
 
 #include "distance/distance_order.h"
 
@@ -8,28 +9,22 @@ bool sort_list_by_distance(std::vector<Parish>* list,
                            std::vector<double>* distances) {
   std::vector<uint32_t> order;
   if (!distance_order(*distances, &order)) return false;
-  // Each parish moves once, following the cycles of the order, so that the
-  // sort needs no second copy of the list; a place done is marked by order
-  // pointing at itself.
-  std::vector<Parish>& parishes = *list;
-  std::vector<double>& d = *distances;
-  for (uint32_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    Parish parish = parishes[start];
-    double distance = d[start];
-    uint32_t place = start;
-    for (;;) {
-      uint32_t from = order[place];
-      order[place] = place;
-      if (from == start) {
-        parishes[place] = parish;
-        d[place] = distance;
-        break;
-      }
-      parishes[place] = parishes[from];
-      d[place] = d[from];
-      place = from;
-    }
+  // Gathered into new arrays in their new order: each parish is read once
+  // where it lies and written once where it goes, in order, instead of
+  // being moved about along the order's cycles.
+  std::vector<Parish> parishes;
+  std::vector<double> sorted_distances;
+  try {
+    parishes.reserve(order.size());
+    sorted_distances.reserve(order.size());
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+  for (uint32_t from : order) {
+    parishes.push_back((*list)[from]);
+    sorted_distances.push_back((*distances)[from]);
+  }
+  list->swap(parishes);
+  distances->swap(sorted_distances);
   return true;
 }

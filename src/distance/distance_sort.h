@@ -35,7 +35,9 @@ void apply_order(std::vector<Item>* items, std::vector<uint32_t>* order) {
 }
 
 // Reorders `list` and its `distances` (km, one per parish, as the scan gave
-// them) by increasing distance. False, with both unchanged, when the heap
-// cannot supply the sort's work space.
+// them) by increasing distance, gathering both into new arrays in their
+// order (which measured faster than moving each parish along the order's
+// cycles, for the price of a second list while it runs). False, with both
+// unchanged, when the heap cannot supply the sort's work space.
 bool sort_list_by_distance(std::vector<Parish>* list,
                            std::vector<double>* distances);
