@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
     proj_context_set_search_paths(context, 1, nowhere);
     proj_log_func(context, nullptr, [](void*, int, const char*) {});
   }
-  PJ* raw = pipeline ? proj_create(context, argv[1])
-                     : proj_create_crs_to_crs(context, argv[1], "EPSG:4326",
-                                              nullptr);
+  PJ* raw =
+      pipeline ? proj_create(context, argv[1])
+               : proj_create_crs_to_crs(context, argv[1], "EPSG:4326", nullptr);
   PJ* transform =
       raw != nullptr ? proj_normalize_for_visualization(context, raw) : nullptr;
   if (transform == nullptr) {
