@@ -19,14 +19,15 @@ void write_answer_svg(const Answer& answer, std::FILE* out) {
 }  // namespace
 
 const OutputFormat OUTPUT_FORMATS[5] = {
-    {AnswerFormat::text, "text", "text/plain; charset=utf-8", false,
+    {AnswerFormat::text, "text", "text/plain; charset=utf-8", "txt", false,
      write_answer_text},
-    {AnswerFormat::csv, "csv", "text/csv; charset=utf-8", true,
+    {AnswerFormat::csv, "csv", "text/csv; charset=utf-8", "csv", true,
      write_answer_csv},
-    {AnswerFormat::json, "json", "application/json", true, write_answer_json},
-    {AnswerFormat::geojson, "geojson", "application/geo+json", true,
+    {AnswerFormat::json, "json", "application/json", "json", true,
+     write_answer_json},
+    {AnswerFormat::geojson, "geojson", "application/geo+json", "geojson", true,
      write_answer_geojson},
-    {AnswerFormat::svg, "svg", "image/svg+xml", false, write_answer_svg},
+    {AnswerFormat::svg, "svg", "image/svg+xml", "svg", false, write_answer_svg},
 };
 
 const OutputFormat& output_format(AnswerFormat format) {

@@ -1,6 +1,6 @@
 // The output formats of an answer, in one table: the name that chooses it,
-// its media type, whether it carries longitude and latitude (and so needs
-// PROJ), and its writer.
+// its media type and file name extension, whether it carries longitude and
+// latitude (and so needs PROJ), and its writer.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +18,8 @@ struct OutputFormat {
   AnswerFormat format;
   const char* name;  // as --format and a request's format= give it
   const char* media_type;
-  bool needs_lon_lat;  // positions converted through PROJ first
+  const char* file_extension;  // of a file that holds it, without the dot
+  bool needs_lon_lat;          // positions converted through PROJ first
   AnswerWriter writer;
 };
 

@@ -1,0 +1,372 @@
+#include "web_api/api_answers.h"
+
+#include <nlohmann/json.hpp>
+
+#include "answers/answer_query.h"
+#include "answers/json_writer.h"
+#include "answers/output_format.h"
+#include "files/whole_file.h"
+#include "search/search_kind.h"
+#include "web_api/chapman_codes.h"
+#include "web_api/gazetteer_gate.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Every parameter that a path takes; any other is refused.
+struct ApiPath {
+  const char* path;
+  std::vector<std::string> parameters;
+};
+
+const ApiPath API_PATHS[] = {
+    {"/api/find", {"name", "kind", "county", "format"}},
+    {"/api/near",
+     {"name", "county", "pick", "radius", "unit", "sorted", "format"}},
+    {"/api/distance",
+     {"a", "b", "county_a", "county_b", "pick_a", "pick_b", "unit", "format"}},
+    {"/api/chapman", {}},
+};
+
+const ApiPath* api_path(const std::string& path) {
+  for (const ApiPath& p : API_PATHS) {
+    if (path == p.path) return &p;
+  }
+  return nullptr;
+}
+
+std::string dumped(const Json& json) {
+  // A byte that is not UTF-8 (a damaged record) is shown as U+FFFD rather
+  // than failing the whole answer.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+WebResponse json_response(int status, const Json& json) {
+  WebResponse response;
+  response.status = status;
+  response.headers.emplace_back("Content-Type", "application/json");
+  response.body = dumped(json);
+  return response;
+}
+
+// The values of one request, read from its parameters.
+struct ApiValues {
+  AnswerRequest request;
+  const OutputFormat* format = &output_format(AnswerFormat::json);
+};
+
+std::string list_of(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text.empty() ? "none" : text;
+}
+
+bool known_parameters(const ApiPath& path, const QueryParams& params,
+                      std::string* error) {
+  for (const auto& [name, value] : params.pairs) {
+    bool known = false;
+    for (const std::string& p : path.parameters) known = known || p == name;
+    if (!known) {
+      *error = "unknown parameter '" + name + "' (" + path.path + " takes " +
+               list_of(path.parameters) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_choice(const QueryParams& params, const std::string& county,
+                 const std::string& pick, NameChoice* choice,
+                 std::string* error) {
+  if (const std::string* c = params.find(county)) {
+    choice->county = county_code(*c);
+  }
+  if (const std::string* p = params.find(pick)) {
+    if (!pick_number(p->c_str(), &choice->pick)) {
+      *error = pick + " " + quoted(*p) + ": not a number from 1 up";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_unit(const QueryParams& params, Unit* unit, std::string* error) {
+  const std::string* u = params.find("unit");
+  if (u == nullptr || *u == "miles") return true;
+  if (*u == "km") {
+    *unit = Unit::km;
+    return true;
+  }
+  *error = "unit " + quoted(*u) + ": not miles or km";
+  return false;
+}
+
+bool required(const QueryParams& params, const std::string& name,
+              std::string* value, std::string* error) {
+  const std::string* given = params.find(name);
+  if (given == nullptr) {
+    *error = "parameter '" + name + "' is needed";
+    return false;
+  }
+  *value = *given;
+  return true;
+}
+
+bool read_values(const std::string& path, const QueryParams& params,
+                 ApiValues* values, std::string* error) {
+  AnswerRequest& request = values->request;
+  if (const std::string* f = params.find("format")) {
+    values->format = output_format_named(*f);
+    if (values->format == nullptr) {
+      *error = "format " + quoted(*f) + ": not one of " + output_format_names();
+      return false;
+    }
+  }
+  std::string name;
+  if (path == "/api/find") {
+    request.kind = AnswerKind::find;
+    if (!required(params, "name", &name, error)) return false;
+    request.names.push_back(name);
+    if (const std::string* k = params.find("kind")) {
+      const SearchKind* kind = search_kind_named(k->c_str());
+      if (kind == nullptr) {
+        *error = "kind " + quoted(*k) +
+                 ": not one of exact, start, substring, soundex";
+        return false;
+      }
+      request.type = kind->type;
+    }
+    NameChoice choice;
+    if (const std::string* c = params.find("county")) {
+      choice.county = county_code(*c);
+    }
+    request.choices.push_back(choice);
+    return true;
+  }
+  if (!read_unit(params, &request.unit, error)) return false;
+  if (path == "/api/near") {
+    request.kind = AnswerKind::near;
+    if (!required(params, "name", &name, error) ||
+        !required(params, "radius", &request.radius, error)) {
+      return false;
+    }
+    request.names.push_back(name);
+    NameChoice choice;
+    if (!read_choice(params, "county", "pick", &choice, error)) return false;
+    request.choices.push_back(choice);
+    if (const std::string* s = params.find("sorted")) {
+      if (*s != "0" && *s != "1") {
+        *error = "sorted " + quoted(*s) + ": not 0 or 1";
+        return false;
+      }
+      request.sorted = *s == "1";
+    }
+    return true;
+  }
+  request.kind = AnswerKind::distance;
+  std::string second;
+  if (!required(params, "a", &name, error) ||
+      !required(params, "b", &second, error)) {
+    return false;
+  }
+  request.names = {name, second};
+  NameChoice first_choice, second_choice;
+  if (!read_choice(params, "county_a", "pick_a", &first_choice, error) ||
+      !read_choice(params, "county_b", "pick_b", &second_choice, error)) {
+    return false;
+  }
+  request.choices = {first_choice, second_choice};
+  return true;
+}
+
+// The parameter whose name is ambiguous: of a distance, the first name
+// unless its own choice settles it.
+std::string ambiguous_parameter(const AnswerRequest& request,
+                                const AnswerResult& result) {
+  if (request.kind != AnswerKind::distance) return "name";
+  std::string first;
+  std::string error;
+  name_query(request.names[0], &first, &error);
+  bool first_named =
+      !result.candidates.empty() && trimmed(result.candidates[0].name) == first;
+  std::string second;
+  name_query(request.names[1], &second, &error);
+  if (!first_named) return "b";
+  if (first != second) return "a";
+  const NameChoice choice = request_choice(request, 0);
+  if (choice.pick > 0) return "b";
+  for (const Parish& parish : result.candidates) {
+    if (!choice.county.empty() && trimmed(parish.county) != choice.county) {
+      return "b";
+    }
+  }
+  return "a";
+}
+
+WebResponse candidates_response(const AnswerRequest& request,
+                                const AnswerResult& result) {
+  std::string parameter = ambiguous_parameter(request, result);
+  bool second = parameter == "b";
+  Json out;
+  out["command"] = answer_kind_name(request.kind);
+  out["query"] = result.answer.query;
+  out["parameter"] = parameter;
+  Json candidates = Json::array();
+  long number = 1;
+  for (const Parish& parish : result.candidates) {
+    Json candidate = parish_json(parish);
+    candidate["pick"] = number++;
+    candidates.push_back(candidate);
+  }
+  out["candidates"] = candidates;
+  std::string county = request.kind == AnswerKind::distance
+                           ? (second ? "county_b" : "county_a")
+                           : "county";
+  std::string pick = request.kind == AnswerKind::distance
+                         ? (second ? "pick_b" : "pick_a")
+                         : "pick";
+  out["choose"] = "Choose one with " + county + "=CODE or " + pick + "=N.";
+  out["message"] = result.message;
+  return json_response(200, out);
+}
+
+std::string file_name(const AnswerRequest& request, const Answer& answer,
+                      const OutputFormat& format) {
+  std::string stem = answer_kind_name(request.kind);
+  for (const std::string& name : request.names) {
+    std::string query;
+    std::string error;
+    if (name_query(name, &query, &error)) stem += "-" + query;
+  }
+  if (answer.has_centre && request.kind == AnswerKind::near) {
+    stem += "-" + std::string(answer.centre.county);
+  }
+  return safe_file_name(stem) + "." + format.file_extension;
+}
+
+WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
+                             const OutputFormat& format, AnswerResult* result) {
+  if (format.writer == nullptr) {
+    return error_response(400,
+                          std::string("format ") + format.name +
+                              ": this server was built without what it needs");
+  }
+  if (format.needs_lon_lat) {
+    std::string reason;
+    if (!locate_with_pool(site.lon_lat, &result->answer, &reason)) {
+      return error_response(500, reason);
+    }
+  }
+  WebResponse response;
+  std::string body = format.writer(result->answer);
+  if (format.format == AnswerFormat::json && !result->message.empty()) {
+    // An empty answer says why it is empty.
+    Json json = Json::parse(body, nullptr, false);
+    if (!json.is_discarded()) {
+      json["message"] = result->message;
+      body = dumped(json);
+    }
+  }
+  response.body = std::move(body);
+  response.headers.emplace_back("Content-Type", format.media_type);
+  bool shown = format.format == AnswerFormat::json;
+  response.headers.emplace_back(
+      "Content-Disposition",
+      std::string(shown ? "inline" : "attachment") + "; filename=\"" +
+          file_name(request, result->answer, format) + "\"");
+  return response;
+}
+
+WebResponse chapman_answer(const WebSite& site) {
+  std::string path = find_chapman_codes(site.gazetteer, site.data_folders);
+  if (path.empty()) {
+    return error_response(503, std::string(CHAPMAN_CODES_FILE) +
+                                   ": not found beside " + site.gazetteer +
+                                   " nor in the data folder");
+  }
+  std::string text, error;
+  ChapmanCodes codes;
+  if (!read_whole_file(path, &text, &error) ||
+      !parse_chapman_codes(text, &codes, &error)) {
+    return error_response(503, path + ": " + error);
+  }
+  Json list = Json::array();
+  for (const auto& [code, name] : codes) {
+    Json entry;
+    entry["code"] = code;
+    entry["name"] = name;
+    list.push_back(entry);
+  }
+  Json out;
+  out["codes"] = list;
+  return json_response(200, out);
+}
+
+}  // namespace
+
+bool is_api_path(const std::string& path) { return api_path(path) != nullptr; }
+
+WebResponse error_response(int status, const std::string& message) {
+  Json out;
+  out["error"] = message;
+  return json_response(status, out);
+}
+
+std::string safe_file_name(const std::string& text) {
+  std::string name;
+  for (char c : text) {
+    bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    if (safe) {
+      name.push_back(c);
+    } else if (name.empty() || name.back() != '_') {
+      name.push_back('_');
+    }
+    if (name.size() >= 80) break;
+  }
+  // No hidden file, and no name of dots alone.
+  while (!name.empty() && name[0] == '.') name[0] = '_';
+  return name.empty() ? "answer" : name;
+}
+
+WebResponse api_answer(const WebSite& site, const std::string& path,
+                       const QueryParams& params) {
+  const ApiPath* shape = api_path(path);
+  std::string error;
+  if (shape == nullptr) return error_response(404, "no such path");
+  if (!known_parameters(*shape, params, &error)) {
+    return error_response(400, error);
+  }
+  if (path == "/api/chapman") return chapman_answer(site);
+  ApiValues values;
+  if (!read_values(path, params, &values, &error)) {
+    return error_response(400, error);
+  }
+  GazetteerReader reader;
+  if (!open_checked_gazetteer(site.gazetteer, &reader, &error)) {
+    return error_response(503, error);
+  }
+  AnswerResult result =
+      answer_query_in(&reader, site.gazetteer, values.request);
+  switch (result.status) {
+    case AnswerStatus::wrong_value:
+    case AnswerStatus::bad_pick:
+      return error_response(400, result.message);
+    case AnswerStatus::file_fault:
+      return error_response(503, result.message);
+    case AnswerStatus::ambiguous:
+      return candidates_response(values.request, result);
+    case AnswerStatus::found:
+    case AnswerStatus::nothing_found:
+    case AnswerStatus::no_grid_position:
+      break;
+  }
+  if (!result.message.empty() && result.message.back() == '\n') {
+    result.message.pop_back();
+  }
+  return formatted_answer(site, values.request, *values.format, &result);
+}

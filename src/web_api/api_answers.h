@@ -1,0 +1,26 @@
+// The API of the local web server: /api/find, /api/near, /api/distance and
+// /api/chapman, each a GET whose parameters go through the tool's readers,
+// answered in the tool's JSON or in the format= asked for.
+#pragma once
+
+#include <string>
+
+#include "web_api/query_string.h"
+#include "web_api/web_request.h"
+
+// True when `path` is one of the API's paths.
+bool is_api_path(const std::string& path);
+
+// The answer to the API path `path` with `params`: 200 with the answer (an
+// empty one, or the candidates of an ambiguous name, included), 400 for a
+// wrong parameter, 503 when the gazetteer or the code list cannot be read.
+// Sets the Content-Type and Content-Disposition headers.
+WebResponse api_answer(const WebSite& site, const std::string& path,
+                       const QueryParams& params);
+
+// A JSON body {"error": message} with `status`.
+WebResponse error_response(int status, const std::string& message);
+
+// `text` made safe for a file name: only letters, digits, '-', '_' and '.',
+// every other byte run written as one '_', and at most 80 characters.
+std::string safe_file_name(const std::string& text);

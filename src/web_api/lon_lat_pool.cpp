@@ -1,0 +1,20 @@
+#include "web_api/lon_lat_pool.h"
+
+bool locate_with_pool(LonLatPool* pool, Answer* answer, std::string* error) {
+  std::unique_ptr<GeoTransform> geo;
+  {
+    std::lock_guard<std::mutex> lock(pool->mutex);
+    if (!pool->idle.empty()) {
+      geo = std::move(pool->idle.back());
+      pool->idle.pop_back();
+    }
+  }
+  if (geo == nullptr) {
+    geo = std::make_unique<GeoTransform>();
+    if (!open_geo_transform(DEFAULT_GRID_CRS, geo.get(), error)) return false;
+  }
+  bool located = locate_answer(*geo, answer, error);
+  std::lock_guard<std::mutex> lock(pool->mutex);
+  pool->idle.push_back(std::move(geo));
+  return located;
+}

@@ -1,0 +1,22 @@
+// Open conversions to longitude and latitude, kept between requests: opening
+// one reads PROJ's database, which takes far longer than an answer, and one
+// conversion serves only one thread at a time.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "answers/answer.h"
+#include "answers/geo_transform.h"
+
+struct LonLatPool {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<GeoTransform>> idle;  // the national grid's
+};
+
+// Fills the longitude and latitude of the answer's parishes with a
+// conversion of `pool` (opened when none is idle) and gives it back. False
+// with the reason in `error` when the conversion cannot be opened or used.
+bool locate_with_pool(LonLatPool* pool, Answer* answer, std::string* error);

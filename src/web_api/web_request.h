@@ -1,0 +1,51 @@
+// The local web server's requests and responses, free of any HTTP library:
+// what a request brings (method, target, headers), what the site serves
+// (its gazetteer, its page, its own address), and the response with every
+// header it must carry.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "web_api/host_check.h"
+#include "web_api/lon_lat_pool.h"
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct WebRequest {
+  std::string method;  // "GET", "HEAD", ...
+  std::string target;  // as sent: the path and the query string
+  HeaderList headers;  // names in any case
+};
+
+// A file of the page, built into the server.
+struct PageFile {
+  const char* path;  // "/", "/page.js", ...
+  const char* media_type;
+  std::string_view body;
+};
+
+struct WebSite {
+  std::string gazetteer = "parish.dat";  // read afresh for every request
+  // Where chapman-codes.tsv is looked for after the gazetteer's folder.
+  std::vector<std::string> data_folders;
+  OwnHost own;
+  std::vector<PageFile> pages;
+  LonLatPool* lon_lat = nullptr;  // shared by the requests; never null
+};
+
+struct WebResponse {
+  int status = 200;
+  HeaderList headers;  // Content-Type and every other header to send
+  std::string body;    // left out of the answer to a HEAD request
+
+  // The value of header `name` (as the handler spells it), or "".
+  std::string header(const std::string& name) const;
+};
+
+// The value of the request header `name`, compared without case; null when
+// it is not there.
+const std::string* request_header(const WebRequest& request,
+                                  const std::string& name);

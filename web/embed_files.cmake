@@ -1,0 +1,18 @@
+# Writes OUTPUT, a C++ source that holds each of INPUTS (a ;-list) as a
+# byte array named after its file: page.js becomes PAGE_JS, with PAGE_JS_SIZE.
+set(source "// Made by embed_files.cmake from the files of web/page; do not edit.\n")
+string(APPEND source "#include <cstddef>\n\n")
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name ${input} NAME)
+  string(TOUPPER ${name} symbol)
+  string(REGEX REPLACE "[^A-Z0-9]" "_" symbol ${symbol})
+  file(READ ${input} bytes HEX)
+  string(LENGTH "${bytes}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
+  string(APPEND source "extern const char ${symbol}[] = {${bytes} '\\0'};\n")
+  string(APPEND source "extern const std::size_t ${symbol}_SIZE = ${size};\n")
+endforeach()
+file(WRITE ${OUTPUT}.new "${source}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
