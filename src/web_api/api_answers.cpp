@@ -312,7 +312,9 @@ bool is_api_path(const std::string& path) { return api_path(path) != nullptr; }
 
 WebResponse error_response(int status, const std::string& message) {
   Json out;
-  out["error"] = message;
+  // The tool's messages end in a line end, for standard error.
+  size_t end = message.find_last_not_of('\n');
+  out["error"] = message.substr(0, end == std::string::npos ? 0 : end + 1);
   return json_response(status, out);
 }
 

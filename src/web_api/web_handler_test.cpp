@@ -1,0 +1,354 @@
+// The request handler on the sample gazetteer and on small fixtures: every
+// path, format and status, the headers every response carries, the Host
+// check, and a gazetteer replaced or damaged between requests.
+#include "web_api/web_handler.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "harness.h"
+#include "web_api/api_answers.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string SAMPLE =
+    std::string(VELMORAN_SOURCE_DIR) + "/data/parish.dat";
+
+struct Site {
+  LonLatPool pool;
+  WebSite site;
+  explicit Site(const std::string& gazetteer = SAMPLE) {
+    site.gazetteer = gazetteer;
+    site.own = {"127.0.0.1", 8080};
+    site.pages = {{"/", "text/html; charset=utf-8", "<!DOCTYPE html>"},
+                  {"/page.js", "text/javascript; charset=utf-8", "0;"}};
+    site.lon_lat = &pool;
+  }
+  WebResponse get(const std::string& target,
+                  const std::string& host = "127.0.0.1:8080",
+                  const std::string& method = "GET") const {
+    WebRequest request{method, target, {{"Host", host}}};
+    return handle_request(site, request);
+  }
+};
+
+json body_json(const WebResponse& response) {
+  return json::parse(response.body, nullptr, false);
+}
+
+TEST(WebHandler, NearAnswersInTheToolsJson) {
+  Site s;
+  WebResponse r = s.get("/api/near?name=wick&county=CAI&radius=25");
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(r.header("Content-Type"), "application/json");
+  json answer = body_json(r);
+  ASSERT_FALSE(answer.is_discarded());
+  EXPECT_EQ(answer["command"], "near");
+  EXPECT_EQ(answer["centre"]["name"], "WICK");
+  EXPECT_EQ(answer["centre"]["county"], "CAI");
+  EXPECT_EQ(answer["unit"], "miles");
+  bool thurso = false;
+  for (const json& p : answer["parishes"]) {
+    thurso = thurso || p["name"] == "THURSO";
+    EXPECT_LE(p["distance"].get<double>(), 25.0);
+    EXPECT_TRUE(p["lat"].is_number());
+  }
+  EXPECT_TRUE(thurso);
+}
+
+TEST(WebHandler, EveryFormatWithItsTypeAndASafeFileName) {
+  Site s;
+  struct Case {
+    std::string format, type, disposition;
+  };
+  const Case cases[] = {
+      {"json", "application/json", "inline; filename=\"near-WICK-CAI.json\""},
+      {"csv", "text/csv; charset=utf-8",
+       "attachment; filename=\"near-WICK-CAI.csv\""},
+      {"geojson", "application/geo+json",
+       "attachment; filename=\"near-WICK-CAI.geojson\""},
+      {"svg", "image/svg+xml", "attachment; filename=\"near-WICK-CAI.svg\""},
+      {"text", "text/plain; charset=utf-8",
+       "attachment; filename=\"near-WICK-CAI.txt\""},
+  };
+  for (const Case& c : cases) {
+    WebResponse r =
+        s.get("/api/near?name=WICK&county=cai&radius=25&format=" + c.format);
+    EXPECT_EQ(r.status, 200) << c.format << ": " << r.body;
+    EXPECT_EQ(r.header("Content-Type"), c.type) << c.format;
+    EXPECT_EQ(r.header("Content-Disposition"), c.disposition) << c.format;
+    EXPECT_NE(r.body.find("THURSO"), std::string::npos) << c.format;
+  }
+  WebResponse odd = s.get(
+      "/api/find?name=%22%3B%20x%3D..%2F..%2Fetc&kind=substring&format=csv");
+  ASSERT_EQ(odd.status, 200) << odd.body;
+  std::string name = odd.header("Content-Disposition");
+  EXPECT_EQ(name, "attachment; filename=\"find-_X_.._.._ETC.csv\"");
+}
+
+TEST(WebHandler, SafeFileNames) {
+  EXPECT_EQ(safe_file_name("near-ST IVES-CON"), "near-ST_IVES-CON");
+  EXPECT_EQ(safe_file_name("..\\/\"x"), "_._x");
+  EXPECT_EQ(safe_file_name(""), "answer");
+  EXPECT_EQ(safe_file_name("find-\xC3\xA9\xC3\xA9"), "find-_");
+  EXPECT_EQ(safe_file_name(std::string(200, 'A')).size(), 80u);
+}
+
+TEST(WebHandler, AnAmbiguousNameGivesItsCandidatesAndHowToChoose) {
+  Site s;
+  WebResponse r = s.get("/api/near?name=WICK&radius=10");
+  ASSERT_EQ(r.status, 200) << r.body;
+  json answer = body_json(r);
+  ASSERT_TRUE(answer["candidates"].is_array());
+  ASSERT_EQ(answer["candidates"].size(), 3u);
+  EXPECT_EQ(answer["candidates"][0]["county"], "CAI");
+  EXPECT_EQ(answer["candidates"][0]["county2"], "SCT");
+  EXPECT_EQ(answer["candidates"][0]["map_ref"], "ND3650");
+  EXPECT_EQ(answer["candidates"][2]["pick"], 3);
+  EXPECT_EQ(answer["choose"], "Choose one with county=CODE or pick=N.");
+
+  WebResponse picked = s.get("/api/near?name=WICK&radius=10&pick=2");
+  ASSERT_EQ(picked.status, 200);
+  EXPECT_EQ(body_json(picked)["centre"]["county"], "GLA");
+
+  WebResponse second = s.get("/api/distance?a=THURSO&b=WICK");
+  json d = body_json(second);
+  EXPECT_EQ(d["parameter"], "b");
+  EXPECT_EQ(d["choose"], "Choose one with county_b=CODE or pick_b=N.");
+}
+
+TEST(WebHandler, DistanceAndFind) {
+  Site s;
+  WebResponse r = s.get("/api/distance?a=WICK&county_a=CAI&b=THURSO&unit=km");
+  ASSERT_EQ(r.status, 200) << r.body;
+  json d = body_json(r);
+  EXPECT_EQ(d["unit"], "km");
+  EXPECT_NEAR(d["distance"].get<double>(), 19.14 / 0.6214, 0.05);
+
+  WebResponse found = s.get("/api/find?name=WIC&kind=start&county=cai");
+  ASSERT_EQ(found.status, 200);
+  for (const json& p : body_json(found)["parishes"]) {
+    EXPECT_EQ(p["county"], "CAI");
+    EXPECT_EQ(p["name"].get<std::string>().rfind("WIC", 0), 0u);
+  }
+}
+
+TEST(WebHandler, AnEmptyAnswerIsAnAnswer) {
+  Site s;
+  const char* targets[] = {
+      "/api/find?name=NOWHERE-AT-ALL",
+      "/api/near?name=NOWHERE-AT-ALL&radius=10",
+      "/api/find?name=WICK&county=ZZZ",
+  };
+  for (const char* target : targets) {
+    WebResponse r = s.get(target);
+    EXPECT_EQ(r.status, 200) << target << ": " << r.body;
+    json answer = body_json(r);
+    EXPECT_TRUE(answer["parishes"].empty()) << target;
+  }
+  EXPECT_EQ(body_json(s.get("/api/near?name=NOWHERE&radius=1"))["message"],
+            "no parish matches 'NOWHERE'");
+  WebResponse csv = s.get("/api/find?name=NOWHERE&format=csv");
+  EXPECT_EQ(csv.status, 200);
+  EXPECT_EQ(csv.body.find('\n'), csv.body.size() - 1);  // the header alone
+}
+
+TEST(WebHandler, WrongParametersAre400WithTheMessage) {
+  Site s;
+  struct Case {
+    std::string target, error;
+  };
+  const Case cases[] = {
+      {"/api/near?name=WICK&county=CAI&radius=0",
+       "RADIUS '0': not a distance greater than 0"},
+      {"/api/near?name=WICK&county=CAI&radius=-3",
+       "RADIUS '-3': not a distance greater than 0"},
+      {"/api/near?name=WICK&county=CAI&radius=1e999",
+       "RADIUS '1e999': not a distance greater than 0"},
+      {"/api/near?name=WICK&county=CAI&radius=nan",
+       "RADIUS 'nan': not a distance greater than 0"},
+      {"/api/near?name=WICK&county=CAI&radius=10%20",
+       "RADIUS '10 ': not a distance greater than 0"},
+      {"/api/near?name=WICK&county=CAI", "parameter 'radius' is needed"},
+      {"/api/near?radius=3", "parameter 'name' is needed"},
+      {"/api/find?name=", "an empty NAME names no parish"},
+      {"/api/find?name=" + std::string(100, 'A'),
+       "NAME '" + std::string(40, 'A') + "'... is longer than 99 characters"},
+      {"/api/find?name=WICK&kind=fuzzy",
+       "kind 'fuzzy': not one of exact, start, substring, soundex"},
+      {"/api/find?name=WICK&format=xml",
+       "format 'xml': not one of text, csv, json, geojson, svg"},
+      {"/api/near?name=WICK&radius=3&unit=furlongs",
+       "unit 'furlongs': not miles or km"},
+      {"/api/near?name=WICK&radius=3&sorted=yes", "sorted 'yes': not 0 or 1"},
+      {"/api/near?name=WICK&radius=3&pick=0",
+       "pick '0': not a number from 1 up"},
+      {"/api/near?name=WICK&radius=3&pick=4",
+       "--pick 4: 'WICK' matches only 3 parishes"},
+      {"/api/distance?a=WICK", "parameter 'b' is needed"},
+      {"/api/distance?a=WICK&b=BATH&pick_b=x",
+       "pick_b 'x': not a number from 1 up"},
+      {"/api/find?name=WICK&radius=3",
+       "unknown parameter 'radius' (/api/find takes name, kind, county, "
+       "format)"},
+      {"/api/chapman?x=1", "unknown parameter 'x' (/api/chapman takes none)"},
+      {"/api/find?name=WICK&name=BATH", "parameter 'name' is given twice"},
+      {"/api/find?name=%FF",
+       "parameter 'name': not UTF-8 text, or it holds control characters"},
+      {"/api/find?name=%", "the query string holds a malformed %-escape"},
+  };
+  for (const Case& c : cases) {
+    WebResponse r = s.get(c.target);
+    EXPECT_EQ(r.status, 400) << c.target;
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    EXPECT_EQ(body_json(r)["error"], c.error) << c.target;
+  }
+}
+
+TEST(WebHandler, OnlyThePageAndTheApi) {
+  Site s;
+  EXPECT_EQ(s.get("/").status, 200);
+  EXPECT_EQ(s.get("/").header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(s.get("/?near=BATH&radius=10").status, 200);
+  EXPECT_EQ(s.get("/page.js").header("Content-Type"),
+            "text/javascript; charset=utf-8");
+  const char* missing[] = {"/index.html",
+                           "/api",
+                           "/api/",
+                           "/api/find/",
+                           "/../../etc/passwd",
+                           "/%2e%2e/etc/passwd",
+                           "/data/parish.dat",
+                           "/parish.dat",
+                           "//",
+                           "/page.js/",
+                           "/API/FIND?name=WICK"};
+  for (const char* target : missing) {
+    WebResponse r = s.get(target);
+    EXPECT_EQ(r.status, 404) << target;
+    EXPECT_EQ(r.body.find("WICK"), std::string::npos);
+  }
+  EXPECT_EQ(s.get("*").status, 400);
+  EXPECT_EQ(s.get("http://127.0.0.1:8080/").status, 400);
+  WebResponse post = s.get("/api/find?name=WICK", "127.0.0.1:8080", "POST");
+  EXPECT_EQ(post.status, 405);
+  EXPECT_EQ(post.header("Allow"), "GET, HEAD");
+  EXPECT_EQ(s.get("/", "127.0.0.1:8080", "HEAD").status, 200);
+}
+
+TEST(WebHandler, EveryResponseCarriesTheSafetyHeaders) {
+  Site s;
+  const char* targets[] = {"/",
+                           "/page.js",
+                           "/nothing",
+                           "/api/find?name=WICK",
+                           "/api/find?name=",
+                           "/api/chapman"};
+  for (const char* target : targets) {
+    for (const char* host : {"127.0.0.1:8080", "evil.example:8080"}) {
+      WebResponse r = s.get(target, host);
+      EXPECT_EQ(r.header("X-Content-Type-Options"), "nosniff") << target;
+      EXPECT_EQ(r.header("Content-Security-Policy"),
+                "default-src 'none'; script-src 'self'; style-src 'self'; "
+                "img-src 'self'; connect-src 'self'; base-uri 'none'; "
+                "form-action 'self'; frame-ancestors 'none'");
+      EXPECT_EQ(r.header("Cache-Control"), "no-store");
+    }
+  }
+}
+
+TEST(WebHandler, OtherHostsAreRefused) {
+  Site s;
+  for (const char* host : {"evil.example:8080", "127.0.0.1:9999", "",
+                           "localhost.evil.example:8080"}) {
+    WebResponse r = s.get("/api/near?name=WICK&county=CAI&radius=25", host);
+    EXPECT_EQ(r.status, 403) << host;
+    EXPECT_EQ(r.body.find("THURSO"), std::string::npos);
+  }
+  EXPECT_EQ(s.get("/", "localhost:8080").status, 200);
+  EXPECT_EQ(s.get("/", "[::1]:8080").status, 200);
+  WebRequest none{"GET", "/", {}};
+  EXPECT_EQ(handle_request(s.site, none).status, 403);
+  WebRequest two{"GET", "/", {{"Host", "127.0.0.1:8080"}, {"host", "evil:1"}}};
+  EXPECT_EQ(handle_request(s.site, two).status, 400);
+}
+
+TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
+  TempDir dir;
+  std::string path = dir.file("parish.dat");
+  Site s(path);
+  const std::string near = "/api/near?name=ALPHA&radius=100&unit=km";
+
+  WebResponse missing = s.get(near);
+  EXPECT_EQ(missing.status, 503);
+  EXPECT_EQ(body_json(missing)["error"],
+            path + ": cannot open the gazetteer: No such file or directory");
+
+  write_gazetteer(path, {{"ALPHA", "AAA", "ENG", "TQ0000", 100, 100},
+                         {"BETA", "AAA", "ENG", "TQ0000", 103, 104}});
+  WebResponse two = s.get(near);
+  ASSERT_EQ(two.status, 200) << two.body;
+  EXPECT_EQ(body_json(two)["parishes"].size(), 2u);
+
+  // Replaced by a rename, as build does: the next request reads the new file.
+  std::string next = dir.file("parish.dat.new");
+  write_gazetteer(next, {{"ALPHA", "AAA", "ENG", "TQ0000", 100, 100},
+                         {"BETA", "AAA", "ENG", "TQ0000", 103, 104},
+                         {"GAMMA", "AAA", "ENG", "TQ0000", 105, 100}});
+  ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
+  EXPECT_EQ(body_json(s.get(near))["parishes"].size(), 3u);
+
+  struct Damage {
+    std::string content, error;
+  };
+  std::string record = record_line("ALPHA", "AAA", "ENG", "TQ0000", 100, 100);
+  const Damage damages[] = {
+      {"", path + ": the gazetteer is empty"},
+      {record + "xyz",
+       path + ": 3 bytes left over: the size, 70 bytes, is not a whole "
+              "number of 67-byte records"},
+      {record.substr(0, 65) + "\n\n",
+       path + ": record 0 does not end in CR LF: not a gazetteer of 67-byte "
+              "records"},
+  };
+  for (const Damage& d : damages) {
+    write_file(path, d.content);
+    WebResponse r = s.get(near);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(body_json(r)["error"], d.error);
+  }
+  // A wrong value is still a wrong value; the page is still served.
+  EXPECT_EQ(s.get("/").status, 200);
+}
+
+TEST(WebHandler, ChapmanCodesBesideTheGazetteer) {
+  Site s;
+  WebResponse r = s.get("/api/chapman");
+  ASSERT_EQ(r.status, 200) << r.body;
+  json codes = body_json(r)["codes"];
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes[0]["code"], "ENG");
+  EXPECT_EQ(codes[0]["name"], "England");
+  bool caithness = false;
+  for (const json& c : codes) caithness = caithness || c["code"] == "CAI";
+  EXPECT_TRUE(caithness);
+
+  TempDir dir;
+  Site elsewhere(dir.file("parish.dat"));
+  EXPECT_EQ(elsewhere.get("/api/chapman").status, 503);
+  write_file(dir.file("chapman-codes.tsv"),
+             "note\tcode\tname\r\nx\tAAA\tA shire\r\n");
+  json one = body_json(elsewhere.get("/api/chapman"));
+  ASSERT_EQ(one["codes"].size(), 1u);
+  EXPECT_EQ(one["codes"][0]["name"], "A shire");
+  write_file(dir.file("chapman-codes.tsv"), "county\tname\n");
+  EXPECT_EQ(elsewhere.get("/api/chapman").status, 503);
+}
+
+}  // namespace
