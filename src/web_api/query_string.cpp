@@ -1,5 +1,7 @@
 #include "web_api/query_string.h"
 
+#include "texts/utf8_text.h"
+
 namespace {
 
 int hex_value(char c) {
@@ -29,15 +31,6 @@ bool decoded(const std::string& text, std::string* out) {
   return true;
 }
 
-// The length of the UTF-8 sequence that starts with `lead`, or 0.
-size_t sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 const std::string* QueryParams::find(const std::string& name) const {
@@ -56,32 +49,10 @@ void split_target(const std::string& target, std::string* path,
 }
 
 bool is_plain_text(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x20 || lead == 0x7F) return false;
-    size_t length = sequence_length(lead);
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-    }
-    if (length == 3) {
-      auto second = static_cast<unsigned char>(text[i + 1]);
-      // Overlong forms and the surrogates are not UTF-8.
-      if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) {
-        return false;
-      }
-    }
-    if (length == 4) {
-      auto second = static_cast<unsigned char>(text[i + 1]);
-      if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
-        return false;
-      }
-    }
-    i += length;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   }
-  return true;
+  return utf8_text(text) == text;
 }
 
 bool parse_query_string(const std::string& query, QueryParams* params,

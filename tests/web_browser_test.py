@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""velmoran-web in a real browser: headless Chromium through Selenium.
+
+Starts the server on a free port on the sample gazetteer and uses the page
+as a person would: searches WICK, chooses the one in CAI, asks for 25 miles,
+finds THURSO in the table and its dot on the map, recentres by a click on a
+dot, goes back, downloads the CSV and compares it with the tool's answer,
+reloads, and looks for sideways scrolling at 375 pixels. The browser's
+console must show no error. Skipped (status 77) when Chromium, its driver
+or Selenium is missing.
+
+Usage: web_browser_test.py WEB_BIN TOOL_BIN SAMPLE_DAT [SCREENSHOT.png]
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def skip(reason):
+    print("SKIPPED: " + reason)
+    sys.exit(SKIP)
+
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    skip("python3-selenium is not installed")
+
+
+def find_program(*names):
+    for name in names:
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def fail(message):
+    print("FAILED: " + message)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def start_server(web_bin, sample):
+    server = subprocess.Popen(
+        [web_bin, "--file", sample, "--port", "0"],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    url = server.stdout.readline().strip()
+    check(url.startswith("http://127.0.0.1:"), "no address printed: %r" % url)
+    return server, url
+
+
+def browser(profile, downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ["--headless", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + profile, "--window-size=1100,1400"]:
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium refuses root else
+    options.add_experimental_option("prefs", {
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+    })
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def wait_for(driver, what, condition, seconds=15):
+    try:
+        return WebDriverWait(driver, seconds).until(lambda d: condition(d))
+    except Exception:
+        fail("timed out waiting for " + what + "; message: " +
+             driver.find_element(By.ID, "message").text)
+
+
+def near_rows(driver):
+    rows = driver.find_elements(By.CSS_SELECTOR, "#near-table tbody tr")
+    return [[c.text for c in r.find_elements(By.TAG_NAME, "td")] for r in rows]
+
+
+def centre(driver):
+    return driver.find_element(By.ID, "centre-name").text
+
+
+def dot_at(driver, x, y):
+    for dot in driver.find_elements(By.CSS_SELECTOR, "#map circle.parish"):
+        if (round(float(dot.get_attribute("cx"))) == x and
+                round(float(dot.get_attribute("cy"))) == -y):
+            return dot
+    return None
+
+
+def run(web_bin, tool_bin, sample, screenshot):
+    work = tempfile.mkdtemp(prefix="velmoran-browser-")
+    downloads = os.path.join(work, "downloads")
+    os.mkdir(downloads)
+    server, url = start_server(web_bin, sample)
+    driver = None
+    try:
+        driver = browser(os.path.join(work, "profile"), downloads)
+        driver.get(url)
+
+        # The search, from the keyboard: the name, then RETURN.
+        name = driver.find_element(By.ID, "search-name")
+        name.send_keys("wick", Keys.RETURN)
+        wait_for(driver, "the three WICKs", lambda d: len(
+            d.find_elements(By.CSS_SELECTOR, "#find-table tbody tr")) == 3)
+        rows = driver.find_elements(By.CSS_SELECTOR, "#find-table tbody tr")
+        cai = [r for r in rows if "CAI" in r.text]
+        check(len(cai) == 1, "no WICK in CAI among " +
+              str([r.text for r in rows]))
+        cai[0].find_element(By.TAG_NAME, "button").click()
+        wait_for(driver, "the parishes around WICK",
+                 lambda d: d.find_element(By.ID, "near-area").is_displayed()
+                 and centre(d) == "WICK, CAI")
+
+        radius = driver.find_element(By.ID, "radius")
+        radius.clear()
+        radius.send_keys("25")
+        driver.find_element(By.ID, "unit").send_keys("miles")
+        radius.send_keys(Keys.RETURN)
+        wait_for(driver, "THURSO in the table", lambda d: any(
+            r and r[0] == "THURSO" for r in near_rows(d)) and
+            "radius=25" in d.current_url)
+        wait_for(driver, "THURSO's dot on the map",
+                 lambda d: dot_at(d, 311, 968) is not None)
+        check("unit=miles" in driver.current_url and
+              "near=WICK" in driver.current_url and
+              "county=CAI" in driver.current_url,
+              "the address does not hold the state: " + driver.current_url)
+        table = near_rows(driver)
+        state = driver.current_url
+
+        # A click on THURSO's dot centres the page on it.
+        dot = dot_at(driver, 311, 968)
+        driver.execute_script(
+            "arguments[0].scrollIntoView({block: 'center'})", dot)
+        webdriver.ActionChains(driver).move_to_element(dot).click().perform()
+        wait_for(driver, "the page centred on THURSO",
+                 lambda d: centre(d) == "THURSO, CAI" and
+                 "near=THURSO" in d.current_url)
+
+        # Back to WICK, as it was.
+        driver.back()
+        wait_for(driver, "WICK again after going back",
+                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table)
+        check(driver.current_url == state, "back gave " + driver.current_url)
+
+        if screenshot:
+            driver.save_screenshot(screenshot)
+
+        # The CSV download is the tool's own answer.
+        driver.find_element(
+            By.CSS_SELECTOR, "#near-downloads a[data-format=csv]").click()
+        deadline = time.time() + 15
+        files = []
+        while time.time() < deadline:
+            files = [f for f in os.listdir(downloads) if f.endswith(".csv")]
+            if files:
+                break
+            time.sleep(0.1)
+        check(files == ["near-WICK-CAI.csv"], "downloaded: %r" % files)
+        with open(os.path.join(downloads, files[0]), "rb") as f:
+            downloaded = f.read()
+        expected = subprocess.run(
+            [tool_bin, "near", "WICK", "25", "--county", "CAI", "--format",
+             "csv", "--file", sample], capture_output=True, check=True).stdout
+        check(downloaded == expected, "the CSV differs from the tool's:\n" +
+              downloaded.decode(errors="replace") + "\n---\n" +
+              expected.decode(errors="replace"))
+
+        # A reload of the address shows the same answer.
+        driver.refresh()
+        wait_for(driver, "the same answer after a reload",
+                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table)
+
+        # At 375 pixels wide nothing scrolls sideways.
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 375, "height": 800, "deviceScaleFactor": 1,
+            "mobile": True})
+        driver.refresh()
+        wait_for(driver, "the answer at 375 pixels",
+                 lambda d: near_rows(d) == table and dot_at(d, 311, 968))
+        widths = driver.execute_script(
+            "return [document.documentElement.scrollWidth,"
+            " document.documentElement.clientWidth, window.innerWidth]")
+        check(widths[1] == 375, "the window is not 375 wide: %r" % widths)
+        check(widths[0] <= widths[1],
+              "sideways scrolling at 375 pixels: %r" % widths)
+
+        errors = [entry for entry in driver.get_log("browser")
+                  if entry.get("level") == "SEVERE"]
+        check(not errors, "the console shows errors: %r" % errors)
+    finally:
+        if driver is not None:
+            driver.quit()
+        server.send_signal(signal.SIGTERM)
+        try:
+            status = server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            fail("the server did not end on SIGTERM")
+        shutil.rmtree(work, ignore_errors=True)
+    check(status == 0, "the server ended with status %d" % status)
+    print("passed: search, radius, map, recentre, back, CSV download, "
+          "reload, 375 pixels, no console error")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (4, 5):
+        print(__doc__)
+        sys.exit(2)
+    CHROMIUM = find_program("chromium", "chromium-browser")
+    CHROMEDRIVER = find_program("chromedriver")
+    if CHROMIUM is None:
+        skip("Chromium is not installed (Debian's chromium)")
+    if CHROMEDRIVER is None:
+        skip("chromedriver is not installed (Debian's chromium-driver)")
+    run(sys.argv[1], sys.argv[2], sys.argv[3],
+        sys.argv[4] if len(sys.argv) == 5 else None)
