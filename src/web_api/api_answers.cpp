@@ -5,7 +5,7 @@
 #include "answers/answer_query.h"
 #include "answers/json_writer.h"
 #include "answers/output_format.h"
-#include "files/whole_file.h"
+#include "files/file_input.h"
 #include "search/search_kind.h"
 #include "web_api/chapman_codes.h"
 #include "web_api/gazetteer_gate.h"
@@ -288,10 +288,13 @@ WebResponse chapman_answer(const WebSite& site) {
                                    ": not found beside " + site.gazetteer +
                                    " nor in the data folder");
   }
-  std::string text, error;
+  FileInput input;
+  std::string error;
   ChapmanCodes codes;
-  if (!read_whole_file(path, &text, &error) ||
-      !parse_chapman_codes(text, &codes, &error)) {
+  if (!read_whole_file(path, &input)) {
+    return error_response(503, path + ": " + input.error);
+  }
+  if (!parse_chapman_codes(input.content, &codes, &error)) {
     return error_response(503, path + ": " + error);
   }
   Json list = Json::array();

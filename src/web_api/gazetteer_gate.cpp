@@ -1,22 +1,9 @@
 #include "web_api/gazetteer_gate.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "gazetteer/record.h"
-
-namespace {
-
-bool ends_in_cr_lf(int fd, long index) {
-  char end[2] = {};
-  off_t at = static_cast<off_t>((index + 1) * RECORD_SIZE - 2);
-  return pread(fd, end, 2, at) == 2 && end[0] == '\r' && end[1] == '\n';
-}
-
-}  // namespace
 
 bool open_checked_gazetteer(const std::string& path, GazetteerReader* reader,
                             std::string* message) {
@@ -31,12 +18,7 @@ bool open_checked_gazetteer(const std::string& path, GazetteerReader* reader,
                (errno != 0 ? std::strerror(errno) : "not a regular file");
     return false;
   }
-  struct stat info {};
-  if (fstat(reader->fd, &info) != 0) {
-    *message = path + ": cannot read the gazetteer: " + std::strerror(errno);
-    return false;
-  }
-  long size = static_cast<long>(info.st_size);
+  long size = reader->size();
   if (size == 0) {
     *message = path + ": the gazetteer is empty";
     return false;
@@ -48,13 +30,23 @@ bool open_checked_gazetteer(const std::string& path, GazetteerReader* reader,
                " bytes, is not a whole number of 67-byte records";
     return false;
   }
-  long last = size / RECORD_SIZE - 1;
-  for (long index : {0L, last}) {
-    if (!ends_in_cr_lf(reader->fd, index)) {
-      *message = path + ": record " + std::to_string(index) +
-                 " does not end in CR LF: not a gazetteer of 67-byte records";
-      return false;
-    }
+  // The first batch read shows a file of other records (LF line ends, other
+  // widths) at its first record.
+  bool cr_lf = false;
+  ReadResult read = scan_batches(reader, [&](const char* bytes, long) {
+    cr_lf = bytes[RECORD_SIZE - 2] == '\r' && bytes[RECORD_SIZE - 1] == '\n';
+    return false;
+  });
+  if (!read.ok()) {
+    *message =
+        path + ": cannot read the gazetteer: " + std::strerror(read.error);
+    return false;
+  }
+  if (!cr_lf) {
+    *message = path +
+               ": record 0 does not end in CR LF: not a gazetteer of 67-byte "
+               "records";
+    return false;
   }
   return true;
 }

@@ -1,6 +1,6 @@
 // The gazetteer as one request finds it: opened afresh, so that a file
 // replaced since the last request is the one read, and checked cheaply
-// (its size, the line ends of its first and last records) before it is
+// (its size, the line end of its first record) before it is
 // trusted with an answer.
 #pragma once
 
