@@ -11,7 +11,10 @@ bool locate_with_pool(LonLatPool* pool, Answer* answer, std::string* error) {
   }
   if (geo == nullptr) {
     geo = std::make_unique<GeoTransform>();
-    if (!open_geo_transform(DEFAULT_GRID_CRS, geo.get(), error)) return false;
+    if (open_geo_transform(DEFAULT_GRID_CRS, geo.get(), error) !=
+        GridFault::none) {
+      return false;
+    }
   }
   bool located = locate_answer(*geo, answer, error);
   std::lock_guard<std::mutex> lock(pool->mutex);
