@@ -183,12 +183,15 @@ TEST(WebServer, KeepsServingAfterMalformedRequests) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::string status;  // "" when any answer or none at all will do
+    // "" when any answer or none at all will do; "-" to send it and go
+    // without waiting for an answer.
+    std::string status;
   };
   const std::vector<Case> cases = {
       {"not HTTP", "GARBAGE\r\n\r\n", ""},
-      {"binary bytes", std::string("\0\xff\x01\x02GET\0/\r\n\r\n", 14), ""},
-      {"no Host", "GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 403 Forbidden"},
+      {"binary bytes", std::string("\0\xff\x01\x02GET\0/\r\n\r\n", 14), "-"},
+      {"no Host", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n",
+       "HTTP/1.1 403 Forbidden"},
       {"HTTP/1.0 without Host", "GET / HTTP/1.0\r\n\r\n",
        "HTTP/1.1 403 Forbidden"},
       {"another Host",
@@ -237,7 +240,6 @@ TEST(WebServer, KeepsServingAfterMalformedRequests) {
   };
   for (const Case& c : cases) {
     if (c.status == "-") {
-      // Left unfinished: the server waits for the rest, then gives up.
       int fd = connect_to(server.port);
       ASSERT_GE(fd, 0);
       ASSERT_EQ(send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL),

@@ -1,8 +1,7 @@
 #include "web_api/api_answers.h"
 
-#include <nlohmann/json.hpp>
-
 #include "answers/answer_query.h"
+#include "answers/json_text.h"
 #include "answers/json_writer.h"
 #include "answers/output_format.h"
 #include "files/file_input.h"
@@ -11,8 +10,6 @@
 #include "web_api/gazetteer_gate.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Every parameter that a path takes; any other is refused.
 struct ApiPath {
@@ -36,17 +33,23 @@ const ApiPath* api_path(const std::string& path) {
   return nullptr;
 }
 
-std::string dumped(const Json& json) {
-  // A byte that is not UTF-8 (a damaged record) is shown as U+FFFD rather
-  // than failing the whole answer.
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+// A JSON object of string members, in order, as the tool writes JSON.
+std::string json_object(
+    const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [key, value] : members) {
+    json_member(&out, 2, key.c_str(), &first);
+    append_json_string(&out, value);
+  }
+  return out + "\n}\n";
 }
 
-WebResponse json_response(int status, const Json& json) {
+WebResponse json_response(int status, std::string body) {
   WebResponse response;
   response.status = status;
   response.headers.emplace_back("Content-Type", "application/json");
-  response.body = dumped(json);
+  response.body = std::move(body);
   return response;
 }
 
@@ -211,27 +214,38 @@ WebResponse candidates_response(const AnswerRequest& request,
                                 const AnswerResult& result) {
   std::string parameter = ambiguous_parameter(request, result);
   bool second = parameter == "b";
-  Json out;
-  out["command"] = answer_kind_name(request.kind);
-  out["query"] = result.answer.query;
-  out["parameter"] = parameter;
-  Json candidates = Json::array();
-  long number = 1;
-  for (const Parish& parish : result.candidates) {
-    Json candidate = parish_json(parish);
-    candidate["pick"] = number++;
-    candidates.push_back(candidate);
-  }
-  out["candidates"] = candidates;
   std::string county = request.kind == AnswerKind::distance
                            ? (second ? "county_b" : "county_a")
                            : "county";
   std::string pick = request.kind == AnswerKind::distance
                          ? (second ? "pick_b" : "pick_a")
                          : "pick";
-  out["choose"] = "Choose one with " + county + "=CODE or " + pick + "=N.";
-  out["message"] = result.message;
-  return json_response(200, out);
+  std::string out = "{";
+  bool first = true;
+  json_member(&out, 2, "command", &first);
+  append_json_string(&out, answer_kind_name(request.kind));
+  json_member(&out, 2, "query", &first);
+  append_json_string(&out, result.answer.query);
+  json_member(&out, 2, "parameter", &first);
+  append_json_string(&out, parameter);
+  json_member(&out, 2, "candidates", &first);
+  out += "[";
+  int32_t number = 1;
+  for (const Parish& parish : result.candidates) {
+    out += number == 1 ? "\n    {" : ",\n    {";
+    bool first_member = true;
+    json_parish_members(&out, 6, parish, nullptr, &first_member);
+    json_member(&out, 6, "pick", &first_member);
+    append_json_whole(&out, number++);
+    out += "\n    }";
+  }
+  out += result.candidates.empty() ? "]" : "\n  ]";
+  json_member(&out, 2, "choose", &first);
+  append_json_string(&out,
+                     "Choose one with " + county + "=CODE or " + pick + "=N.");
+  json_member(&out, 2, "message", &first);
+  append_json_string(&out, result.message);
+  return json_response(200, out + "\n}\n");
 }
 
 std::string file_name(const AnswerRequest& request, const Answer& answer,
@@ -262,14 +276,17 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
     }
   }
   WebResponse response;
-  std::string body = format.writer(result->answer);
-  if (format.format == AnswerFormat::json && !result->message.empty()) {
-    // An empty answer says why it is empty.
-    Json json = Json::parse(body, nullptr, false);
-    if (!json.is_discarded()) {
-      json["message"] = result->message;
-      body = dumped(json);
-    }
+  std::string body = written_answer(format.writer, result->answer);
+  const std::string end = "\n}\n";
+  if (format.format == AnswerFormat::json && !result->message.empty() &&
+      body.size() > end.size() &&
+      body.compare(body.size() - end.size(), end.size(), end) == 0) {
+    // An empty answer says why it is empty, as its last member.
+    body.resize(body.size() - end.size());
+    bool first = false;
+    json_member(&body, 2, "message", &first);
+    append_json_string(&body, result->message);
+    body += end;
   }
   response.body = std::move(body);
   response.headers.emplace_back("Content-Type", format.media_type);
@@ -297,16 +314,23 @@ WebResponse chapman_answer(const WebSite& site) {
   if (!parse_chapman_codes(input.content, &codes, &error)) {
     return error_response(503, path + ": " + error);
   }
-  Json list = Json::array();
+  std::string out = "{";
+  bool first = true;
+  json_member(&out, 2, "codes", &first);
+  out += "[";
+  bool first_code = true;
   for (const auto& [code, name] : codes) {
-    Json entry;
-    entry["code"] = code;
-    entry["name"] = name;
-    list.push_back(entry);
+    out += first_code ? "\n    {" : ",\n    {";
+    first_code = false;
+    bool first_member = true;
+    json_member(&out, 6, "code", &first_member);
+    append_json_string(&out, code);
+    json_member(&out, 6, "name", &first_member);
+    append_json_string(&out, name);
+    out += "\n    }";
   }
-  Json out;
-  out["codes"] = list;
-  return json_response(200, out);
+  out += codes.empty() ? "]" : "\n  ]";
+  return json_response(200, out + "\n}\n");
 }
 
 }  // namespace
@@ -314,11 +338,12 @@ WebResponse chapman_answer(const WebSite& site) {
 bool is_api_path(const std::string& path) { return api_path(path) != nullptr; }
 
 WebResponse error_response(int status, const std::string& message) {
-  Json out;
   // The tool's messages end in a line end, for standard error.
   size_t end = message.find_last_not_of('\n');
-  out["error"] = message.substr(0, end == std::string::npos ? 0 : end + 1);
-  return json_response(status, out);
+  return json_response(
+      status,
+      json_object({{"error", message.substr(
+                                 0, end == std::string::npos ? 0 : end + 1)}}));
 }
 
 std::string safe_file_name(const std::string& text) {
