@@ -12,6 +12,7 @@ or Selenium is missing.
 Usage: web_browser_test.py WEB_BIN TOOL_BIN SAMPLE_DAT [SCREENSHOT.png]
 """
 
+import math
 import os
 import shutil
 import signal
@@ -103,10 +104,12 @@ def centre(driver):
     return driver.find_element(By.ID, "centre-name").text
 
 
-def dot_at(driver, x, y):
-    for dot in driver.find_elements(By.CSS_SELECTOR, "#map circle.parish"):
-        if (round(float(dot.get_attribute("cx"))) == x and
-                round(float(dot.get_attribute("cy"))) == -y):
+def dot_at(driver, x, y, kind="parish"):
+    """The map's dot (or, with kind "hit", what takes its clicks) of the
+    parish at grid (x, y), drawn in its kilometre square, north up."""
+    for dot in driver.find_elements(By.CSS_SELECTOR, "#map circle." + kind):
+        if (math.floor(float(dot.get_attribute("cx"))) == x and
+                math.floor(-float(dot.get_attribute("cy"))) == y):
             return dot
     return None
 
@@ -153,7 +156,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         state = driver.current_url
 
         # A click on THURSO's dot centres the page on it.
-        dot = dot_at(driver, 311, 968)
+        dot = dot_at(driver, 311, 968, "hit")
+        check(dot is not None, "nothing takes the clicks on THURSO's dot")
         driver.execute_script(
             "arguments[0].scrollIntoView({block: 'center'})", dot)
         webdriver.ActionChains(driver).move_to_element(dot).click().perform()

@@ -190,30 +190,47 @@ function cleanSvg(svg) {
   return svg;
 }
 
+// Each dot gets a larger, clear circle above the whole map that takes the
+// clicks, the keyboard focus and the tooltip, for the dots themselves are
+// drawn small.
 function wireDots(svg, parishes) {
+  const box = svg.viewBox && svg.viewBox.baseVal;
+  const reach = box && box.width > 0 ? box.width / 90 : 1;
+  const svgNs = 'http://www.w3.org/2000/svg';
+  const layer = document.createElementNS(svgNs, 'g');
+  layer.setAttribute('class', 'hits');
   for (const dot of svg.querySelectorAll('circle.parish')) {
-    const x = Math.round(parseFloat(dot.getAttribute('cx')));
-    const y = -Math.round(parseFloat(dot.getAttribute('cy')));
+    const cx = parseFloat(dot.getAttribute('cx'));
+    const cy = parseFloat(dot.getAttribute('cy'));
+    // A dot stands in its kilometre square, north up: grid (x, y) is drawn
+    // at (x, -y) or at the square's middle, (x + 0.5, -(y + 0.5)).
+    const x = Math.floor(cx);
+    const y = Math.floor(-cy);
     const parish = parishes.find((p) => p.grid_x === x && p.grid_y === y);
     if (!parish) continue;
-    if (!dot.querySelector('title')) {
-      const title = document.createElementNS('http://www.w3.org/2000/svg', 'title');
-      title.textContent = parish.name + ', ' + parish.county;
-      dot.appendChild(title);
-    }
-    dot.setAttribute('tabindex', '0');
-    dot.setAttribute('role', 'button');
-    dot.setAttribute('aria-label', 'Centre on ' + parish.name + ', ' + parish.county);
-    dot.dataset.name = parish.name;
-    dot.dataset.county = parish.county;
-    dot.addEventListener('click', () => centreOn(parish));
-    dot.addEventListener('keydown', (event) => {
+    const hit = document.createElementNS(svgNs, 'circle');
+    hit.setAttribute('class', 'hit');
+    hit.setAttribute('cx', String(cx));
+    hit.setAttribute('cy', String(cy));
+    hit.setAttribute('r', String(Math.max(reach, parseFloat(dot.getAttribute('r')) || 0)));
+    hit.setAttribute('fill', 'transparent');
+    hit.setAttribute('tabindex', '0');
+    hit.setAttribute('role', 'button');
+    hit.setAttribute('aria-label', 'Centre on ' + parish.name + ', ' + parish.county);
+    const title = document.createElementNS(svgNs, 'title');
+    const shown = dot.querySelector('title');
+    title.textContent = shown ? shown.textContent : parish.name + ', ' + parish.county;
+    hit.appendChild(title);
+    hit.addEventListener('click', () => centreOn(parish));
+    hit.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') {
         event.preventDefault();
         centreOn(parish);
       }
     });
+    layer.appendChild(hit);
   }
+  svg.appendChild(layer);
 }
 
 async function renderMap(state, parishes) {
