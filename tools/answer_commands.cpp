@@ -14,8 +14,12 @@
 #include "files/file_input.h"
 #include "files/standard_output.h"
 #include "gazetteer_files/gazetteer_build.h"
-#include "map_sources.h"
+#include "map_files/map_sources.h"
 #include "texts/shown_text.h"
+
+#ifndef VELMORAN_DATA_DIR
+#define VELMORAN_DATA_DIR "/usr/local/share/velmoran"
+#endif
 
 namespace {
 
@@ -202,7 +206,9 @@ int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
   if (!result.message.empty()) report(status_of(result.status), result.message);
   if (!result.answered) return status_of(result.status);
   if (options.format == AnswerFormat::svg) {
-    result.answer.map = find_map_sources(options, &result.answer.warnings);
+    result.answer.map =
+        find_map_sources({options.file, VELMORAN_DATA_DIR}, options.title,
+                         options.grid, &result.answer.warnings);
   }
   if (!write_answer(options.format, options.grid, &result.answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);

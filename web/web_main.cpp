@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   LonLatPool lon_lat;
   WebSite site;
   site.gazetteer = options.file;
-  site.data_folders = {VELMORAN_DATA_DIR};
+  site.data_dir = VELMORAN_DATA_DIR;
   site.pages = page_files();
   site.lon_lat = &lon_lat;
   HttpServer server;

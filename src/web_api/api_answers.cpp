@@ -4,9 +4,8 @@
 #include "answers/json_text.h"
 #include "answers/json_writer.h"
 #include "answers/output_format.h"
-#include "files/file_input.h"
+#include "map_files/map_sources.h"
 #include "search/search_kind.h"
-#include "web_api/chapman_codes.h"
 #include "web_api/gazetteer_gate.h"
 
 namespace {
@@ -269,6 +268,12 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
                           std::string("format ") + format.name +
                               ": this server was built without what it needs");
   }
+  if (format.format == AnswerFormat::svg) {
+    // The land and the county names as the files are now; a fault of
+    // theirs leaves their part out, as the tool's map does.
+    result->answer.map = find_map_sources({site.gazetteer, site.data_dir}, "",
+                                          "", &result->answer.warnings);
+  }
   if (format.needs_lon_lat) {
     std::string reason;
     if (!locate_with_pool(site.lon_lat, &result->answer, &reason)) {
@@ -299,20 +304,10 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
 }
 
 WebResponse chapman_answer(const WebSite& site) {
-  std::string path = find_chapman_codes(site.gazetteer, site.data_folders);
-  if (path.empty()) {
-    return error_response(503, std::string(CHAPMAN_CODES_FILE) +
-                                   ": not found beside " + site.gazetteer +
-                                   " nor in the data folder");
-  }
-  FileInput input;
+  CountyNames codes;
   std::string error;
-  ChapmanCodes codes;
-  if (!read_whole_file(path, &input)) {
-    return error_response(503, path + ": " + input.error);
-  }
-  if (!parse_chapman_codes(input.content, &codes, &error)) {
-    return error_response(503, path + ": " + error);
+  if (!read_county_names({site.gazetteer, site.data_dir}, &codes, &error)) {
+    return error_response(503, error);
   }
   std::string out = "{";
   bool first = true;

@@ -26,6 +26,7 @@ struct Site {
   explicit Site(const std::string& gazetteer = SAMPLE) {
     site.gazetteer = gazetteer;
     site.own = {"127.0.0.1", 8080};
+    site.data_dir = "/nonexistent/velmoran";
     site.pages = {{"/", "text/html; charset=utf-8", "<!DOCTYPE html>"},
                   {"/page.js", "text/javascript; charset=utf-8", "0;"}};
     site.lon_lat = &pool;
@@ -333,11 +334,13 @@ TEST(WebHandler, ChapmanCodesBesideTheGazetteer) {
   ASSERT_EQ(r.status, 200) << r.body;
   json codes = body_json(r)["codes"];
   ASSERT_FALSE(codes.empty());
-  EXPECT_EQ(codes[0]["code"], "ENG");
-  EXPECT_EQ(codes[0]["name"], "England");
-  bool caithness = false;
-  for (const json& c : codes) caithness = caithness || c["code"] == "CAI";
-  EXPECT_TRUE(caithness);
+  std::string previous, caithness;
+  for (const json& c : codes) {
+    EXPECT_LT(previous, c["code"].get<std::string>());  // in order of code
+    previous = c["code"];
+    if (c["code"] == "CAI") caithness = c["name"];
+  }
+  EXPECT_EQ(caithness, "Caithness");
 
   TempDir dir;
   Site elsewhere(dir.file("parish.dat"));

@@ -29,8 +29,9 @@ struct PageFile {
 
 struct WebSite {
   std::string gazetteer = "parish.dat";  // read afresh for every request
-  // Where chapman-codes.tsv is looked for after the gazetteer's folder.
-  std::vector<std::string> data_folders;
+  // Where the map's land outline and the county names are looked for after
+  // the gazetteer's folder.
+  std::string data_dir;
   OwnHost own;
   std::vector<PageFile> pages;
   LonLatPool* lon_lat = nullptr;  // shared by the requests; never null
