@@ -6,7 +6,6 @@
 #include "answers/output_format.h"
 #include "map_files/map_sources.h"
 #include "search/search_kind.h"
-#include "web_api/gazetteer_gate.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ struct ApiPath {
 const ApiPath API_PATHS[] = {
     {"/api/find", {"name", "kind", "county", "format"}},
     {"/api/near",
-     {"name", "county", "pick", "radius", "unit", "sorted", "format"}},
+     {"name", "at", "county", "pick", "radius", "unit", "sorted", "format"}},
     {"/api/distance",
      {"a", "b", "county_a", "county_b", "pick_a", "pick_b", "unit", "format"}},
     {"/api/chapman", {}},
@@ -152,11 +151,27 @@ bool read_values(const std::string& path, const QueryParams& params,
   if (!read_unit(params, &request.unit, error)) return false;
   if (path == "/api/near") {
     request.kind = AnswerKind::near;
-    if (!required(params, "name", &name, error) ||
-        !required(params, "radius", &request.radius, error)) {
+    const std::string* at = params.find("at");
+    if (at != nullptr) {
+      // As near --at: a map reference or latitude,longitude in place of a
+      // name, with no parish to choose.
+      if (params.find("name") != nullptr) {
+        *error = "give 'name' or 'at', not both";
+        return false;
+      }
+      if (params.find("county") != nullptr || params.find("pick") != nullptr) {
+        *error =
+            "'at' names a position, with no parish to choose by county "
+            "or pick";
+        return false;
+      }
+      request.at = *at;
+    } else if (!required(params, "name", &name, error)) {
+      *error = "parameter 'name' or 'at' is needed";
       return false;
     }
-    request.names.push_back(name);
+    if (!required(params, "radius", &request.radius, error)) return false;
+    if (at == nullptr) request.names.push_back(name);
     NameChoice choice;
     if (!read_choice(params, "county", "pick", &choice, error)) return false;
     request.choices.push_back(choice);
@@ -371,12 +386,9 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
   if (!read_values(path, params, &values, &error)) {
     return error_response(400, error);
   }
-  GazetteerReader reader;
-  if (!open_checked_gazetteer(site.gazetteer, &reader, &error)) {
-    return error_response(503, error);
-  }
-  AnswerResult result =
-      answer_query_in(&reader, site.gazetteer, values.request);
+  // Opened afresh and checked cheaply: a file replaced since the last
+  // request is the one read, and a damaged one is refused.
+  AnswerResult result = answer_query(site.gazetteer, values.request);
   switch (result.status) {
     case AnswerStatus::wrong_value:
     case AnswerStatus::bad_pick:

@@ -124,6 +124,19 @@ TEST(WebHandler, AnAmbiguousNameGivesItsCandidatesAndHowToChoose) {
   EXPECT_EQ(d["choose"], "Choose one with county_b=CODE or pick_b=N.");
 }
 
+TEST(WebHandler, NearAPosition) {
+  Site s;
+  WebResponse r = s.get("/api/near?at=ND3650&radius=25");
+  ASSERT_EQ(r.status, 200) << r.body;
+  const json answer = body_json(r);
+  bool thurso = false;
+  for (const json& p : answer["parishes"]) {
+    thurso = thurso || p["name"] == "THURSO";
+  }
+  EXPECT_TRUE(thurso) << r.body;
+  EXPECT_EQ(s.get("/api/near?at=XX9999&radius=25").status, 400);
+}
+
 TEST(WebHandler, DistanceAndFind) {
   Site s;
   WebResponse r = s.get("/api/distance?a=WICK&county_a=CAI&b=THURSO&unit=km");
@@ -134,7 +147,9 @@ TEST(WebHandler, DistanceAndFind) {
 
   WebResponse found = s.get("/api/find?name=WIC&kind=start&county=cai");
   ASSERT_EQ(found.status, 200);
-  for (const json& p : body_json(found)["parishes"]) {
+  const json parishes = body_json(found)["parishes"];
+  EXPECT_FALSE(parishes.empty());
+  for (const json& p : parishes) {
     EXPECT_EQ(p["county"], "CAI");
     EXPECT_EQ(p["name"].get<std::string>().rfind("WIC", 0), 0u);
   }
@@ -177,7 +192,11 @@ TEST(WebHandler, WrongParametersAre400WithTheMessage) {
       {"/api/near?name=WICK&county=CAI&radius=10%20",
        "RADIUS '10 ': not a distance greater than 0"},
       {"/api/near?name=WICK&county=CAI", "parameter 'radius' is needed"},
-      {"/api/near?radius=3", "parameter 'name' is needed"},
+      {"/api/near?radius=3", "parameter 'name' or 'at' is needed"},
+      {"/api/near?name=WICK&at=ND3650&radius=3",
+       "give 'name' or 'at', not both"},
+      {"/api/near?at=ND3650&county=CAI&radius=3",
+       "'at' names a position, with no parish to choose by county or pick"},
       {"/api/find?name=", "an empty NAME names no parish"},
       {"/api/find?name=" + std::string(100, 'A'),
        "NAME '" + std::string(40, 'A') + "'... is longer than 99 characters"},
@@ -309,14 +328,21 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
     std::string content, error;
   };
   std::string record = record_line("ALPHA", "AAA", "ENG", "TQ0000", 100, 100);
+  const std::string check = "; try velmoran-gazetteer check " + path;
   const Damage damages[] = {
-      {"", path + ": the gazetteer is empty"},
+      {"", path + " is empty: it holds no parish to find"},
       {record + "xyz",
-       path + ": 3 bytes left over: the size, 70 bytes, is not a whole "
-              "number of 67-byte records"},
-      {record.substr(0, 65) + "\n\n",
-       path + ": record 0 does not end in CR LF: not a gazetteer of 67-byte "
-              "records"},
+       path + " has 70 bytes, not a whole number of 67-byte records" + check},
+      {record.substr(0, 65) + "\n\n" + record,
+       path +
+           ": its first record does not end in CR LF, as every 67-byte "
+           "record of a gazetteer does" +
+           check},
+      {record + record.substr(0, 65) + "\n\n",
+       path +
+           ": its last record does not end in CR LF, as every 67-byte "
+           "record of a gazetteer does" +
+           check},
   };
   for (const Damage& d : damages) {
     write_file(path, d.content);
