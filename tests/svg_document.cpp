@@ -108,7 +108,8 @@ MapBox svg_text_box(const SvgElement& text) {
                                     : TextAnchor::start;
   return text_box(number_attribute(text, "x") * scale,
                   number_attribute(text, "y") * scale,
-                  number_attribute(text, "font-size") * scale, a, text.text);
+                  number_attribute(text, "font-size") * scale, a, text.text,
+                  text.attributes.count("font-weight") != 0);
 }
 
 MapBox svg_rect_box(const SvgElement& rect) {

@@ -81,8 +81,8 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
     double best_away = 0;
     PlacedLabel best;
     for (const Candidate& c : candidates(r)) {
-      MapBox box =
-          grown(text_box(c.x, c.y, r.size, c.anchor, r.text), area.halo);
+      MapBox box = grown(text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold),
+                         area.halo);
       if (!box.inside(area.frame) || box.overlaps(own) ||
           labels.overlaps(box) || blocked.overlaps(box) || dots.overlaps(box)) {
         continue;
@@ -106,8 +106,8 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
     if (!found && r.force) {
       // Nowhere clear: the first place, moved inside the map.
       Candidate c = candidates(r).front();
-      MapBox box =
-          grown(text_box(c.x, c.y, r.size, c.anchor, r.text), area.halo);
+      MapBox box = grown(text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold),
+                         area.halo);
       double dx = 0, dy = 0;
       box = moved_inside(box, area.frame, &dx, &dy);
       best = {i, c.x + dx, c.y + dy, c.anchor, box};

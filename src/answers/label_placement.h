@@ -16,6 +16,7 @@ struct LabelRequest {
   std::string text;
   double size = 0;     // font size
   bool force = false;  // placed even where it fits nowhere (the centre)
+  bool bold = false;
 };
 
 struct PlacedLabel {

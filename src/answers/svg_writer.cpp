@@ -362,7 +362,7 @@ double draw_legend(Svg* svg, const std::vector<LegendEntry>& entries) {
       std::max<size_t>(1, static_cast<size_t>((f.height() - 2 * row) / row));
   svg->text(x, top, "Counties", "legend-title", LEGEND_PX + 1,
             TextAnchor::start, " font-weight=\"bold\"");
-  double widest = text_width("Counties", (LEGEND_PX + 1) * p);
+  double widest = text_width("Counties", (LEGEND_PX + 1) * p, true);
   double column_x = x;
   double right = x + widest;
   svg->out += "<g class=\"legend\">\n";
@@ -594,8 +594,8 @@ std::string answer_svg(const Answer& answer) {
     area.crowd_y = cy;
   }
   if (centre_drawn) {
-    LabelRequest request{cx,  cy, mark, label_text(centre), CENTRE_LABEL_PX * p,
-                         true};
+    LabelRequest request{
+        cx, cy, mark, label_text(centre), CENTRE_LABEL_PX * p, true, true};
     centre_label = place_labels({request}, area);
     area.obstacles.push_back(centre_label.front().box);
     area.obstacles.push_back({cx - mark, cy - mark, cx + mark, cy + mark});
@@ -644,7 +644,7 @@ std::string answer_svg(const Answer& answer) {
   double title_px = TITLE_PX;
   double legend_right = draw_legend(&svg, legend);
   double room = legend_right - f.left;
-  double wide = text_width(title, TITLE_PX * p);
+  double wide = text_width(title, TITLE_PX * p, true);
   if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
   svg.text(f.left, f.top - 10 * p, title, "title", title_px, TextAnchor::start,
            " font-weight=\"bold\"");
