@@ -327,8 +327,9 @@ std::vector<GridLabel> draw_grid(Svg* svg, bool national) {
 }
 
 // A bar of a round length in the answer's unit, about a quarter of the
-// frame's width, below its left corner.
-void draw_scale(Svg* svg, Unit unit) {
+// frame's width, below its left corner. Returns the right edge of its
+// caption.
+double draw_scale(Svg* svg, Unit unit) {
   const MapBox& f = svg->frame;
   double per_km = km_to_units(1, unit);
   double length = round_below(f.width() / 4 * per_km);
@@ -340,8 +341,9 @@ void draw_scale(Svg* svg, Unit unit) {
       "stroke-width=\"" +
       num(svg->px * 1.5) + "\" d=\"M" + num(x) + " " + num(y - tick) + " V" +
       num(y) + " H" + num(x + km) + " V" + num(y - tick) + "\"/>\n";
-  svg->text(x + km + 6 * svg->px, y, length_text(length, unit, 3), "scale",
-            NOTE_PX + 1);
+  std::string caption = length_text(length, unit, 3);
+  svg->text(x + km + 6 * svg->px, y, caption, "scale", NOTE_PX + 1);
+  return x + km + 6 * svg->px + text_width(caption, (NOTE_PX + 1) * svg->px);
 }
 
 struct LegendEntry {
@@ -648,16 +650,29 @@ std::string answer_svg(const Answer& answer) {
   if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
   svg.text(f.left, f.top - 10 * p, title, "title", title_px, TextAnchor::start,
            " font-weight=\"bold\"");
-  draw_scale(&svg, answer.unit);
+  double scale_right = draw_scale(&svg, answer.unit);
+  // The notes right of the scale, or below it where they do not fit there.
   double note_y = f.bottom + 16 * p;
+  double right = std::max(legend_right, f.right);
+  bool below = false;
   for (const std::string& note : notes) {
-    svg.text(f.right, note_y, note, "note", NOTE_PX, TextAnchor::end,
-             " fill=\"#505050\"");
+    double width = text_width(note, NOTE_PX * p);
+    if (!below && f.right - width < scale_right + 10 * p) {
+      below = true;
+      note_y = std::max(note_y, f.bottom + 42 * p);
+    }
+    if (below) {
+      svg.text(f.left, note_y, note, "note", NOTE_PX, TextAnchor::start,
+               " fill=\"#505050\"");
+      right = std::max(right, f.left + width);
+    } else {
+      svg.text(f.right, note_y, note, "note", NOTE_PX, TextAnchor::end,
+               " fill=\"#505050\"");
+    }
     note_y += NOTE_PX * 1.4 * p;
   }
 
-  MapBox view{f.left - 10 * p, f.top - (TITLE_PX + 20) * p,
-              std::max(legend_right, f.right) + 12 * p,
+  MapBox view{f.left - 10 * p, f.top - (TITLE_PX + 20) * p, right + 12 * p,
               std::max(note_y, f.bottom + 30 * p) + 6 * p};
   std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   head += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

@@ -281,6 +281,42 @@ TEST(SvgWriter, WithoutTheOutlineNoLandAndANote) {
   EXPECT_EQ(notes, std::vector<std::string>{answer.map.coast_note});
 }
 
+// The view of a map: its viewBox.
+MapBox view_of(const SvgDocument& map) {
+  std::istringstream view(map.elements.at(0).attributes.at("viewBox"));
+  double left = 0, top = 0, width = 0, height = 0;
+  view >> left >> top >> width >> height;
+  return {left, top, left + width, top + height};
+}
+
+TEST(SvgWriter, EveryTextIsInTheViewAndTheNotesClearOfTheScale) {
+  Answer narrow = distance_answer();
+  narrow.rows[1].parish.grid_y = 400;  // a tall, narrow map
+  narrow.rows[1].distance_km = 236;
+  narrow.map.coast_note =
+      "No land drawn: /a/rather/long/folder/name/of/the/gazetteer/coast/"
+      "gb-land.txt: line 12: a point that is not x,y in whole metres";
+  Answer unplaced = find_answer();
+  unplaced.map.coast_note = narrow.map.coast_note;
+  for (const Answer& answer : {narrow, unplaced, near_bath_answer()}) {
+    SvgDocument map = read_map(answer_svg(answer));
+    MapBox view = view_of(map);
+    for (const SvgElement* text : map.named("text")) {
+      EXPECT_TRUE(svg_text_box(*text).inside(view)) << text->text;
+    }
+    std::vector<const SvgElement*> notes = map.of_class("note");
+    std::vector<const SvgElement*> scale = map.of_class("scale");
+    ASSERT_EQ(scale.size(), 2u);
+    for (size_t i = 0; i < notes.size(); ++i) {
+      MapBox box = svg_text_box(*notes[i]);
+      EXPECT_FALSE(box.overlaps(svg_text_box(*scale[1]))) << notes[i]->text;
+      for (size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(box.overlaps(svg_text_box(*notes[j])));
+      }
+    }
+  }
+}
+
 TEST(SvgWriter, GridNumbersNameTheSquareOnTheNationalGridOnly) {
   Answer national = near_bath_answer();
   national.map.coast = fixture_coast();
