@@ -12,42 +12,59 @@ struct Entry {
   uint32_t item;
 };
 
-// The bits of a distance as an unsigned number in the same order as the
-// distances themselves (negative ones included).
-uint64_t order_key(double distance) {
-  uint64_t bits;
-  std::memcpy(&bits, &distance, sizeof bits);
-  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+// The bits of a distance rounded to single precision, as an unsigned number
+// in the same order as the distances themselves (negative ones included).
+// Rounding keeps the order (a nearer distance never gets a greater key) but
+// may give close distances one key: those are sorted again by their exact
+// distances afterwards.
+uint32_t order_key(double distance) {
+  float narrow = static_cast<float>(distance);
+  uint32_t bits;
+  std::memcpy(&bits, &narrow, sizeof bits);
+  return (bits >> 31) != 0 ? ~bits : bits | (uint32_t{1} << 31);
 }
 
-// Sorts by distance: long lists by a radix sort of the keys, sixteen bits a
-// pass, skipping a pass where every key has the same digit; short ones by
-// comparison, where the radix sort's tables would cost more than they save.
+// Sorts by distance: long lists by a radix sort of the single-precision
+// keys, eleven bits a pass (tables that stay in the cache), skipping a pass
+// where every key has the same digit, and then the runs that share a key
+// by their exact distances; short ones by comparison, where the radix
+// sort's tables would cost more than they save.
 void sort_entries(std::vector<Entry>* entries) {
   std::vector<Entry>& v = *entries;
+  auto nearer = [](const Entry& a, const Entry& b) {
+    return a.distance < b.distance;
+  };
   constexpr size_t RADIX_FROM = 4096;
   if (v.size() < RADIX_FROM) {
-    std::sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) {
-      return a.distance < b.distance;
-    });
+    std::sort(v.begin(), v.end(), nearer);
     return;
   }
+  constexpr int DIGIT_BITS = 11;
+  constexpr uint32_t DIGITS = uint32_t{1} << DIGIT_BITS;
   std::vector<Entry> moved(v.size());
-  std::vector<size_t> start(65536 + 1);
-  for (int shift = 0; shift < 64; shift += 16) {
+  std::vector<size_t> start(DIGITS + 1);
+  for (int shift = 0; shift < 32; shift += DIGIT_BITS) {
     std::fill(start.begin(), start.end(), 0);
-    for (const Entry& e : v)
-      ++start[((order_key(e.distance) >> shift) & 0xFFFF) + 1];
+    for (const Entry& e : v) {
+      ++start[((order_key(e.distance) >> shift) & (DIGITS - 1)) + 1];
+    }
     bool one_digit = false;
-    for (size_t d = 1; d <= 65536; ++d) {
+    for (size_t d = 1; d <= DIGITS; ++d) {
       if (start[d] == v.size()) one_digit = true;
       start[d] += start[d - 1];
     }
     if (one_digit) continue;
     for (const Entry& e : v) {
-      moved[start[(order_key(e.distance) >> shift) & 0xFFFF]++] = e;
+      moved[start[(order_key(e.distance) >> shift) & (DIGITS - 1)]++] = e;
     }
     v.swap(moved);
+  }
+  for (size_t run = 0; run < v.size();) {
+    uint32_t key = order_key(v[run].distance);
+    size_t end = run + 1;
+    while (end < v.size() && order_key(v[end].distance) == key) ++end;
+    if (end - run > 1) std::sort(v.begin() + run, v.begin() + end, nearer);
+    run = end;
   }
 }
 

@@ -88,6 +88,10 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
          return std::sqrt(dx * dx + dy * dy);
        }},
       {"all equal", [] { return 12.25; }},
+      // Distances apart by less than single precision tells apart, with
+      // ties among them: the long lists' radix sort groups them first.
+      {"closer than single precision",
+       [&] { return 100.0 + static_cast<double>(random() % 50) * 1e-9; }},
       {"mostly distinct",
        [&] { return static_cast<double>(random() % 1000000) / 7.0; }},
   };
