@@ -31,10 +31,12 @@ constexpr int WRONG_COMMAND_LINE = STATUS_USAGE;
 const char* const COMMON_OPTIONS =
     "  --file PATH        the gazetteer (default parish.dat here)\n"
     "  --format FORMAT    text (the program's tables, the default), csv,\n"
-    "                     json, geojson or svg (a map)\n"
+    "                     json, geojson, geojsonseq (GeoJSON text sequence,\n"
+    "                     RFC 8142) or svg (a map; the names in any case)\n"
     "  --grid EPSG:NNNN   the grid of the positions, for the longitude and\n"
-    "                     latitude of csv, json and geojson (default\n"
-    "                     EPSG:27700, the British National Grid); an svg\n"
+    "                     latitude of csv, json, geojson and geojsonseq\n"
+    "                     (default EPSG:27700, the British National Grid;\n"
+    "                     a grid given is checked in every format); an svg\n"
     "                     map shows land and 100-km squares on the default\n"
     "                     grid only\n"
     "  --title TEXT       the title of the svg map\n"
@@ -45,22 +47,31 @@ const char* const COMMON_OPTIONS =
 
 const char* const FIND_HELP =
     "Usage: velmoran-gazetteer find [OPTION]... NAME\n"
+    "       velmoran-gazetteer find [OPTION]... --names FILE\n"
     "\n"
     "Lists the parishes whose name matches NAME, in the order of the file.\n"
-    "NAME is upper-cased and may hold up to 99 characters.\n"
+    "NAME is spelled in ASCII as build spells names (Ynys M\xC3\xB4n is YNYS\n"
+    "MON), upper-cased, and may hold up to 99 characters.\n"
     "\n";
 const char* const FIND_OPTIONS =
     "  --county CODE      only the parishes of county CODE\n"
+    "  --names FILE       every name of FILE (- for standard input), one a\n"
+    "                     line, in one answer: the name as a first column\n"
+    "                     (csv) or member (json, geojson), a table for each\n"
+    "                     (text), one map (svg); the names that match\n"
+    "                     nothing are listed on standard error\n"
     "  --help             this text\n"
     "\n"
-    "Exit status: 0 parishes found, 1 none found or a file at fault,\n"
-    "2 a wrong command line.\n";
+    "Exit status: 0 parishes found (for every name), 1 none found (for a\n"
+    "name) or a file at fault, 2 a wrong command line.\n";
 
 const char* const NEAR_HELP =
     "Usage: velmoran-gazetteer near [OPTION]... NAME RADIUS\n"
+    "       velmoran-gazetteer near [OPTION]... --at REF RADIUS\n"
     "\n"
     "Lists the parishes within RADIUS miles (or km) of the parish NAME,\n"
-    "the parish itself included, in the order of the file.\n"
+    "the parish itself included, or of the position REF, in the order of\n"
+    "the file.\n"
     "\n";
 const char* const NEAR_OPTIONS =
     "  --km               RADIUS and the distances in kilometres\n"
@@ -68,6 +79,11 @@ const char* const NEAR_OPTIONS =
     "                     by distance\n"
     "  --county CODE      NAME's parish is in county CODE\n"
     "  --pick N           NAME's parish is the Nth of its matches\n"
+    "  --at REF           measure from REF in place of a parish: a map\n"
+    "                     reference of 4, 6, 8 or 10 figures, with or\n"
+    "                     without spaces (ST7564, ST 75 64, ST 7500 6400),\n"
+    "                     from the centre of its square; or latitude,longitude\n"
+    "                     in degrees with decimal points (51.38,-2.36)\n"
     "  --help             this text\n"
     "\n"
     "When NAME matches several parishes nothing is listed: they are shown\n"

@@ -1,10 +1,12 @@
 #include "answers/centre_reference.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "answers/answer_values.h"
 #include "answers/geo_transform.h"
 #include "gazetteer/map_reference.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -103,4 +105,11 @@ bool read_centre_reference(const std::string& text, const std::string& grid,
   reference->lat = lat;
   reference->lon = lon;
   return true;
+}
+
+std::string reference_with_position(const CentreReference& reference) {
+  char grid[96];
+  std::snprintf(grid, sizeof grid, " (grid %.2f,%.2f)", reference.point.x_km,
+                reference.point.y_km);
+  return shown_text(reference.given) + grid;
 }

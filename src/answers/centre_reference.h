@@ -23,3 +23,7 @@ struct CentreReference {
 // which names the reference.
 bool read_centre_reference(const std::string& text, const std::string& grid,
                            CentreReference* reference, std::string* error);
+
+// The reference as given and its grid position, for headings and titles:
+// "ST 75 64 (grid 375.50,164.50)".
+std::string reference_with_position(const CentreReference& reference);

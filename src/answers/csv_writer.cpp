@@ -97,10 +97,17 @@ std::string csv_field(const std::string& text) {
 }
 
 void write_answer_csv(const Answer& answer, std::FILE* out) {
-  std::string row = std::string(ANSWER_CSV_HEADER) + "\r\n";
+  // With a list of names, each row begins with the name it matched.
+  const bool list = !answer.queries.empty();
+  std::string row =
+      std::string(list ? "query," : "") + ANSWER_CSV_HEADER + "\r\n";
   write_bytes(out, row);
   for (const AnswerRow& r : answer.rows) {
     row.clear();
+    if (list) {
+      append_field(&row, answer.queries[r.query]);
+      row += ',';
+    }
     append_row(&row, r, answer.unit);
     write_bytes(out, row);
   }

@@ -13,7 +13,9 @@ constexpr const char* ANSWER_CSV_HEADER =
 
 // The whole table. The grid and lat/lon fields are empty for a parish
 // without a grid position, distance and unit for a row without a distance;
-// distances are in the answer's unit. Each record is written as it is made.
+// distances are in the answer's unit. With a list of names (find --names)
+// a first column, query, holds the name that each row matched. Each record
+// is written as it is made.
 void write_answer_csv(const Answer& answer, std::FILE* out);
 
 // The same as one text.

@@ -1,5 +1,7 @@
 #include "answers/geojson_writer.h"
 
+#include <algorithm>
+
 #include "answers/json_text.h"
 #include "answers/json_writer.h"
 #include "answers/output_format.h"
@@ -9,11 +11,41 @@ namespace {
 
 constexpr int COMPACT = -1;
 
-// One feature, on a line of its own.
-void append_feature(std::string* out, const Parish& parish,
-                    const LonLat& position, bool is_centre,
-                    const double* distance, Unit unit) {
-  *out += "{\"type\":\"Feature\",\"geometry\":";
+// The box round the features that have a position, grown as they are
+// written.
+struct BoundingBox {
+  bool any = false;
+  double west = 0, south = 0, east = 0, north = 0;
+
+  void add(const LonLat& position) {
+    if (!position.known) return;
+    if (!any) {
+      west = east = position.lon;
+      south = north = position.lat;
+      any = true;
+      return;
+    }
+    west = std::min(west, position.lon);
+    east = std::max(east, position.lon);
+    south = std::min(south, position.lat);
+    north = std::max(north, position.lat);
+  }
+};
+
+// One feature, compact, without a line end. Its properties carry what a
+// GIS keeps of an answer, as a GeoPackage drops the collection's own
+// members: the distance and the unit, the radius of a near, the name that
+// a row of a list matched.
+void append_feature(std::string* out, const Answer& answer,
+                    const Parish& parish, const LonLat& position,
+                    bool is_centre, const AnswerRow* row) {
+  *out += "{\"type\":\"Feature\",";
+  if (parish.record > 0) {
+    *out += "\"id\":";
+    *out += std::to_string(parish.record);
+    *out += ',';
+  }
+  *out += "\"geometry\":";
   if (position.known) {
     *out += "{\"type\":\"Point\",\"coordinates\":[";
     append_json_number(out, position.lon, JSON_DEGREE_PLACES);
@@ -25,14 +57,50 @@ void append_feature(std::string* out, const Parish& parish,
   }
   *out += ",\"properties\":{";
   bool first = true;
+  if (row != nullptr && !answer.queries.empty()) {
+    json_member(out, COMPACT, "query", &first);
+    append_json_string(out, answer.queries[row->query]);
+  }
   json_parish_members(out, COMPACT, parish, nullptr, &first);
   json_member(out, COMPACT, "centre", &first);
   *out += is_centre ? "true" : "false";
-  if (distance != nullptr) {
+  bool measured = answer.has_centre || answer.has_reference;
+  if (measured) {
     json_member(out, COMPACT, "distance", &first);
-    append_json_number(out, km_to_units(*distance, unit), JSON_DISTANCE_PLACES);
+    double km = row != nullptr && row->has_distance ? row->distance_km : 0;
+    append_json_number(out, km_to_units(km, answer.unit), JSON_DISTANCE_PLACES);
+  }
+  if (answer.kind == AnswerKind::near) {
+    json_member(out, COMPACT, "radius", &first);
+    append_json_number(out, km_to_units(answer.radius_km, answer.unit),
+                       JSON_DISTANCE_PLACES);
+  }
+  if (measured) {
+    json_member(out, COMPACT, "unit", &first);
+    append_json_string(out, unit_label(answer.unit));
   }
   *out += "}}";
+}
+
+// Every feature in turn to `write`: the centre first when it is not one of
+// the rows, then the rows.
+template <typename Write>
+void each_feature(const Answer& answer, Write write) {
+  std::string text;
+  int centre = centre_row(answer);
+  if (answer.has_centre && centre < 0) {
+    append_feature(&text, answer, answer.centre, answer.centre_position, true,
+                   nullptr);
+    write(&text, answer.centre_position);
+    text.clear();
+  }
+  for (size_t i = 0; i < answer.rows.size(); ++i) {
+    const AnswerRow& row = answer.rows[i];
+    append_feature(&text, answer, row.parish, row.position,
+                   static_cast<int>(i) == centre, &row);
+    write(&text, row.position);
+    text.clear();
+  }
 }
 
 }  // namespace
@@ -46,9 +114,14 @@ void write_answer_geojson(const Answer& answer, std::FILE* out) {
   append_json_string(&text, answer_kind_name(answer.kind));
   json_member(&text, COMPACT, "query", &first);
   append_json_string(&text, answer.query);
-  if (answer.has_centre) {
+  if (answer.has_reference) {
+    json_reference_members(&text, COMPACT, answer, &first);
+  } else if (answer.has_centre) {
     json_member(&text, COMPACT, "unit", &first);
     append_json_string(&text, unit_label(answer.unit));
+  }
+  if (!answer.queries.empty()) {
+    json_query_lists(&text, answer, &first, COMPACT);
   }
   if (answer.kind == AnswerKind::near) {
     json_member(&text, COMPACT, "radius", &first);
@@ -57,30 +130,46 @@ void write_answer_geojson(const Answer& answer, std::FILE* out) {
   }
   json_member(&text, COMPACT, "features", &first);
   text += '[';
-  bool first_feature = true;
-  auto next_feature = [&] {
-    text += first_feature ? "\n" : ",\n";
-    first_feature = false;
-  };
-  int centre = centre_row(answer);
-  if (answer.has_centre && centre < 0) {
-    next_feature();
-    append_feature(&text, answer.centre, answer.centre_position, true, nullptr,
-                   answer.unit);
-  }
-  for (size_t i = 0; i < answer.rows.size(); ++i) {
-    const AnswerRow& row = answer.rows[i];
-    next_feature();
-    append_feature(&text, row.parish, row.position,
-                   static_cast<int>(i) == centre,
-                   row.has_distance ? &row.distance_km : nullptr, answer.unit);
-    write_bytes(out, text);
-    text.clear();
-  }
-  text += "\n]}\n";
   write_bytes(out, text);
+  bool first_feature = true;
+  BoundingBox box;
+  each_feature(answer, [&](std::string* feature, const LonLat& position) {
+    feature->insert(0, first_feature ? "\n" : ",\n");
+    first_feature = false;
+    write_bytes(out, *feature);
+    box.add(position);
+  });
+  text = "\n]";
+  // Known only when every feature is written, so the last member.
+  if (box.any) {
+    text += ",\"bbox\":[";
+    append_json_number(&text, box.west, JSON_DEGREE_PLACES);
+    text += ',';
+    append_json_number(&text, box.south, JSON_DEGREE_PLACES);
+    text += ',';
+    append_json_number(&text, box.east, JSON_DEGREE_PLACES);
+    text += ',';
+    append_json_number(&text, box.north, JSON_DEGREE_PLACES);
+    text += ']';
+  }
+  text += "}\n";
+  write_bytes(out, text);
+}
+
+void write_answer_geojsonseq(const Answer& answer, std::FILE* out) {
+  // RFC 8142: each text begins with the record separator and ends in a
+  // line feed.
+  each_feature(answer, [&](std::string* feature, const LonLat&) {
+    feature->insert(0, 1, '\x1E');
+    *feature += '\n';
+    write_bytes(out, *feature);
+  });
 }
 
 std::string answer_geojson(const Answer& answer) {
   return written_answer(write_answer_geojson, answer);
+}
+
+std::string answer_geojsonseq(const Answer& answer) {
+  return written_answer(write_answer_geojsonseq, answer);
 }

@@ -1,7 +1,7 @@
 // The GeoJSON form of an answer (RFC 7946), for GIS programs: a
 // FeatureCollection of one Point feature per listed parish at its longitude
-// and latitude, the centre marked, radius and unit as members of the
-// collection.
+// and latitude, the centre marked; and the same features as a GeoJSON text
+// sequence (RFC 8142), which GIS programs read as a stream.
 #pragma once
 
 #include <cstdio>
@@ -9,13 +9,22 @@
 
 #include "answers/answer.h"
 
-// Each feature's properties are the parish's record fields, its distance in
-// the answer's unit where it has one, and "centre" (true for the centre
-// only). A parish without a grid position has a null geometry. The centre
-// gets a feature of its own only when it is not one of the rows. The
-// collection's members are on the first line, then each feature on a line
-// of its own, written as it is made.
+// Each feature has the parish's record number as its id (1 for the first
+// record of the gazetteer) and as properties the parish's record fields,
+// "centre" (true for the centre only) and, in an answer measured from a
+// centre or a position, its distance and the unit, and in a near the radius
+// too; with a list of names, first the name it matched as "query". A parish
+// without a grid position has a null geometry. The centre gets a feature of
+// its own only when it is not one of the rows. The collection's members
+// (command, query, the position measured from, unit, radius) are on the
+// first line, then each feature on a line of its own, written as it is
+// made, and last the bbox of the features that have a position.
 void write_answer_geojson(const Answer& answer, std::FILE* out);
+
+// The features alone, each as a text of its own: the record separator
+// (0x1E), the feature, a line feed.
+void write_answer_geojsonseq(const Answer& answer, std::FILE* out);
 
 // The same as one text.
 std::string answer_geojson(const Answer& answer);
+std::string answer_geojsonseq(const Answer& answer);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "answers/answer_fixtures.h"
@@ -95,7 +96,9 @@ TEST(GeojsonWriter, OneFeatureALine) {
     }
     ASSERT_EQ(lines.size(), c.features + 2);
     EXPECT_EQ(lines.front().back(), '[');
-    EXPECT_EQ(lines.back(), "]}");
+    // The last line closes the features; the box follows them.
+    EXPECT_EQ(lines.back().rfind("],\"bbox\":[", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().back(), '}');
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
       std::string line = lines[i];
       if (i + 2 < lines.size()) {
@@ -115,6 +118,56 @@ TEST(GeojsonWriter, RowsCarryTheirDistanceInTheAnswersUnit) {
   EXPECT_EQ(out["features"][1]["properties"]["distance"], 3.35);
   EXPECT_EQ(out["features"][3]["properties"]["name"],
             "ST MARY'S & <ST JOHN'S>");
+}
+
+// What a GIS keeps of an answer is its features: each carries its record
+// number as its id, its distance and unit (and a near's radius); the
+// collection carries the radius and unit as well, and its box.
+TEST(GeojsonWriter, EachFeatureCarriesItsIdDistanceUnitAndRadius) {
+  Answer answer = located(near_bath_answer());
+  for (size_t i = 0; i < answer.rows.size(); ++i) {
+    answer.rows[i].parish.record = static_cast<long>(10 + i);
+  }
+  json out = json::parse(answer_geojson(answer));
+  EXPECT_EQ(out["radius"], 10.0);
+  EXPECT_EQ(out["unit"], "miles");
+  double west = 180, south = 90, east = -180, north = -90;
+  for (size_t i = 0; i < out["features"].size(); ++i) {
+    const json& f = out["features"][i];
+    EXPECT_EQ(f["id"], 10 + i);
+    EXPECT_EQ(f["properties"]["unit"], "miles");
+    EXPECT_EQ(f["properties"]["radius"], 10.0);
+    EXPECT_NEAR(f["properties"]["distance"].get<double>(),
+                km_to_units(answer.rows[i].distance_km, Unit::miles), 0.006);
+    if (f["geometry"].is_null()) continue;
+    double lon = f["geometry"]["coordinates"][0];
+    double lat = f["geometry"]["coordinates"][1];
+    west = std::min(west, lon);
+    east = std::max(east, lon);
+    south = std::min(south, lat);
+    north = std::max(north, lat);
+  }
+  EXPECT_EQ(out["bbox"], json({west, south, east, north}));
+  // A find has no distances: no unit either, and no box without positions.
+  json found = json::parse(answer_geojson(find_answer()));
+  EXPECT_FALSE(found["features"][0]["properties"].contains("unit"));
+  EXPECT_FALSE(found.contains("bbox"));
+}
+
+// RFC 8142: every feature a text of its own, after the record separator.
+TEST(GeojsonWriter, TheTextSequenceHoldsEveryFeatureAfterARecordSeparator) {
+  Answer answer = located(near_bath_answer());
+  json collection = json::parse(answer_geojson(answer));
+  std::string text = answer_geojsonseq(answer);
+  std::vector<json> features;
+  for (size_t at = 0; at < text.size();) {
+    ASSERT_EQ(text[at], '\x1E');
+    size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    features.push_back(json::parse(text.substr(at + 1, end - at - 1)));
+    at = end + 1;
+  }
+  EXPECT_EQ(json(features), collection["features"]);
 }
 
 }  // namespace

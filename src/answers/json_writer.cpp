@@ -70,6 +70,47 @@ void json_parish_members(std::string* out, int indent, const Parish& parish,
   }
 }
 
+void json_reference_members(std::string* out, int indent, const Answer& answer,
+                            bool* first) {
+  const int inner = indent < 0 ? indent : indent + 2;
+  json_member(out, indent, "at", first);
+  *out += '{';
+  bool first_member = true;
+  json_member(out, inner, "reference", &first_member);
+  append_json_string(out, answer.reference.given);
+  json_member(out, inner, "grid_x", &first_member);
+  append_json_number(out, answer.reference.point.x_km, JSON_DISTANCE_PLACES);
+  json_member(out, inner, "grid_y", &first_member);
+  append_json_number(out, answer.reference.point.y_km, JSON_DISTANCE_PLACES);
+  if (answer.reference_position.known) {
+    json_member(out, inner, "lat", &first_member);
+    append_json_number(out, answer.reference_position.lat, JSON_DEGREE_PLACES);
+    json_member(out, inner, "lon", &first_member);
+    append_json_number(out, answer.reference_position.lon, JSON_DEGREE_PLACES);
+  }
+  if (indent >= 0)
+    end_object(out, indent);
+  else
+    *out += '}';
+  json_member(out, indent, "unit", first);
+  append_json_string(out, unit_label(answer.unit));
+}
+
+void json_query_lists(std::string* out, const Answer& answer, bool* first,
+                      int indent) {
+  for (int list = 0; list < 2; ++list) {
+    const std::vector<std::string>& names =
+        list == 0 ? answer.queries : answer.unmatched;
+    json_member(out, indent, list == 0 ? "queries" : "unmatched", first);
+    *out += '[';
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) *out += ',';
+      append_json_string(out, names[i]);
+    }
+    *out += ']';
+  }
+}
+
 const char* answer_kind_name(AnswerKind kind) {
   switch (kind) {
     case AnswerKind::find:
@@ -99,6 +140,8 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
     json_member(&text, 2, "unit", &first);
     append_json_string(&text, unit_label(answer.unit));
   }
+  if (answer.has_reference) json_reference_members(&text, 2, answer, &first);
+  if (!answer.queries.empty()) json_query_lists(&text, answer, &first, 2);
   if (answer.kind == AnswerKind::near) {
     json_member(&text, 2, "radius", &first);
     append_json_number(&text, km_to_units(answer.radius_km, answer.unit),
@@ -121,6 +164,10 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
     const AnswerRow& row = answer.rows[i];
     text += i == 0 ? "\n    {" : ",\n    {";
     bool first_member = true;
+    if (!answer.queries.empty()) {
+      json_member(&text, 6, "query", &first_member);
+      append_json_string(&text, answer.queries[row.query]);
+    }
     json_parish_members(&text, 6, row.parish, &row.position, &first_member);
     if (row.has_distance) {
       json_member(&text, 6, "distance", &first_member);

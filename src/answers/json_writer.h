@@ -27,10 +27,21 @@ void json_member(std::string* out, int indent, const char* key, bool* first);
 void json_parish_members(std::string* out, int indent, const Parish& parish,
                          const LonLat* position, bool* first);
 
+// near --at: the member "at" (the reference as given, its grid_x and
+// grid_y in kilometres, lat and lon when placed) and the member "unit".
+void json_reference_members(std::string* out, int indent, const Answer& answer,
+                            bool* first);
+
+// find --names: the members "queries" (every name asked for) and
+// "unmatched" (those that matched nothing), each an array on one line.
+void json_query_lists(std::string* out, const Answer& answer, bool* first,
+                      int indent);
+
 // Writes the whole answer, ending in a line end, a parish at a time. Each
 // parish has its record fields (name and map_ref unpadded; grid_x and
 // grid_y null when the position is unknown), lat and lon (null when
-// unknown) and, when it has one, its distance in the answer's unit.
+// unknown) and, when it has one, its distance in the answer's unit; with
+// a list of names, first the name it matched as "query".
 void write_answer_json(const Answer& answer, std::FILE* out);
 
 // The same as one text.

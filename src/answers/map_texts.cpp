@@ -63,8 +63,15 @@ std::string map_title(const Answer& answer) {
       return plural(count, "parish", "parishes") + " within " +
              length_text(km_to_units(answer.radius_km, answer.unit),
                          answer.unit, 2) +
-             " of " + parish_with_place(answer.centre);
+             " of " +
+             (answer.has_reference ? reference_with_position(answer.reference)
+                                   : parish_with_place(answer.centre));
     case AnswerKind::find:
+      if (answer.queries.size() > 1) {
+        return plural(count, "parish", "parishes") + " found for " +
+               plural(answer.queries.size(), "name", "names") + " " +
+               search_words(answer.search);
+      }
       return plural(count, "parish", "parishes") + " found for " +
              answer.query + " " + search_words(answer.search);
     case AnswerKind::distance:

@@ -18,7 +18,8 @@ void write_answer_svg(const Answer& answer, std::FILE* out) {
 
 }  // namespace
 
-const OutputFormat OUTPUT_FORMATS[5] = {
+<<<<<<< HEAD
+const OutputFormat OUTPUT_FORMATS[6] = {
     {AnswerFormat::text, "text", "text/plain; charset=utf-8", "txt", false,
      write_answer_text},
     {AnswerFormat::csv, "csv", "text/csv; charset=utf-8", "csv", true,
@@ -27,6 +28,8 @@ const OutputFormat OUTPUT_FORMATS[5] = {
      write_answer_json},
     {AnswerFormat::geojson, "geojson", "application/geo+json", "geojson", true,
      write_answer_geojson},
+    {AnswerFormat::geojsonseq, "geojsonseq", "application/geo+json-seq",
+     "geojsons", true, write_answer_geojsonseq},
     {AnswerFormat::svg, "svg", "image/svg+xml", "svg", false, write_answer_svg},
 };
 

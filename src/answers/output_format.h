@@ -8,7 +8,7 @@
 
 #include "answers/answer.h"
 
-enum class AnswerFormat { text, csv, json, geojson, svg };
+enum class AnswerFormat { text, csv, json, geojson, geojsonseq, svg };
 
 // Writes the answer to `out` as it goes, a row at a time; a failed write
 // shows in the stream's error flag.
@@ -23,14 +23,15 @@ struct OutputFormat {
   AnswerWriter writer;
 };
 
-extern const OutputFormat OUTPUT_FORMATS[5];
+extern const OutputFormat OUTPUT_FORMATS[6];
 
 const OutputFormat& output_format(AnswerFormat format);
 
 // The format named `name` (in any case), or null.
 const OutputFormat* output_format_named(const std::string& name);
 
-// "text, csv, json, geojson, svg": the names, for help texts and messages.
+// "text, csv, json, geojson, geojsonseq, svg": the names, for help texts and
+// messages.
 std::string output_format_names();
 
 // What `writer` writes for `answer`, as one text (for tests, and for

@@ -4,16 +4,20 @@
 
 #include "answers/output_format.h"
 #include "texts/heading_text.h"
+#include "texts/shown_text.h"
 #include "texts/table_text.h"
 
 namespace {
 
-// The table of the rows in `layout`, as the program's tables show it.
-void write_table(std::FILE* out, TableLayout layout, const Answer& answer) {
+// The table of the rows in `layout`, as the program's tables show it; with
+// a list of names, only the rows of name number `query`.
+void write_table(std::FILE* out, TableLayout layout, const Answer& answer,
+                 size_t query = 0) {
   std::fputs(table_header(layout), out);
   char row[TABLE_ROW_SIZE];
   int number = 1;
   for (const AnswerRow& r : answer.rows) {
+    if (!answer.queries.empty() && r.query != query) continue;
     size_t length = format_table_row(row, layout, r.parish, number++,
                                      km_to_units(r.distance_km, answer.unit));
     std::fwrite(row, 1, length, out);
@@ -26,10 +30,23 @@ void write_table(std::FILE* out, TableLayout layout, const Answer& answer) {
 void write_answer_text(const Answer& answer, std::FILE* out) {
   switch (answer.kind) {
     case AnswerKind::find:
-      write_table(out, TableLayout::numbered, answer);
+      if (answer.queries.empty()) {
+        write_table(out, TableLayout::numbered, answer);
+        break;
+      }
+      // A table for each name of the list, under the name.
+      for (size_t q = 0; q < answer.queries.size(); ++q) {
+        write_bytes(out, std::string(q == 0 ? "" : "\n") + "Matches of " +
+                             shown_text(answer.queries[q]) + " :\n");
+        write_table(out, TableLayout::numbered, answer, q);
+      }
       break;
     case AnswerKind::near:
-      write_bytes(out, centre_line(answer.centre));
+      write_bytes(
+          out,
+          answer.has_reference
+              ? "Position " + reference_with_position(answer.reference) + "\n"
+              : centre_line(answer.centre));
       write_bytes(out, report_radius_heading(answer.radius_km, answer.unit));
       write_table(out, TableLayout::distance, answer);
       break;

@@ -33,6 +33,7 @@ ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
       double distance = std::sqrt(dx * dx + dy * dy);
       if (!(distance <= radius)) continue;
       decode_record(record, &working);
+      working.record = record_number(*reader, offset);
       if (!sink(working, distance)) return false;
     }
     return true;

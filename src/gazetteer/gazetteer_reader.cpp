@@ -62,7 +62,10 @@ RecordRead read_record(GazetteerReader* reader, long index, Parish* parish) {
   ++reader->records_read_;
   char record[RECORD_SIZE];
   RecordRead result = read_record_bytes(reader, index, record);
-  if (result.whole) decode_record(record, parish);
+  if (result.whole) {
+    decode_record(record, parish);
+    parish->record = index + 1;
+  }
   return result;
 }
 
@@ -75,6 +78,7 @@ ReadResult scan_batches(GazetteerReader* reader, const BatchSink& on_batch) {
                            &result.error);
     if (got <= 0) return result;
     long whole = got - got % RECORD_SIZE;
+    reader->batch_first_ = offset / RECORD_SIZE;
     if (whole > 0 && !on_batch(batch, whole)) return result;
     if (whole != got) return result;  // a torn last record: the end of the data
     offset += got;

@@ -67,6 +67,9 @@ class GazetteerReader {
   long record_count() const { return record_count_; }
   // Bytes at opening.
   long long size() const { return size_; }
+  // During a scan: the index (from 0) of the first record of the batch
+  // being handed on, so that a record's number can be told from its offset.
+  long batch_first_record() const { return batch_first_; }
 
  private:
   friend OpenStatus open_gazetteer(GazetteerReader*, const char*);
@@ -78,9 +81,15 @@ class GazetteerReader {
   int fd_ = -1;
   long record_count_ = 0;
   long long size_ = 0;
+  long batch_first_ = 0;
   std::unique_ptr<char[]> batch_;  // READ_BATCH_BYTES, for the scans
   long records_read_ = 0;          // read_record calls, for the tests
 };
+
+// The number (from 1) of the record at `offset` of the batch being scanned.
+inline long record_number(const GazetteerReader& reader, long offset) {
+  return reader.batch_first_record() + offset / RECORD_SIZE + 1;
+}
 
 // Hands every record of the file, decoded, to `step` in file order; `step`
 // returns true to go on and false to stop the scan at once.
@@ -90,6 +99,7 @@ template <typename Step>
   return scan_batches(reader, [&](const char* bytes, long length) {
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       decode_record(bytes + offset, &working);
+      working.record = record_number(*reader, offset);
       if (!step(static_cast<const Parish&>(working))) return false;
     }
     return true;

@@ -18,4 +18,7 @@ struct Parish {
   // False when a coordinate field of the record held no digits: the
   // parish's grid position is then unknown and grid_x/grid_y mean nothing.
   bool grid_known;
+  // Its record's number in the file (1 for the first), set by the reads of
+  // a gazetteer; 0 for a parish that was not read from one.
+  long record;
 };

@@ -115,6 +115,7 @@ ReadResult scan_for_substring(GazetteerReader* reader, const char* query,
       size_t first = at - at % record;
       if (at - first + n <= static_cast<size_t>(NAME_WIDTH)) {
         decode_record(bytes + first, &working);
+        working.record = record_number(*reader, static_cast<long>(first));
         if (match_substring(working.name, query) == 0) sink(working);
         from = first + record;  // one match per record
       } else {
@@ -135,6 +136,7 @@ ReadResult scan_for_soundex(GazetteerReader* reader, const char* query,
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       if (!soundex_code_is(bytes + offset, NAME_WIDTH, code)) continue;
       decode_record(bytes + offset, &working);
+      working.record = record_number(*reader, offset);
       if (match_soundex(working.name, query) == 0) sink(working);
     }
     return true;
