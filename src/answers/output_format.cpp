@@ -18,7 +18,6 @@ void write_answer_svg(const Answer& answer, std::FILE* out) {
 
 }  // namespace
 
-<<<<<<< HEAD
 const OutputFormat OUTPUT_FORMATS[6] = {
     {AnswerFormat::text, "text", "text/plain; charset=utf-8", "txt", false,
      write_answer_text},

@@ -203,7 +203,7 @@ TEST(WebHandler, WrongParametersAre400WithTheMessage) {
       {"/api/find?name=WICK&kind=fuzzy",
        "kind 'fuzzy': not one of exact, start, substring, soundex"},
       {"/api/find?name=WICK&format=xml",
-       "format 'xml': not one of text, csv, json, geojson, svg"},
+       "format 'xml': not one of text, csv, json, geojson, geojsonseq, svg"},
       {"/api/near?name=WICK&radius=3&unit=furlongs",
        "unit 'furlongs': not miles or km"},
       {"/api/near?name=WICK&radius=3&sorted=yes", "sorted 'yes': not 0 or 1"},
