@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
   PJ* raw =
       pipeline ? proj_create(context, argv[1])
                : proj_create_crs_to_crs(context, argv[1], "EPSG:4326", nullptr);
-  PJ* transform =
-      raw != nullptr ? proj_normalize_for_visualization(context, raw) : nullptr;
+  // A grid's transformation gives latitude first unless normalised; a
+  // pipeline gives what it says.
+  PJ* transform = raw != nullptr && !pipeline
+                      ? proj_normalize_for_visualization(context, raw)
+                      : raw;
   if (transform == nullptr) {
     std::fprintf(stderr, "velmoran-proj-pass: cannot convert from %s\n",
                  argv[1]);
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
                               static_cast<double>(y) * 1000 + 500, 0, 0));
     std::printf("%.6f,%.6f\n", out.lp.phi, out.lp.lam);
   }
-  proj_destroy(transform);
+  if (transform != raw) proj_destroy(transform);
   proj_destroy(raw);
   proj_context_destroy(context);
   return 0;
