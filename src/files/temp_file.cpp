@@ -25,22 +25,18 @@ extern "C" void remove_temp_and_reraise(int signal_number) {
   ::raise(signal_number);
 }
 
-// Blocks the three signals for its lifetime, so that none comes between a
-// file's creation or removal and the note of its name.
-struct SignalsBlocked {
-  sigset_t before;
-  SignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : WATCHED_SIGNALS) sigaddset(&set, s);
-    sigprocmask(SIG_BLOCK, &set, &before);
-  }
-  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-};
-
 }  // namespace
+
+SignalsBlocked::SignalsBlocked() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : WATCHED_SIGNALS) sigaddset(&set, s);
+  sigprocmask(SIG_BLOCK, &set, &before);
+}
+
+SignalsBlocked::~SignalsBlocked() {
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 int create_temp_file(char* name_template) {
   if (std::strlen(name_template) >= PATH_BYTES) {

@@ -3,6 +3,20 @@
 // handler needs, so that SIGINT, SIGHUP or SIGTERM leaves no such file.
 #pragma once
 
+#include <signal.h>
+
+// Blocks SIGINT, SIGHUP and SIGTERM for its lifetime, so that none comes
+// between a file's creation or removal and the note of its name, or in the
+// middle of a file rewritten in place; one that comes meanwhile takes
+// effect when it ends.
+struct SignalsBlocked {
+  sigset_t before;
+  SignalsBlocked();
+  ~SignalsBlocked();
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+};
+
 // Creates a file from `name_template`, which ends in XXXXXX and is rewritten
 // in place, as mkstemp does, and keeps its name for the signal handlers
 // until `release_temp_file`. Only one file is kept at a time. Returns the

@@ -76,6 +76,8 @@ bool read_all_at(int fd, std::string* content) {
 // written back, so that a failed write loses nothing.
 bool rewrite_in_place(const std::string& path, const std::string& content,
                       std::string* error) {
+  // A signal does not stop it between the new contents and the old.
+  SignalsBlocked blocked;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   std::string old;
   bool kept = fd >= 0 && read_all_at(fd, &old);
