@@ -33,7 +33,8 @@ std::string output_of(const std::string& command, int* status) {
 
 TEST(ManualPages, FormatWithoutWarnings) {
   if (!have_groff()) GTEST_SKIP() << "groff is not installed";
-  for (const char* page : {"velmoran.1", "velmoran-gazetteer.1"}) {
+  for (const char* page :
+       {"velmoran.1", "velmoran-gazetteer.1", "velmoran-web.1"}) {
     int status = -1;
     std::string said =
         output_of("groff -ww -z -man '" + MAN + page + "'", &status);

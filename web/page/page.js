@@ -369,8 +369,13 @@ function start() {
   $('filter').addEventListener('input', showFound);
   $('near-form').addEventListener('submit', (event) => {
     event.preventDefault();
+    const radius = $('radius').value.trim();
+    if (!(Number(radius) > 0) || !Number.isFinite(Number(radius))) {
+      showMessage('The radius must be a number greater than 0.');
+      return;
+    }
     go(Object.assign(readState(), {
-      radius: $('radius').value.trim(),
+      radius: radius,
       unit: $('unit').value,
       sorted: $('order').value,
     }));
