@@ -1,6 +1,7 @@
 #include "distance/distance_order.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -63,7 +64,10 @@ void sort_entries(std::vector<Entry>* entries) {
     uint32_t key = order_key(v[run].distance);
     size_t end = run + 1;
     while (end < v.size() && order_key(v[end].distance) == key) ++end;
-    if (end - run > 1) std::sort(v.begin() + run, v.begin() + end, nearer);
+    if (end - run > 1) {
+      std::sort(v.begin() + static_cast<std::ptrdiff_t>(run),
+                v.begin() + static_cast<std::ptrdiff_t>(end), nearer);
+    }
     run = end;
   }
 }
