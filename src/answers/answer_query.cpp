@@ -128,6 +128,10 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   if (request.name_list) answer.queries = queries;
   NameChoice choice = request_choice(request, 0);
   std::vector<Parish> matches;
+  // Many searches of one file: its bytes read once. A file too big for
+  // that is searched as it stands.
+  constexpr long long HELD_BYTES = 256LL << 20;
+  if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
   for (size_t q = 0; q < queries.size(); ++q) {
     if (!read_whole(matching_parishes(reader, request.type, queries[q],
                                       choice.county, &matches),

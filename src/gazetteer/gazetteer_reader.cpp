@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "gazetteer/data_file.h"
 
@@ -31,6 +34,33 @@ long pread_fully(int fd, char* dest, long size, long offset, int* error) {
 
 }  // namespace
 
+// Every read of the file goes through here: from the copy in memory when
+// the reader holds one, else from the file.
+long read_at(GazetteerReader* reader, char* dest, long size, long offset,
+             int* error) {
+  if (!reader->held_) {
+    return pread_fully(reader->fd_, dest, size, offset, error);
+  }
+  long length = static_cast<long>(reader->whole_.size());
+  if (offset >= length) return 0;
+  long got = std::min(size, length - offset);
+  std::memcpy(dest, reader->whole_.data() + offset, static_cast<size_t>(got));
+  return got;
+}
+
+bool hold_in_memory(GazetteerReader* reader, long long max_bytes) {
+  if (reader->held_) return true;
+  if (reader->size_ > max_bytes) return false;
+  std::string whole(static_cast<size_t>(reader->size_), '\0');
+  int error = 0;
+  long got = pread_fully(reader->fd_, whole.data(),
+                         static_cast<long>(whole.size()), 0, &error);
+  if (got != static_cast<long>(whole.size())) return false;
+  reader->whole_ = std::move(whole);
+  reader->held_ = true;
+  return true;
+}
+
 GazetteerReader::~GazetteerReader() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -52,9 +82,9 @@ OpenStatus open_gazetteer(GazetteerReader* reader, const char* path) {
 RecordRead read_record_bytes(GazetteerReader* reader, long index,
                              char* record) {
   RecordRead result;
-  result.whole = index >= 0 &&
-                 pread_fully(reader->fd_, record, RECORD_SIZE,
-                             index * RECORD_SIZE, &result.error) == RECORD_SIZE;
+  result.whole =
+      index >= 0 && read_at(reader, record, RECORD_SIZE, index * RECORD_SIZE,
+                            &result.error) == RECORD_SIZE;
   return result;
 }
 
@@ -74,8 +104,7 @@ ReadResult scan_batches(GazetteerReader* reader, const BatchSink& on_batch) {
   char* batch = reader->batch_.get();
   long offset = 0;
   for (;;) {
-    long got = pread_fully(reader->fd_, batch, READ_BATCH_BYTES, offset,
-                           &result.error);
+    long got = read_at(reader, batch, READ_BATCH_BYTES, offset, &result.error);
     if (got <= 0) return result;
     long whole = got - got % RECORD_SIZE;
     reader->batch_first_ = offset / RECORD_SIZE;

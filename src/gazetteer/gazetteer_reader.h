@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gazetteer/parish.h"
 #include "gazetteer/record.h"
@@ -49,6 +50,12 @@ OpenStatus open_gazetteer(GazetteerReader* reader,
 [[nodiscard]] RecordRead read_record_bytes(GazetteerReader* reader, long index,
                                            char* record);
 
+// Reads the whole file into memory, when it has at most `max_bytes`, so
+// that every later read and scan of `reader` comes from there: for many
+// searches in a row. False, with the reader reading the file as before,
+// when it is bigger or cannot be read whole.
+bool hold_in_memory(GazetteerReader* reader, long long max_bytes);
+
 // Hands the file from its start to its end to `on_batch` in reads of up to
 // READ_BATCH_BYTES (whole records only); a torn last record is not handed
 // on. A failing read ends the scan as the end of the file does.
@@ -75,6 +82,8 @@ class GazetteerReader {
   friend OpenStatus open_gazetteer(GazetteerReader*, const char*);
   friend RecordRead read_record(GazetteerReader*, long, Parish*);
   friend RecordRead read_record_bytes(GazetteerReader*, long, char*);
+  friend bool hold_in_memory(GazetteerReader*, long long);
+  friend long read_at(GazetteerReader*, char*, long, long, int*);
   friend ReadResult scan_batches(GazetteerReader*, const BatchSink&);
   friend struct GazetteerReaderTesting;  // gazetteer_reader_testing.h
 
@@ -82,6 +91,8 @@ class GazetteerReader {
   long record_count_ = 0;
   long long size_ = 0;
   long batch_first_ = 0;
+  bool held_ = false;  // the file's bytes are in whole_
+  std::string whole_;
   std::unique_ptr<char[]> batch_;  // READ_BATCH_BYTES, for the scans
   long records_read_ = 0;          // read_record calls, for the tests
 };

@@ -52,6 +52,38 @@ TEST(GazetteerReader, RecordCountIsWholeRecordsOnly) {
   }
 }
 
+// A file held in memory reads as the file does, record numbers included,
+// also once the file on disk has changed; one too big is not held.
+TEST(GazetteerReader, AFileHeldInMemoryReadsAsTheFileDoes) {
+  GazetteerFixture fixture(gazetteer_text(4100, 30));
+  ASSERT_TRUE(fixture.opened);
+  EXPECT_FALSE(hold_in_memory(&fixture.reader, 1000));
+  std::vector<std::string> before;
+  std::vector<long> numbers;
+  ReadResult read = scan_gazetteer(&fixture.reader, [&](const Parish& p) {
+    before.push_back(p.name);
+    numbers.push_back(p.record);
+    return true;
+  });
+  ASSERT_TRUE(read.ok());
+  ASSERT_TRUE(hold_in_memory(&fixture.reader, 1LL << 30));
+  write_file(fixture.dir.file("parish.dat"), "");
+  std::vector<std::string> after;
+  read = scan_gazetteer(&fixture.reader, [&](const Parish& p) {
+    after.push_back(p.name);
+    EXPECT_EQ(p.record, static_cast<long>(after.size()));
+    return true;
+  });
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(numbers.back(), 4100);
+  Parish parish{};
+  ASSERT_TRUE(read_record(&fixture.reader, 4099, &parish).whole);
+  EXPECT_STREQ(parish.name, before.back().c_str());
+  EXPECT_EQ(parish.record, 4100);
+  EXPECT_FALSE(read_record(&fixture.reader, 4100, &parish).whole);
+}
+
 TEST(GazetteerReader, ReadRecordByIndexFromAnyPosition) {
   GazetteerFixture g(gazetteer_text(5));
   ASSERT_TRUE(g.opened);
