@@ -53,6 +53,10 @@ WebSite* site() {
 }
 
 std::string next_line(const std::string& bytes, size_t* at) {
+  if (*at >= bytes.size()) {
+    *at = bytes.size() + 1;
+    return "";
+  }
   size_t end = bytes.find('\n', *at);
   if (end == std::string::npos) end = bytes.size();
   std::string line = bytes.substr(*at, end - *at);
