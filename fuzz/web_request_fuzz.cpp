@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         value == std::string::npos ? "" : line.substr(value));
   }
   WebResponse response = handle_request(*site(), request);
+  response.body = response_body(response);
   const int statuses[] = {200, 400, 403, 404, 405, 414, 503};
   bool known = false;
   for (int status : statuses) known = known || response.status == status;

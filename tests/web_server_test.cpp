@@ -238,6 +238,13 @@ TEST(WebServer, KeepsServingAfterMalformedRequests) {
            host + "\r\n",
        "HTTP/1.1 200 OK"},
   };
+  std::string country = send_and_read(
+      server.port,
+      "GET /api/near?name=WICK&county=CAI&radius=2000&format=csv HTTP/1.1\r\n" +
+          host + "\r\n");
+  EXPECT_EQ(status_line(country), "HTTP/1.1 200 OK");
+  EXPECT_NE(country.find("Transfer-Encoding: chunked"), std::string::npos);
+  EXPECT_NE(country.find("\r\n0\r\n\r\n"), std::string::npos);  // all of it
   for (const Case& c : cases) {
     if (c.status == "-") {
       int fd = connect_to(server.port);

@@ -1,6 +1,7 @@
 #include "http_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -60,9 +62,40 @@ ssize_t read_piece(void* cls, uint64_t pos, char* buf, size_t max) {
 
 void free_body(void* cls) { delete static_cast<std::string*>(cls); }
 
+// A pipe whose far end a thread of its own fills with the streamed body; the
+// library reads it as the connection takes it, so a long answer is never
+// held whole. A connection that goes away closes the pipe, and the writer's
+// writes then fail (SIGPIPE is ignored) until it ends.
+MHD_Response* streamed(const std::function<void(std::FILE*)>& stream) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  MHD_Response* out = MHD_create_response_from_pipe(ends[0]);
+  if (out == nullptr) {
+    close(ends[0]);
+    close(ends[1]);
+    return nullptr;
+  }
+  try {
+    std::thread([stream, fd = ends[1]] {
+      std::FILE* file = fdopen(fd, "w");
+      if (file == nullptr) {
+        close(fd);
+        return;
+      }
+      stream(file);
+      std::fclose(file);
+    }).detach();
+  } catch (...) {
+    close(ends[1]);  // no thread: the reader sees the end at once
+  }
+  return out;
+}
+
 MHD_Result send(MHD_Connection* connection, WebResponse&& response) {
   MHD_Response* out = nullptr;
-  if (response.body.size() <= STREAM_PIECE) {
+  if (response.stream) {
+    out = streamed(response.stream);
+  } else if (response.body.size() <= STREAM_PIECE) {
     out = MHD_create_response_from_buffer(
         response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
   } else {

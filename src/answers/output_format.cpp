@@ -56,14 +56,18 @@ std::string output_format_names() {
   return names;
 }
 
-std::string written_answer(AnswerWriter writer, const Answer& answer) {
+std::string written_text(const std::function<void(std::FILE*)>& write) {
   char* bytes = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&bytes, &size);
   if (out == nullptr) return "";
-  writer(answer, out);
+  write(out);
   std::fclose(out);
   std::string text(bytes, size);
   std::free(bytes);
   return text;
+}
+
+std::string written_answer(AnswerWriter writer, const Answer& answer) {
+  return written_text([&](std::FILE* out) { writer(answer, out); });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "answers/answer.h"
@@ -33,6 +34,10 @@ const OutputFormat* output_format_named(const std::string& name);
 // "text, csv, json, geojson, geojsonseq, svg": the names, for help texts and
 // messages.
 std::string output_format_names();
+
+// What `write` writes to the stream it is given, as one text; empty when
+// there is no memory for it.
+std::string written_text(const std::function<void(std::FILE*)>& write);
 
 // What `writer` writes for `answer`, as one text (for tests, and for
 // whoever needs the whole answer at once).

@@ -1,5 +1,7 @@
 #include "web_api/api_answers.h"
 
+#include <memory>
+
 #include "answers/answer_query.h"
 #include "answers/json_text.h"
 #include "answers/json_writer.h"
@@ -8,6 +10,9 @@
 #include "search/search_kind.h"
 
 namespace {
+
+// Answers of more rows than this are written as they are sent.
+constexpr size_t STREAMED_ROWS = 2000;
 
 // Every parameter that a path takes; any other is refused.
 struct ApiPath {
@@ -296,6 +301,21 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
     }
   }
   WebResponse response;
+  response.headers.emplace_back("Content-Type", format.media_type);
+  bool shown = format.format == AnswerFormat::json;
+  response.headers.emplace_back(
+      "Content-Disposition",
+      std::string(shown ? "inline" : "attachment") + "; filename=\"" +
+          file_name(request, result->answer, format) + "\"");
+  if (result->answer.rows.size() > STREAMED_ROWS) {
+    // Written as it is sent, a row at a time, not gathered first.
+    auto answer = std::make_shared<const Answer>(std::move(result->answer));
+    AnswerWriter writer = format.writer;
+    response.stream = [answer, writer](std::FILE* out) {
+      writer(*answer, out);
+    };
+    return response;
+  }
   std::string body = written_answer(format.writer, result->answer);
   const std::string end = "\n}\n";
   if (format.format == AnswerFormat::json && !result->message.empty() &&
@@ -309,12 +329,6 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
     body += end;
   }
   response.body = std::move(body);
-  response.headers.emplace_back("Content-Type", format.media_type);
-  bool shown = format.format == AnswerFormat::json;
-  response.headers.emplace_back(
-      "Content-Disposition",
-      std::string(shown ? "inline" : "attachment") + "; filename=\"" +
-          file_name(request, result->answer, format) + "\"");
   return response;
 }
 

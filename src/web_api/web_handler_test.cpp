@@ -23,6 +23,7 @@ const std::string SAMPLE =
 struct Site {
   LonLatPool pool;
   WebSite site;
+  mutable bool streamed = false;  // the last response's body was streamed
   explicit Site(const std::string& gazetteer = SAMPLE) {
     site.gazetteer = gazetteer;
     site.own = {"127.0.0.1", 8080};
@@ -35,7 +36,10 @@ struct Site {
                   const std::string& host = "127.0.0.1:8080",
                   const std::string& method = "GET") const {
     WebRequest request{method, target, {{"Host", host}}};
-    return handle_request(site, request);
+    WebResponse response = handle_request(site, request);
+    streamed = static_cast<bool>(response.stream);
+    response.body = response_body(response);
+    return response;
   }
 };
 
@@ -122,6 +126,21 @@ TEST(WebHandler, AnAmbiguousNameGivesItsCandidatesAndHowToChoose) {
   json d = body_json(second);
   EXPECT_EQ(d["parameter"], "b");
   EXPECT_EQ(d["choose"], "Choose one with county_b=CODE or pick_b=N.");
+}
+
+TEST(WebHandler, AWholeCountryIsStreamed) {
+  Site s;
+  WebResponse r =
+      s.get("/api/near?name=WICK&county=CAI&radius=2000&format=csv");
+  ASSERT_EQ(r.status, 200);
+  EXPECT_TRUE(s.streamed);
+  RunResult tool = run_program("/tmp", "", VELMORAN_TOOL_BIN,
+                               {"near", "WICK", "2000", "--county", "CAI",
+                                "--format", "csv", "--file", SAMPLE});
+  ASSERT_EQ(tool.status, 0) << tool.err;
+  EXPECT_EQ(r.body, tool.out);
+  s.get("/api/near?name=WICK&county=CAI&radius=25&format=csv");
+  EXPECT_FALSE(s.streamed);
 }
 
 TEST(WebHandler, NearAPosition) {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "answers/output_format.h"
+
 std::string WebResponse::header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
     if (key == name) return value;
@@ -15,4 +17,8 @@ const std::string* request_header(const WebRequest& request,
     if (strcasecmp(key.c_str(), name.c_str()) == 0) return &value;
   }
   return nullptr;
+}
+
+std::string response_body(const WebResponse& response) {
+  return response.stream ? written_text(response.stream) : response.body;
 }

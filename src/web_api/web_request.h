@@ -4,6 +4,8 @@
 // header it must carry.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,10 +43,16 @@ struct WebResponse {
   int status = 200;
   HeaderList headers;  // Content-Type and every other header to send
   std::string body;    // left out of the answer to a HEAD request
+  // When set, the body instead: written to the stream as it is sent (a
+  // long answer), on a thread of its own, so it must own what it writes.
+  std::function<void(std::FILE* out)> stream;
 
   // The value of header `name` (as the handler spells it), or "".
   std::string header(const std::string& name) const;
 };
+
+// The whole body of `response`, written by its stream when it has one.
+std::string response_body(const WebResponse& response);
 
 // The value of the request header `name`, compared without case; null when
 // it is not there.
