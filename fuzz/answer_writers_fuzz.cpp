@@ -84,6 +84,18 @@ void check_csv(const std::string& csv, size_t rows) {
   }
 }
 
+// A GeoJSON text sequence: each text after a record separator, JSON.
+bool json_sequence(const std::string& texts) {
+  if (!texts.empty() && texts[0] != '\x1e') return false;
+  for (size_t at = 1; at < texts.size();) {
+    size_t next = texts.find('\x1e', at);
+    if (next == std::string::npos) next = texts.size();
+    if (!nlohmann::json::accept(texts.substr(at, next - at))) return false;
+    at = next + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
@@ -94,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   expect(expat_accepts(answer_svg(answer)));
   expect(nlohmann::json::accept(answer_json(answer)));
   expect(nlohmann::json::accept(answer_geojson(answer)));
+  expect(json_sequence(answer_geojsonseq(answer)));
   return 0;
 }

@@ -52,7 +52,23 @@ const Hostile HOSTILE[] = {
     {"NUL", std::string("\0EVIL\x1b", 6), "", "", "", "SOM\t?EVIL?"},
 };
 
-const char* const FORMATS[] = {"text", "csv", "json", "geojson", "svg"};
+const char* const FORMATS[] = {"text",    "csv",        "json",
+                               "geojson", "geojsonseq", "svg"};
+
+// The texts of a GeoJSON text sequence, each after its record separator.
+std::vector<json> json_sequence(const std::string& texts) {
+  std::vector<json> values;
+  EXPECT_EQ(texts.rfind('\x1e', 0), 0u);
+  for (size_t at = 1; at < texts.size();) {
+    size_t next = texts.find('\x1e', at);
+    if (next == std::string::npos) next = texts.size();
+    std::string text = texts.substr(at, next - at);
+    EXPECT_TRUE(json::accept(text)) << text;
+    if (json::accept(text)) values.push_back(json::parse(text));
+    at = next + 1;
+  }
+  return values;
+}
 
 // Where a failed check of the above found its byte.
 std::string unsafe_part(const std::string& text) {
@@ -124,6 +140,10 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
         ASSERT_TRUE(json::accept(r.out)) << r.out;
         EXPECT_EQ(json::parse(r.out)["features"].at(row)["properties"]["name"],
                   name);
+      } else if (f == "geojsonseq") {
+        std::vector<json> features = json_sequence(r.out);
+        ASSERT_EQ(features.size(), 2u);
+        EXPECT_EQ(features[row]["properties"]["name"], name);
       } else {
         EXPECT_TRUE(expat_accepts(r.out)) << r.out;
         EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
@@ -137,6 +157,8 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
       if (f == "json" || f == "geojson") {
         ASSERT_TRUE(json::accept(q.out)) << q.out;
         EXPECT_EQ(json::parse(q.out)["query"], "BATH" + h.utf8);
+      } else if (f == "geojsonseq") {
+        json_sequence(q.out);
       } else if (f == "svg") {
         EXPECT_TRUE(expat_accepts(q.out)) << q.out;
       } else if (f == "text") {
