@@ -5,7 +5,7 @@ Starts the server on a free port on the sample gazetteer and uses the page
 as a person would: searches WICK, chooses the one in CAI, asks for 25 miles,
 finds THURSO in the table and its dot on the map, recentres by a click on a
 dot, goes back, downloads the CSV and compares it with the tool's answer,
-reloads, and looks for sideways scrolling at 375 pixels. The browser's
+measures the distance to THURSO, opens the Chapman codes, reloads, and looks for sideways scrolling at 375 pixels. The browser's
 console must show no error. Skipped (status 77) when Chromium, its driver
 or Selenium is missing.
 
@@ -194,6 +194,29 @@ def run(web_bin, tool_bin, sample, screenshot):
               downloaded.decode(errors="replace") + "\n---\n" +
               expected.decode(errors="replace"))
 
+        # The distance to a second parish, picked from its matches.
+        second = driver.find_element(By.ID, "second-name")
+        second.send_keys("THURSO", Keys.RETURN)
+        wait_for(driver, "THURSO to measure to", lambda d: len(
+            d.find_elements(By.CSS_SELECTOR, "#second-table tbody tr")) == 1)
+        driver.find_element(By.CSS_SELECTOR,
+                            "#second-table tbody button").click()
+        wait_for(driver, "the distance to THURSO", lambda d: "19.14 miles" in
+                 d.find_element(By.ID, "distance-line").text)
+        check("to=THURSO" in driver.current_url,
+              "the distance is not in the address: " + driver.current_url)
+        driver.back()
+        wait_for(driver, "WICK without the distance after going back",
+                 lambda d: d.current_url == state and
+                 d.find_element(By.ID, "distance-line").text == "")
+
+        # The Chapman codes, opened from the keyboard.
+        summary = driver.find_element(By.ID, "chapman-title")
+        summary.send_keys(Keys.RETURN)
+        wait_for(driver, "the Chapman codes", lambda d: any(
+            "Caithness" in r.text for r in
+            d.find_elements(By.CSS_SELECTOR, "#chapman-table tbody tr")))
+
         # A reload of the address shows the same answer.
         driver.refresh()
         wait_for(driver, "the same answer after a reload",
@@ -228,7 +251,7 @@ def run(web_bin, tool_bin, sample, screenshot):
         shutil.rmtree(work, ignore_errors=True)
     check(status == 0, "the server ended with status %d" % status)
     print("passed: search, radius, map, recentre, back, CSV download, "
-          "reload, 375 pixels, no console error")
+          "distance, Chapman codes, reload, 375 pixels, no console error")
 
 
 if __name__ == "__main__":
