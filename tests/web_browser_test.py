@@ -5,8 +5,9 @@ Starts the server on a free port on the sample gazetteer and uses the page
 as a person would: searches WICK, chooses the one in CAI, asks for 25 miles,
 finds THURSO in the table and its dot on the map, recentres by a click on a
 dot, goes back, downloads the CSV and compares it with the tool's answer,
-measures the distance to THURSO, opens the Chapman codes, reloads, and looks for sideways scrolling at 375 pixels. The browser's
-console must show no error. Skipped (status 77) when Chromium, its driver
+measures the distance to THURSO, opens the Chapman codes, reloads, and
+looks for sideways scrolling at 375 pixels. The browser's console must
+show no error. Skipped (status 77) when Chromium, its driver
 or Selenium is missing.
 
 Usage: web_browser_test.py WEB_BIN TOOL_BIN SAMPLE_DAT [SCREENSHOT.png]
