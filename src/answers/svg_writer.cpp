@@ -91,11 +91,26 @@ struct Dot {
 double dot_x(const Parish& p) { return p.grid_x + 0.5; }
 double dot_y(const Parish& p) { return -(p.grid_y + 0.5); }
 
+// Where distances are measured from, in drawing units: the centre parish's
+// dot, or the position of near --at; false when there is neither.
+bool measured_from(const Answer& answer, double* x, double* y) {
+  if (answer.has_reference) {
+    *x = answer.reference.point.x_km;
+    *y = -answer.reference.point.y_km;
+    return true;
+  }
+  if (!answer.has_centre || !answer.centre.grid_known) return false;
+  *x = dot_x(answer.centre);
+  *y = dot_y(answer.centre);
+  return true;
+}
+
 // The part of the grid that the map shows, in drawing units: the found
 // parishes (and the centre) with a margin, within the circle's box for a
 // near answer, and not too narrow or too flat to read.
 MapBox map_frame(const Answer& answer, const std::vector<Dot>& dots) {
-  bool centred = answer.has_centre && answer.centre.grid_known;
+  double cx = 0, cy = 0;
+  bool centred = measured_from(answer, &cx, &cy);
   if (dots.empty() && !centred) return {0, -MIN_SPAN_KM, MIN_SPAN_KM, 0};
   MapBox box{1e18, 1e18, -1e18, -1e18};
   auto take = [&](double x, double y) {
@@ -105,13 +120,12 @@ MapBox map_frame(const Answer& answer, const std::vector<Dot>& dots) {
     box.bottom = std::max(box.bottom, y);
   };
   for (const Dot& d : dots) take(d.x, d.y);
-  if (centred) take(dot_x(answer.centre), dot_y(answer.centre));
+  if (centred) take(cx, cy);
   double span = std::max({box.width(), box.height(), MIN_SPAN_KM});
   double margin = span * 0.05 + 1;
   box = {box.left - margin, box.top - margin, box.right + margin,
          box.bottom + margin};
   if (answer.kind == AnswerKind::near && centred) {
-    double cx = dot_x(answer.centre), cy = dot_y(answer.centre);
     double r = answer.radius_km + margin;
     box = {std::max(box.left, cx - r), std::max(box.top, cy - r),
            std::min(box.right, cx + r), std::min(box.bottom, cy + r)};
@@ -494,9 +508,8 @@ std::string answer_svg(const Answer& answer) {
              num(f.height()) + "\" fill=\"none\" stroke=\"#808890\" " +
              "stroke-width=\"" + num(p) + "\"/>\n";
 
-  const Parish& centre = answer.centre;
-  bool centre_drawn = answer.has_centre && centre.grid_known;
-  double cx = dot_x(centre), cy = dot_y(centre);
+  double cx = 0, cy = 0;
+  bool centre_drawn = measured_from(answer, &cx, &cy);
   if (centre_drawn && answer.kind == AnswerKind::near) {
     svg.out += "<circle class=\"radius\" cx=\"" + num(cx) + "\" cy=\"" +
                num(cy) + "\" r=\"" + num(answer.radius_km) +
@@ -589,6 +602,9 @@ std::string answer_svg(const Answer& answer) {
   for (const Dot& d : dots) {
     area.dots.push_back({d.x - dot, d.y - dot, d.x + dot, d.y + dot});
   }
+  // The position of near --at is named as it was given.
+  const std::string centre_name =
+      answer.has_reference ? answer.reference.given : label_text(answer.centre);
   std::vector<PlacedLabel> centre_label;
   if (centre_drawn && answer.kind == AnswerKind::near) {
     area.has_crowd = true;
@@ -596,8 +612,8 @@ std::string answer_svg(const Answer& answer) {
     area.crowd_y = cy;
   }
   if (centre_drawn) {
-    LabelRequest request{
-        cx, cy, mark, label_text(centre), CENTRE_LABEL_PX * p, true, true};
+    LabelRequest request{cx,   cy,  mark, centre_name, CENTRE_LABEL_PX * p,
+                         true, true};
     centre_label = place_labels({request}, area);
     area.obstacles.push_back(centre_label.front().box);
     area.obstacles.push_back({cx - mark, cy - mark, cx + mark, cy + mark});
@@ -637,8 +653,8 @@ std::string answer_svg(const Answer& answer) {
     svg.text(l.x, l.y, requests[l.request].text, "label", LABEL_PX, l.anchor);
   }
   for (const PlacedLabel& l : centre_label) {
-    svg.text(l.x, l.y, label_text(centre), "centre-name", CENTRE_LABEL_PX,
-             l.anchor, " font-weight=\"bold\"");
+    svg.text(l.x, l.y, centre_name, "centre-name", CENTRE_LABEL_PX, l.anchor,
+             " font-weight=\"bold\"");
   }
   svg.out += "</g>\n";
 
