@@ -170,4 +170,43 @@ TEST(AnswerQuery, AnOpenReaderServesOneQueryAfterAnother) {
   }
 }
 
+// What a server asks as the tool does: a position in place of a name, a
+// list of names, and a damaged file refused before any search.
+TEST(AnswerQuery, APositionAListOfNamesAndADamagedFile) {
+  Fixture f;
+  AnswerRequest at = request(AnswerKind::near, {}, "3");
+  at.at = "ST 74 64";
+  at.unit = Unit::km;
+  AnswerResult near = answer_query(f.path, at);
+  ASSERT_EQ(near.status, AnswerStatus::found) << near.message;
+  EXPECT_TRUE(near.answer.has_reference);
+  EXPECT_FALSE(near.answer.has_centre);
+  ASSERT_EQ(near.answer.rows.size(), 1u);  // BATH, at the square's centre
+  EXPECT_DOUBLE_EQ(near.answer.rows[0].distance_km, 0.0);
+  EXPECT_EQ(near.answer.rows[0].parish.record, 1);
+
+  AnswerRequest list = request(AnswerKind::find, {"wick", "Bath", "Box"});
+  list.name_list = true;
+  AnswerResult found = answer_query(f.path, list);
+  EXPECT_EQ(found.status, AnswerStatus::nothing_found);
+  EXPECT_TRUE(found.answered);
+  EXPECT_EQ(found.answer.queries,
+            (std::vector<std::string>{"WICK", "BATH", "BOX"}));
+  EXPECT_EQ(found.answer.unmatched, std::vector<std::string>{"BOX"});
+  ASSERT_EQ(found.answer.rows.size(), 3u);
+  EXPECT_EQ(found.answer.rows[0].query, 0u);
+  EXPECT_EQ(found.answer.rows[2].query, 1u);
+  EXPECT_EQ(found.answer.rows[2].parish.record, 1);
+  EXPECT_EQ(found.message, "no parish matches 'BOX'\n");
+
+  std::string bytes = read_file(f.path);
+  write_file(f.path, bytes.substr(0, bytes.size() - 1));
+  AnswerResult torn = answer_query(f.path, request(AnswerKind::find, {"BATH"}));
+  EXPECT_EQ(torn.status, AnswerStatus::file_fault);
+  EXPECT_FALSE(torn.answered);
+  EXPECT_NE(torn.message.find("not a whole number of 67-byte records"),
+            std::string::npos)
+      << torn.message;
+}
+
 }  // namespace
