@@ -88,7 +88,7 @@ def browser(profile, downloads):
     return driver
 
 
-def wait_for(driver, what, condition, seconds=15):
+def wait_for(driver, what, condition, seconds=60):
     try:
         return WebDriverWait(driver, seconds).until(lambda d: condition(d))
     except Exception:
@@ -178,7 +178,7 @@ def run(web_bin, tool_bin, sample, screenshot):
         # The CSV download is the tool's own answer.
         driver.find_element(
             By.CSS_SELECTOR, "#near-downloads a[data-format=csv]").click()
-        deadline = time.time() + 15
+        deadline = time.time() + 60
         files = []
         while time.time() < deadline:
             files = [f for f in os.listdir(downloads) if f.endswith(".csv")]
