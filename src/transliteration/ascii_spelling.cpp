@@ -14,6 +14,10 @@ constexpr const char* MODULE_NAME = "velmoran-icu.so";
 bool load(AsciiSpeller* speller) {
   if (speller->transliterator != nullptr) return true;
   if (!speller->load_error.empty()) return false;
+#ifndef VELMORAN_HAVE_ICU
+  speller->load_error = "this velmoran-gazetteer was built without ICU";
+  return false;
+#endif
   std::string tried;
   speller->module = open_module(MODULE_NAME, &tried);
   if (speller->module == nullptr) {
