@@ -230,7 +230,9 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
   ASSERT_EQ(r.status, 0) << r.err;
   SvgDocument map = read_svg(r.out);
   ASSERT_TRUE(map.well_formed) << map.error;
-  std::string installed = std::string(VELMORAN_DATA_DIR) + "/coast/gb-land.txt";
+  std::string tool_bin = VELMORAN_TOOL_BIN;
+  std::string installed = tool_bin.substr(0, tool_bin.rfind('/')) + "/" +
+                          VELMORAN_DATA_SUBDIR + "/coast/gb-land.txt";
   if (!file_exists(installed)) {
     EXPECT_TRUE(map.of_class("land").empty());
     std::vector<std::string> notes;
@@ -280,6 +282,36 @@ TEST(SvgMap, TheSampleMapsRenderToPng) {
     std::string png = read_file(dir.file("map.png"));
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+  }
+}
+
+// A copy installed under any prefix finds the outline and the county names
+// in its own data folder, found from where the tool itself is.
+TEST(SvgMap, AnInstalledCopyFindsItsOwnData) {
+  TempDir prefix;
+  ASSERT_EQ(mkdir(prefix.file("bin").c_str(), 0755), 0);
+  std::string tool_copy = prefix.file("bin/velmoran-gazetteer");
+  write_file(tool_copy, read_file(VELMORAN_TOOL_BIN));
+  ASSERT_EQ(chmod(tool_copy.c_str(), 0755), 0);
+  std::string data = prefix.file("bin/") + VELMORAN_DATA_SUBDIR;
+  std::string command = "mkdir -p '" + data + "/coast'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  write_file(data + "/coast/gb-land.txt",
+             read_file(DATA + "coast/gb-land.txt"));
+  write_file(data + "/chapman-codes.tsv",
+             read_file(DATA + "chapman-codes.tsv"));
+  TempDir elsewhere;
+  write_file(elsewhere.file("parish.dat"), read_file(DATA + "parish.dat"));
+  RunResult r =
+      run_program(elsewhere.path, "", tool_copy,
+                  {"near", "WICK", "10", "--county", "CAI", "--format", "svg"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  SvgDocument map = read_svg(r.out);
+  ASSERT_TRUE(map.well_formed) << map.error;
+  EXPECT_FALSE(map.of_class("land").empty());
+  for (const SvgElement* e : map.of_class("note")) {
+    EXPECT_EQ(e->text.find("No land drawn"), std::string::npos) << e->text;
   }
 }
 

@@ -12,14 +12,11 @@
 #include "answers/answer_query.h"
 #include "files/exit_status.h"
 #include "files/file_input.h"
+#include "files/loaded_module.h"
 #include "files/standard_output.h"
 #include "gazetteer_files/gazetteer_build.h"
 #include "map_files/map_sources.h"
 #include "texts/shown_text.h"
-
-#ifndef VELMORAN_DATA_DIR
-#define VELMORAN_DATA_DIR "/usr/local/share/velmoran"
-#endif
 
 namespace {
 
@@ -223,7 +220,7 @@ int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
   if (!result.answered) return status_of(result.status);
   if (options.format == AnswerFormat::svg) {
     result.answer.map =
-        find_map_sources({options.file, VELMORAN_DATA_DIR}, options.title,
+        find_map_sources({options.file, installed_data_folder()}, options.title,
                          options.grid, &result.answer.warnings);
   }
   if (!write_answer(options.format, options.grid, &result.answer, &error)) {

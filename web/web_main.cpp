@@ -5,15 +5,12 @@
 #include <string>
 
 #include "files/exit_status.h"
+#include "files/loaded_module.h"
 #include "http_server.h"
 #include "page_files.h"
 #include "web_api/host_check.h"
 #include "web_api/web_request.h"
 #include "web_options.h"
-
-#ifndef VELMORAN_DATA_DIR
-#define VELMORAN_DATA_DIR "/usr/local/share/velmoran"
-#endif
 
 int main(int argc, char** argv) {
   WebOptions options;
@@ -46,7 +43,7 @@ int main(int argc, char** argv) {
   LonLatPool lon_lat;
   WebSite site;
   site.gazetteer = options.file;
-  site.data_dir = VELMORAN_DATA_DIR;
+  site.data_dir = installed_data_folder();
   site.pages = page_files();
   site.lon_lat = &lon_lat;
   HttpServer server;

@@ -8,7 +8,8 @@
 namespace {
 
 // The folder of the running program: the modules sit beside it in a build
-// tree, and in VELMORAN_MODULE_DIR (relative to it) when installed.
+// tree, and in VELMORAN_MODULE_DIR (relative to it) when installed; the data
+// in VELMORAN_DATA_SUBDIR (relative to it too).
 std::string program_folder() {
   char path[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -39,4 +40,8 @@ void* open_module(const char* name, std::string* error) {
 
 void* module_symbol(void* module, const char* symbol) {
   return dlsym(module, symbol);
+}
+
+std::string installed_data_folder() {
+  return program_folder() + "/" + VELMORAN_DATA_SUBDIR;
 }

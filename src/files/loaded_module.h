@@ -1,6 +1,7 @@
 // Modules loaded on demand: the big libraries that only some commands need
 // (ICU, PROJ) sit in modules of their own beside the program, so that the
-// commands that do not need them never pay for loading them.
+// commands that do not need them never pay for loading them. Also where an
+// installed copy keeps its data, found from the program in the same way.
 #pragma once
 
 #include <string>
@@ -13,3 +14,8 @@ void* open_module(const char* name, std::string* error);
 
 // The address of `symbol` in a module that open_module gave, or null.
 void* module_symbol(void* module, const char* symbol);
+
+// The folder that an installed copy keeps its data in (the coastline, the
+// county names), found from the running program's own folder, so that a
+// copy installed under any prefix finds its own.
+std::string installed_data_folder();
