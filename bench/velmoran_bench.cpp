@@ -145,6 +145,35 @@ BENCHMARK(BM_DistanceOrder)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+// The whole sort of a list: its order, then the parishes and distances
+// gathered in it, for lists of up to a million parishes on the same grid.
+void BM_SortList(benchmark::State& state) {
+  NearList whole;
+  uint32_t seed = 54321;
+  for (long k = 0; k < state.range(0); ++k) {
+    Parish p = {};
+    seed = seed * 1664525u + 1013904223u;
+    p.grid_x = static_cast<int32_t>(seed % 700u);
+    seed = seed * 1664525u + 1013904223u;
+    p.grid_y = static_cast<int32_t>(seed % 1250u);
+    p.grid_known = true;
+    whole.parishes.push_back(p);
+    whole.distances.push_back(grid_distance(p, centre_parish()));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    NearList near = whole;
+    state.ResumeTiming();
+    bool ok = sort_list_by_distance(&near.parishes, &near.distances);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(near.parishes.data());
+  }
+}
+BENCHMARK(BM_SortList)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include "console/table.h"
 
 void output_menu(const Parish& centre, const std::vector<Parish>& list,
-                 double radius) {
+                 const std::vector<uint32_t>& order, double radius) {
   for (;;) {
     std::printf("\n        Output Menu\n");
     std::printf("        ============\n\n");
@@ -24,12 +24,12 @@ void output_menu(const Parish& centre, const std::vector<Parish>& list,
     std::printf("\n");
     switch (choice) {
       case 1:
-        print_parish_table(stdout, list, &centre, TableLayout::distance,
+        print_parish_table(stdout, list, order, &centre, TableLayout::distance,
                            settings.distance_units, settings.screen_scrolling);
         press_return();
         break;
       case 2:
-        write_report_file(list, centre, radius);
+        write_report_file(list, order, centre, radius);
         break;
       case 3:
         configuration_menu();

@@ -64,7 +64,8 @@ bool confirm_overwrite(char* name) {
   return true;
 }
 
-void write_report_file(const std::vector<Parish>& list, const Parish& centre,
+void write_report_file(const std::vector<Parish>& list,
+                       const std::vector<uint32_t>& order, const Parish& centre,
                        double radius) {
   char name[LINE_BUFFER_SIZE];
   std::printf("Please type the file name : ");
@@ -97,7 +98,7 @@ void write_report_file(const std::vector<Parish>& list, const Parish& centre,
   std::fputs(report_radius_heading(radius, settings.distance_units).c_str(),
              file);
   // A report is written whole: no pause and no key can interrupt it.
-  print_parish_table(file, list, &centre, TableLayout::distance,
+  print_parish_table(file, list, order, &centre, TableLayout::distance,
                      settings.distance_units, false);
   if (!finish_whole_file(&output, &error)) {
     std::printf("\n");

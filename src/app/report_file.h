@@ -2,6 +2,7 @@
 // one list of surrounding parishes, written to a file the user names.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "gazetteer/parish.h"
@@ -10,8 +11,10 @@ constexpr int NEW_NAME_MAX = 51;
 
 // Asks for a file name and writes the report, asking first whether to
 // overwrite a file that exists. Never writes over parish.dat or chapman.txt;
-// a failed write is reported and never claimed as done.
-void write_report_file(const std::vector<Parish>& list, const Parish& centre,
+// a failed write is reported and never claimed as done. The list is written
+// in `order` (empty: its own; see print_parish_table).
+void write_report_file(const std::vector<Parish>& list,
+                       const std::vector<uint32_t>& order, const Parish& centre,
                        double radius);
 
 // While a file named `name` exists, asks for a new name (ENTER keeps the name

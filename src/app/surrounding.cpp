@@ -11,7 +11,7 @@
 #include "console/input.h"
 #include "console/pause.h"
 #include "console/table.h"
-#include "distance/distance_sort.h"
+#include "distance/distance_order.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/number_text.h"
 #include "texts/heading_text.h"
@@ -49,20 +49,26 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
   return CommandEnd::done;
 }
 
-// Sorts the list by distance, showing its length and then the count of
-// placed parishes; fatal when the heap cannot supply the sort.
-CommandEnd sort_with_progress(std::vector<Parish>* list,
-                              std::vector<double>* distances) {
-  std::printf("Number of parishes : %d\n", static_cast<int>(list->size()));
-  if (!sort_list_by_distance(list, distances)) {
+// Works out the list's order by distance, showing its length and then the
+// count of placed parishes; fatal when the heap cannot supply the sort. The
+// list itself stays as the scan left it and is shown through `order`: a
+// copy of a long list in its new order cost more than the sort.
+CommandEnd sort_with_progress(const std::vector<Parish>& list,
+                              std::vector<double>* distances,
+                              std::vector<uint32_t>* order) {
+  std::printf("Number of parishes : %d\n", static_cast<int>(list.size()));
+  if (!distance_order(*distances, order)) {
     report_out_of_memory();
     return CommandEnd::fatal;
   }
+  // Only the order is needed from here on; the table works the distances
+  // out again as it writes each row.
+  std::vector<double>().swap(*distances);
   // The running count ("%4d" for each parish placed) is written in large
   // blocks, not number by number.
   std::string progress;
   char number[16];
-  for (size_t placed = 1; placed <= list->size(); ++placed) {
+  for (size_t placed = 1; placed <= list.size(); ++placed) {
     char* end = write_whole_number(number, static_cast<int32_t>(placed), 4);
     progress.append(number, static_cast<size_t>(end - number));
     if (progress.size() >= 65536) {
@@ -100,16 +106,17 @@ CommandEnd list_surrounding_parishes() {
       CommandEnd::fatal) {
     return CommandEnd::fatal;
   }
+  std::vector<uint32_t> order;  // empty: the list in the scan's order
   if (settings.sort_by_distance) {
     std::printf("\nSorting...\n");
-    if (sort_with_progress(&list, &distances) == CommandEnd::fatal) {
+    if (sort_with_progress(list, &distances, &order) == CommandEnd::fatal) {
       return CommandEnd::fatal;
     }
     std::printf("Sorted!\n\n");
-    print_parish_table(stdout, list, &centre, TableLayout::distance,
+    print_parish_table(stdout, list, order, &centre, TableLayout::distance,
                        settings.distance_units, settings.screen_scrolling);
   }
   press_return();
-  output_menu(centre, list, radius);
+  output_menu(centre, list, order, radius);
   return CommandEnd::done;
 }

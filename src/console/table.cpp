@@ -24,15 +24,32 @@ bool print_table_row(std::FILE* stream, Pager* pager, TableLayout layout,
 void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing) {
+  print_parish_table(stream, list, {}, centre, layout, unit, pausing);
+}
+
+void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
+                        const std::vector<uint32_t>& order,
+                        const Parish* centre, TableLayout layout, Unit unit,
+                        bool pausing) {
   Pager pager = start_pager(pausing, PagerKeys::stop_pausing_c_q);
   print_table_header(stream, layout);
-  int number = 1;
-  for (const Parish& parish : list) {
+  const bool ordered = !order.empty();
+  // In a given order the parishes lie anywhere in the list: the one a few
+  // rows ahead is asked for early, so that it has come from memory by the
+  // time its row is written.
+  constexpr size_t AHEAD = 4;
+  for (size_t row = 0; row < list.size(); ++row) {
+    if (ordered && row + AHEAD < order.size()) {
+      const Parish* ahead = &list[order[row + AHEAD]];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+    }
+    const Parish& parish = ordered ? list[order[row]] : list[row];
     double distance = layout == TableLayout::distance && centre != nullptr
                           ? grid_distance(*centre, parish)
                           : 0;
-    if (!print_table_row(stream, &pager, layout, parish, number++, distance,
-                         unit)) {
+    if (!print_table_row(stream, &pager, layout, parish,
+                         static_cast<int>(row) + 1, distance, unit)) {
       break;
     }
   }

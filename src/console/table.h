@@ -2,6 +2,7 @@
 // by one under a pager, and whole lists printed as one table.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -25,5 +26,14 @@ bool print_table_row(std::FILE* stream, Pager* pager, TableLayout layout,
 // `centre` gives the distances of a distance table; a numbered table passes
 // null and numbers its rows from 1.
 void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
+                        const Parish* centre, TableLayout layout, Unit unit,
+                        bool pausing);
+
+// The same table with its rows in `order` (order[row] is the index in `list`
+// of the parish shown there, as distance_order gives it); an empty order
+// shows `list` as it stands. A long sorted list is shown this way instead
+// of being copied into its order.
+void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
+                        const std::vector<uint32_t>& order,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing);

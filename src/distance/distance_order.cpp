@@ -104,12 +104,7 @@ bool distance_order(const std::vector<double>& distances,
              !(by_distance[start].distance < by_distance[end].distance)) {
         ++end;
       }
-      group_places.clear();
-      for (uint32_t k = start; k < end; ++k) {
-        group_places.push_back(place_of[by_distance[k].item]);
-      }
-      std::sort(group_places.begin(), group_places.end());
-      for (uint32_t from : group_places) {
+      auto exchange = [&](uint32_t from) {
         uint32_t placed = item_at[from];
         uint32_t displaced = item_at[next_place];
         item_at[next_place] = placed;
@@ -117,6 +112,17 @@ bool distance_order(const std::vector<double>& distances,
         item_at[from] = displaced;
         place_of[displaced] = from;
         ++next_place;
+      };
+      if (end - start == 1) {
+        // A distance of its own: its one exchange needs no list of places.
+        exchange(place_of[by_distance[start].item]);
+      } else {
+        group_places.clear();
+        for (uint32_t k = start; k < end; ++k) {
+          group_places.push_back(place_of[by_distance[k].item]);
+        }
+        std::sort(group_places.begin(), group_places.end());
+        for (uint32_t from : group_places) exchange(from);
       }
       start = end;
     }
