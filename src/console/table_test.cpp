@@ -142,6 +142,43 @@ TEST(ParishTable, DistancesAreMeasuredFromTheCentreInTheUnitAsked) {
   }
 }
 
+TEST(ParishTable, AnOrderGivesTheRowsAndTheirNumbers) {
+  Parish centre = parish("CENTRE", 100, 200);
+  std::vector<Parish> list = {parish("FAR", 100, 190), parish("NEAR", 103, 204),
+                              parish("HERE", 100, 200)};
+  struct Case {
+    std::vector<uint32_t> order;
+    std::vector<std::string> names;  // in the rows' order
+  };
+  const std::vector<Case> cases = {
+      {{2, 1, 0}, {"HERE", "NEAR", "FAR"}},
+      {{1, 0, 2}, {"NEAR", "FAR", "HERE"}},
+      {{}, {"FAR", "NEAR", "HERE"}},  // no order: the list's own
+  };
+  auto distance_of = [](const std::string& name) {
+    return name == "FAR" ? "  10.0" : name == "NEAR" ? "   5.0" : "   0.0";
+  };
+  for (const Case& c : cases) {
+    MemoryStream distances;
+    print_parish_table(distances.file, list, c.order, &centre,
+                       TableLayout::distance, Unit::km, false);
+    std::string expected_distances = expected::DISTANCE_HEADER;
+    MemoryStream numbered;
+    print_parish_table(numbered.file, list, c.order, nullptr,
+                       TableLayout::numbered, Unit::km, false);
+    std::string expected_numbered = expected::NUMBERED_HEADER;
+    for (size_t row = 0; row < c.names.size(); ++row) {
+      expected_distances += expected::distance_row(
+          distance_of(c.names[row]), "KEN", "SUR", "TQ1234", c.names[row]);
+      expected_numbered +=
+          expected::numbered_row(number_field(static_cast<int>(row) + 1), "KEN",
+                                 "SUR", "TQ1234", c.names[row]);
+    }
+    EXPECT_EQ(distances.text(), expected_distances + expected::DISTANCE_RULE);
+    EXPECT_EQ(numbered.text(), expected_numbered + expected::NUMBERED_RULE);
+  }
+}
+
 TEST(ParishTable, EmptyListPrintsHeaderAndFooterOnly) {
   MemoryStream s;
   print_parish_table(s.file, {}, nullptr, TableLayout::numbered, Unit::miles,
