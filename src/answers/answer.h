@@ -3,6 +3,7 @@
 // longitude and latitude, and the centre, radius and unit of the question.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,13 +25,16 @@ struct LonLat {
   double lat = 0;
 };
 
+// A whole-file answer holds a million rows: the fields are in the order
+// that leaves the least padding (120 bytes a row).
 struct AnswerRow {
   Parish parish;
-  bool has_distance = false;
   double distance_km = 0;
-  LonLat position;
-  size_t query = 0;  // find --names: the name it matched, in Answer::queries
+  LonLat position = {};
+  uint32_t query = 0;  // find --names: the name it matched, in Answer::queries
+  bool has_distance = false;
 };
+static_assert(sizeof(AnswerRow) <= 120, "an answer row packs into 120 bytes");
 
 // What a map draws besides the answer, found by the caller.
 struct MapSources {

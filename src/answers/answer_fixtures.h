@@ -26,7 +26,7 @@ inline Parish fixture_parish(const char* name, const char* county,
 }
 
 inline AnswerRow fixture_row(const Parish& p, const Parish* centre) {
-  AnswerRow row{p, centre != nullptr, 0, {}};
+  AnswerRow row{.parish = p, .has_distance = centre != nullptr};
   if (centre != nullptr) {
     row.distance_km =
         std::hypot(p.grid_x - centre->grid_x, p.grid_y - centre->grid_y);

@@ -139,7 +139,8 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
       return result;
     }
     for (const Parish& parish : matches) {
-      answer.rows.push_back({parish, false, 0, {}, q});
+      answer.rows.push_back(
+          {.parish = parish, .query = static_cast<uint32_t>(q)});
     }
     if (matches.empty()) {
       answer.unmatched.push_back(queries[q]);
@@ -188,7 +189,8 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
     return no_memory();
   }
   auto keep = [&](const Parish& parish, double km) {
-    answer.rows.push_back({parish, true, km, {}});
+    answer.rows.push_back(
+        {.parish = parish, .distance_km = km, .has_distance = true});
     return true;
   };
   ReadResult read;
@@ -265,8 +267,10 @@ AnswerResult distance_answer(GazetteerReader* reader, const std::string& path,
   }
   answer.has_centre = true;
   answer.centre = first;
-  answer.rows.push_back({first, true, 0, {}});
-  answer.rows.push_back({second, true, grid_distance(first, second), {}});
+  answer.rows.push_back({.parish = first, .has_distance = true});
+  answer.rows.push_back({.parish = second,
+                         .distance_km = grid_distance(first, second),
+                         .has_distance = true});
   result.answered = true;
   return result;
 }

@@ -137,8 +137,9 @@ TEST(CsvWriter, TextCellsAreNeverFormulasAndAlwaysUtf8) {
 
 TEST(CsvWriter, NegativeNumbersStayNumbers) {
   Answer answer;
-  answer.rows.push_back({fixture_parish("-MINUS", "=CO", "-1", -5, -7), false,
-                         0, LonLat{true, -2.5, 51.25}});
+  answer.rows.push_back(
+      {.parish = fixture_parish("-MINUS", "=CO", "-1", -5, -7),
+       .position = LonLat{true, -2.5, 51.25}});
   std::vector<CsvProblem> problems;
   std::vector<CsvRecord> records = parse_csv(answer_csv(answer), &problems);
   ASSERT_EQ(records.size(), 2u);

@@ -99,11 +99,8 @@ TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   answer.query =
       "\xff"
       "BATH\x1b";
-  answer.rows.push_back(
-      {fixture_parish("BATH ST\xc9TIENNE", "S\xc0M", "ST7464", 374, 164),
-       false,
-       0,
-       {}});
+  answer.rows.push_back({.parish = fixture_parish("BATH ST\xc9TIENNE", "S\xc0M",
+                                                  "ST7464", 374, 164)});
   json out = json::parse(answer_json(answer));
   EXPECT_EQ(out["query"],
             "\xef\xbf\xbd"
