@@ -8,8 +8,11 @@
 
 namespace {
 
+// A distance's place in the sort: its single-precision key and its index,
+// eight bytes, so that the radix passes move half what a (distance, index)
+// pair would.
 struct Entry {
-  double distance;
+  uint32_t key;
   uint32_t item;
 };
 
@@ -19,25 +22,60 @@ struct Entry {
 // may give close distances one key: those are sorted again by their exact
 // distances afterwards.
 uint32_t order_key(double distance) {
-  float narrow = static_cast<float>(distance);
+  // Adding zero makes -0 into +0, so that the two equal zeros share a key.
+  float narrow = static_cast<float>(distance) + 0.0f;
   uint32_t bits;
   std::memcpy(&bits, &narrow, sizeof bits);
   return (bits >> 31) != 0 ? ~bits : bits | (uint32_t{1} << 31);
+}
+
+// After the sort by key: sorts each run that shares a key by the exact
+// distances and then numbers the groups of equal distances from 0 in their
+// order, in place of the keys, so that a group's end is found without
+// reading the distances again.
+void number_groups(const std::vector<double>& distances,
+                   std::vector<Entry>* entries) {
+  std::vector<Entry>& v = *entries;
+  auto nearer = [&distances](const Entry& a, const Entry& b) {
+    return distances[a.item] < distances[b.item];
+  };
+  uint32_t group = 0;
+  for (size_t run = 0; run < v.size();) {
+    const uint32_t key = v[run].key;
+    size_t end = run + 1;
+    while (end < v.size() && v[end].key == key) ++end;
+    if (end - run == 1) {
+      v[run].key = group++;
+    } else {
+      std::sort(v.begin() + static_cast<std::ptrdiff_t>(run),
+                v.begin() + static_cast<std::ptrdiff_t>(end), nearer);
+      double last = distances[v[run].item];
+      for (size_t k = run; k < end; ++k) {
+        double d = distances[v[k].item];
+        if (last < d) ++group;
+        last = d;
+        v[k].key = group;
+      }
+      ++group;
+    }
+    run = end;
+  }
 }
 
 // Sorts by distance: long lists by a radix sort of the single-precision
 // keys, eleven bits a pass (tables that stay in the cache), skipping a pass
 // where every key has the same digit, and then the runs that share a key
 // by their exact distances; short ones by comparison, where the radix
-// sort's tables would cost more than they save.
-void sort_entries(std::vector<Entry>* entries) {
+// sort's tables would cost more than they save. Either way each entry ends
+// with its group's number as its key.
+void sort_entries(const std::vector<double>& distances,
+                  std::vector<Entry>* entries) {
   std::vector<Entry>& v = *entries;
-  auto nearer = [](const Entry& a, const Entry& b) {
-    return a.distance < b.distance;
-  };
   constexpr size_t RADIX_FROM = 4096;
   if (v.size() < RADIX_FROM) {
-    std::sort(v.begin(), v.end(), nearer);
+    // One key for all: the sort of the one run is by the distances alone.
+    for (Entry& e : v) e.key = 0;
+    number_groups(distances, &v);
     return;
   }
   constexpr int DIGIT_BITS = 11;
@@ -46,9 +84,7 @@ void sort_entries(std::vector<Entry>* entries) {
   std::vector<size_t> start(DIGITS + 1);
   for (int shift = 0; shift < 32; shift += DIGIT_BITS) {
     std::fill(start.begin(), start.end(), 0);
-    for (const Entry& e : v) {
-      ++start[((order_key(e.distance) >> shift) & (DIGITS - 1)) + 1];
-    }
+    for (const Entry& e : v) ++start[((e.key >> shift) & (DIGITS - 1)) + 1];
     bool one_digit = false;
     for (size_t d = 1; d <= DIGITS; ++d) {
       if (start[d] == v.size()) one_digit = true;
@@ -56,20 +92,11 @@ void sort_entries(std::vector<Entry>* entries) {
     }
     if (one_digit) continue;
     for (const Entry& e : v) {
-      moved[start[(order_key(e.distance) >> shift) & (DIGITS - 1)]++] = e;
+      moved[start[(e.key >> shift) & (DIGITS - 1)]++] = e;
     }
     v.swap(moved);
   }
-  for (size_t run = 0; run < v.size();) {
-    uint32_t key = order_key(v[run].distance);
-    size_t end = run + 1;
-    while (end < v.size() && order_key(v[end].distance) == key) ++end;
-    if (end - run > 1) {
-      std::sort(v.begin() + static_cast<std::ptrdiff_t>(run),
-                v.begin() + static_cast<std::ptrdiff_t>(end), nearer);
-    }
-    run = end;
-  }
+  number_groups(distances, &v);
 }
 
 }  // namespace
@@ -86,10 +113,13 @@ bool distance_order(const std::vector<double>& distances,
   if (distances.size() > UINT32_MAX) return false;
   try {
     const uint32_t n = static_cast<uint32_t>(distances.size());
-    // The items by distance, nearest first, equal distances in any order.
+    // The items by distance, nearest first, equal distances in any order,
+    // each with the number of its group of equal distances.
     std::vector<Entry> by_distance(n);
-    for (uint32_t k = 0; k < n; ++k) by_distance[k] = {distances[k], k};
-    sort_entries(&by_distance);
+    for (uint32_t k = 0; k < n; ++k) {
+      by_distance[k] = {order_key(distances[k]), k};
+    }
+    sort_entries(distances, &by_distance);
     std::vector<uint32_t> item_at(n);
     std::vector<uint32_t> place_of(n);
     for (uint32_t k = 0; k < n; ++k) {
@@ -100,8 +130,7 @@ bool distance_order(const std::vector<double>& distances,
     uint32_t next_place = 0;
     for (uint32_t start = 0; start < n;) {
       uint32_t end = start + 1;
-      while (end < n &&
-             !(by_distance[start].distance < by_distance[end].distance)) {
+      while (end < n && by_distance[end].key == by_distance[start].key) {
         ++end;
       }
       auto exchange = [&](uint32_t from) {
