@@ -59,8 +59,15 @@ MapBox moved_inside(MapBox box, const MapBox& frame, double* dx, double* dy) {
 
 std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
                                       const LabelArea& area) {
+  return place_labels(
+      requests.size(), [&](size_t i) { return requests[i]; }, area);
+}
+
+std::vector<PlacedLabel> place_labels(
+    size_t count, const std::function<LabelRequest(size_t)>& request,
+    const LabelArea& area) {
   double typical = 1;
-  if (!requests.empty()) typical = requests.front().size * 4;
+  if (count > 0) typical = request(0).size * 4;
   BoxIndex labels(typical);   // labels placed, with their halo
   BoxIndex blocked(typical);  // obstacles
   // Small cells for the dots, which are many: a label's box meets one of
@@ -72,9 +79,8 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
   std::vector<PlacedLabel> placed;
   size_t missed = 0;  // requests in a row that found no place
   for (size_t i = 0;
-       i < requests.size() && placed.size() < area.limit && missed < MAX_MISSED;
-       ++i) {
-    const LabelRequest& r = requests[i];
+       i < count && placed.size() < area.limit && missed < MAX_MISSED; ++i) {
+    const LabelRequest r = request(i);
     MapBox own{r.x - r.dot, r.y - r.dot, r.x + r.dot, r.y + r.dot};
     if (!r.force && labels.overlaps(own)) continue;
     bool found = false;

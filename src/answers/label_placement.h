@@ -4,6 +4,7 @@
 // numbers, marks) and of every dot.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,10 @@ struct LabelArea {
 // the rest are not tried.
 std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,
                                       const LabelArea& area);
+
+// The same for `count` requests made one at a time by `request` (given the
+// index), only as far as they are tried: a map of a million dots holds no
+// million names while it places a few hundred.
+std::vector<PlacedLabel> place_labels(
+    size_t count, const std::function<LabelRequest(size_t)>& request,
+    const LabelArea& area);

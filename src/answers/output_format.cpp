@@ -13,7 +13,7 @@
 namespace {
 
 void write_answer_svg(const Answer& answer, std::FILE* out) {
-  write_bytes(out, answer_svg(answer));
+  write_svg(answer, out);
 }
 
 }  // namespace

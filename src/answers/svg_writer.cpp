@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <numbers>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -139,10 +142,21 @@ MapBox map_frame(const Answer& answer, const std::vector<Dot>& dots) {
           box.bottom + grow_y};
 }
 
+// Bytes gathered before they go to the file, when there is one.
+constexpr size_t WRITE_CHUNK = 1 << 16;
+
 struct Svg {
   std::string out;
   MapBox frame;
-  double px = 1;  // drawing units per screen pixel
+  double px = 1;              // drawing units per screen pixel
+  std::FILE* file = nullptr;  // written as drawn, else `out` is the whole map
+
+  // Hands what is drawn so far to the file once there is a chunk of it.
+  void pass_on(bool all = false) {
+    if (file == nullptr || (!all && out.size() < WRITE_CHUNK)) return;
+    std::fwrite(out.data(), 1, out.size(), file);
+    out.clear();
+  }
 
   void text(double x, double y, const std::string& content, const char* cls,
             double size_px, TextAnchor anchor = TextAnchor::start,
@@ -258,6 +272,7 @@ void draw_land(Svg* svg, const CoastOutline& coast) {
       put_number(&svg->out, points[i].y, 2);
     }
     svg->out += "Z";
+    svg->pass_on();
   }
   svg->out += "\"/>\n";
 }
@@ -432,7 +447,9 @@ std::string xml_escaped(const std::string& text) {
   return out;
 }
 
-std::string answer_svg(const Answer& answer) {
+namespace {
+
+void draw_svg(const Answer& answer, Svg& svg) {
   std::vector<Dot> dots;
   size_t unplaced = 0;
   for (const AnswerRow& row : answer.rows) {
@@ -442,7 +459,6 @@ std::string answer_svg(const Answer& answer) {
     }
     dots.push_back({&row, dot_x(row.parish), dot_y(row.parish)});
   }
-  Svg svg;
   svg.frame = map_frame(answer, dots);
   const MapBox& f = svg.frame;
   double scale = std::min(FRAME_WIDTH_PX / f.width(),
@@ -460,13 +476,15 @@ std::string answer_svg(const Answer& answer) {
   double dot = dot_px * p;
 
   // Counties, their colours and their legend.
-  std::vector<CountyDot> county_dots;
-  county_dots.reserve(dots.size());
-  for (const Dot& d : dots) {
-    county_dots.push_back({trimmed(d.row->parish.county), d.x, d.y});
+  std::map<std::string, size_t> colours;
+  {
+    std::vector<CountyDot> county_dots;
+    county_dots.reserve(dots.size());
+    for (const Dot& d : dots) {
+      county_dots.push_back({trimmed(d.row->parish.county), d.x, d.y});
+    }
+    colours = colour_counties(county_dots, std::max(3.0, 6 * p));
   }
-  std::map<std::string, size_t> colours =
-      colour_counties(county_dots, std::max(3.0, 6 * p));
   std::vector<LegendEntry> legend;
   for (const auto& [code, colour] : colours) {
     std::string text = code.empty() ? "(no code)" : code;
@@ -496,7 +514,53 @@ std::string answer_svg(const Answer& answer) {
     notes.push_back(answer.map.coast_note);
   }
 
-  svg.out.reserve(dots.size() * 160 + 4096);
+  // Round the frame: title, scale, notes, legend. Drawn before the map, which
+  // goes out as it is drawn, because the view round them all heads it.
+  Svg around;
+  around.frame = f;
+  around.px = p;
+  double title_px = TITLE_PX;
+  double legend_right = draw_legend(&around, legend);
+  double room = legend_right - f.left;
+  double wide = text_width(title, TITLE_PX * p, true);
+  if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
+  around.text(f.left, f.top - 10 * p, title, "title", title_px,
+              TextAnchor::start, " font-weight=\"bold\"");
+  double scale_right = draw_scale(&around, answer.unit);
+  // The notes right of the scale, or below it where they do not fit there.
+  double note_y = f.bottom + 16 * p;
+  double right = std::max(legend_right, f.right);
+  bool below = false;
+  for (const std::string& note : notes) {
+    double width = text_width(note, NOTE_PX * p);
+    if (!below && f.right - width < scale_right + 10 * p) {
+      below = true;
+      note_y = std::max(note_y, f.bottom + 42 * p);
+    }
+    if (below) {
+      around.text(f.left, note_y, note, "note", NOTE_PX, TextAnchor::start,
+                  " fill=\"#505050\"");
+      right = std::max(right, f.left + width);
+    } else {
+      around.text(f.right, note_y, note, "note", NOTE_PX, TextAnchor::end,
+                  " fill=\"#505050\"");
+    }
+    note_y += NOTE_PX * 1.4 * p;
+  }
+
+  MapBox view{f.left - 10 * p, f.top - (TITLE_PX + 20) * p, right + 12 * p,
+              std::max(note_y, f.bottom + 30 * p) + 6 * p};
+  std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  head += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+          num(view.width() * scale, 0) + "\" height=\"" +
+          num(view.height() * scale, 0) + "\" viewBox=\"" + num(view.left) +
+          " " + num(view.top) + " " + num(view.width()) + " " +
+          num(view.height()) + "\" font-family=\"sans-serif\">\n";
+  head += "<title>" + xml_escaped(title) + "</title>\n";
+  head += "<rect x=\"" + num(view.left) + "\" y=\"" + num(view.top) +
+          "\" width=\"" + num(view.width()) + "\" height=\"" +
+          num(view.height()) + "\" fill=\"white\"/>\n";
+  svg.out += head;
   svg.out += "<defs><clipPath id=\"velmoran-frame\"><rect x=\"" + num(f.left) +
              "\" y=\"" + num(f.top) + "\" width=\"" + num(f.width()) +
              "\" height=\"" + num(f.height()) + "\"/></clipPath></defs>\n";
@@ -529,18 +593,23 @@ std::string answer_svg(const Answer& answer) {
   // The dots, a group per colour; each names its parish on hover.
   std::unordered_map<std::string, size_t> colour_of(colours.begin(),
                                                     colours.end());
-  std::vector<std::vector<const Dot*>> by_colour(PALETTE_SIZE);
-  for (const Dot& d : dots) {
-    by_colour[colour_of[trimmed(d.row->parish.county)]].push_back(&d);
+  std::vector<uint8_t> colour_at(dots.size());
+  std::vector<bool> colour_used(PALETTE_SIZE);
+  for (size_t i = 0; i < dots.size(); ++i) {
+    size_t c = colour_of[trimmed(dots[i].row->parish.county)];
+    colour_at[i] = static_cast<uint8_t>(c);
+    colour_used[c] = true;
   }
   std::string radius = num(dot, 4);
   for (size_t c = 0; c < PALETTE_SIZE; ++c) {
-    if (by_colour[c].empty()) continue;
+    if (!colour_used[c]) continue;
     svg.out += "<g fill=\"";
     svg.out += COUNTY_PALETTE[c];
     svg.out +=
         "\" stroke=\"#303030\" stroke-width=\"" + num(dot * 0.3, 4) + "\">\n";
-    for (const Dot* d : by_colour[c]) {
+    for (size_t i = 0; i < dots.size(); ++i) {
+      if (colour_at[i] != c) continue;
+      const Dot* d = &dots[i];
       svg.out += "<circle class=\"parish\" cx=\"";
       put_number(&svg.out, d->x);
       svg.out += "\" cy=\"";
@@ -548,6 +617,7 @@ std::string answer_svg(const Answer& answer) {
       svg.out += "\" r=\"" + radius + "\"><title>" +
                  xml_escaped(dot_title(answer, *d->row)) +
                  "</title></circle>\n";
+      svg.pass_on();
     }
     svg.out += "</g>\n";
   }
@@ -560,23 +630,71 @@ std::string answer_svg(const Answer& answer) {
 
   // Names: the centre's first, then the nearest (for find, in list order).
   // A name that occurs twice gets its county, and its map reference too
-  // where that is the same. Counted once for each dot, in hash tables: a
-  // whole country's map has a million.
-  std::unordered_map<std::string, unsigned> name_count;
-  std::unordered_map<std::string, unsigned> name_county_count;
-  name_count.reserve(dots.size());
-  for (const Dot& d : dots) {
-    std::string name = trimmed(d.row->parish.name);
-    ++name_county_count[name + "\t" + trimmed(d.row->parish.county)];
-    ++name_count[std::move(name)];
-  }
-  auto label_text = [&](const Parish& parish) {
-    std::string name = trimmed(parish.name);
-    if (name_count[name] < 2) return name;
-    if (name_county_count[name + "\t" + trimmed(parish.county)] > 1) {
-      return parish_with_place(parish);
+  // where that is the same. Found once for all dots by sorting them by name
+  // and county (a whole country's map has a million), and kept as a flag
+  // each.
+  constexpr uint8_t NAME_TWICE = 1, COUNTY_TWICE = 2;
+  std::vector<uint8_t> namesake(dots.size());
+  {
+    std::vector<uint32_t> by_name(dots.size());
+    for (size_t i = 0; i < dots.size(); ++i) {
+      by_name[i] = static_cast<uint32_t>(i);
     }
+    // The trimmed lengths, found once and not at each comparison.
+    std::vector<uint8_t> name_length(dots.size()), county_length(dots.size());
+    for (size_t i = 0; i < dots.size(); ++i) {
+      name_length[i] =
+          static_cast<uint8_t>(unpadded(dots[i].row->parish.name).size());
+      county_length[i] =
+          static_cast<uint8_t>(unpadded(dots[i].row->parish.county).size());
+    }
+    auto name_of = [&](uint32_t i) {
+      return std::string_view(dots[i].row->parish.name, name_length[i]);
+    };
+    auto county_of = [&](uint32_t i) {
+      return std::string_view(dots[i].row->parish.county, county_length[i]);
+    };
+    std::sort(by_name.begin(), by_name.end(), [&](uint32_t a, uint32_t b) {
+      int order = name_of(a).compare(name_of(b));
+      if (order != 0) return order < 0;
+      return county_of(a) < county_of(b);
+    });
+    for (size_t from = 0; from < by_name.size();) {
+      size_t to = from + 1;
+      while (to < by_name.size() &&
+             name_of(by_name[to]) == name_of(by_name[from])) {
+        ++to;
+      }
+      for (size_t k = from; to - from > 1 && k < to; ++k) {
+        namesake[by_name[k]] |= NAME_TWICE;
+        bool same_county =
+            (k > from && county_of(by_name[k - 1]) == county_of(by_name[k])) ||
+            (k + 1 < to && county_of(by_name[k + 1]) == county_of(by_name[k]));
+        if (same_county) namesake[by_name[k]] |= COUNTY_TWICE;
+      }
+      from = to;
+    }
+  }
+  auto text_for = [](const Parish& parish, uint8_t flags) {
+    std::string name = trimmed(parish.name);
+    if (!(flags & NAME_TWICE)) return name;
+    if (flags & COUNTY_TWICE) return parish_with_place(parish);
     return name + " (" + trimmed(parish.county) + ")";
+  };
+  auto label_text = [&](const Parish& parish) {
+    // A parish that may have no dot of its own: counted among the dots.
+    std::string_view name = unpadded(parish.name);
+    std::string_view county = unpadded(parish.county);
+    size_t names = 0, counties = 0;
+    for (const Dot& d : dots) {
+      if (unpadded(d.row->parish.name) != name) continue;
+      ++names;
+      if (unpadded(d.row->parish.county) == county) ++counties;
+    }
+    uint8_t flags = 0;
+    if (names >= 2) flags |= NAME_TWICE;
+    if (counties > 1) flags |= COUNTY_TWICE;
+    return text_for(parish, flags);
   };
   std::vector<const Dot*> order;
   order.reserve(dots.size());
@@ -628,13 +746,14 @@ std::string answer_svg(const Answer& answer) {
     area.obstacles.push_back(box);
     grid_kept.push_back(g);
   }
-  std::vector<LabelRequest> requests;
-  requests.reserve(order.size());
-  for (const Dot* d : order) {
-    requests.push_back(
-        {d->x, d->y, dot, label_text(d->row->parish), LABEL_PX * p, false});
-  }
-  std::vector<PlacedLabel> labels = place_labels(requests, area);
+  auto request = [&](size_t i) {
+    const Dot* d = order[i];
+    size_t at = static_cast<size_t>(d - dots.data());
+    return LabelRequest{d->x,         d->y,
+                        dot,          text_for(d->row->parish, namesake[at]),
+                        LABEL_PX * p, false};
+  };
+  std::vector<PlacedLabel> labels = place_labels(order.size(), request, area);
 
   svg.out += "<g class=\"grid-values\" fill=\"";
   svg.out += GRID_TEXT;
@@ -650,7 +769,8 @@ std::string answer_svg(const Answer& answer) {
   svg.out += INK;
   svg.out += "\"" + halo + ">\n";
   for (const PlacedLabel& l : labels) {
-    svg.text(l.x, l.y, requests[l.request].text, "label", LABEL_PX, l.anchor);
+    svg.text(l.x, l.y, request(l.request).text, "label", LABEL_PX, l.anchor);
+    svg.pass_on();
   }
   for (const PlacedLabel& l : centre_label) {
     svg.text(l.x, l.y, centre_name, "centre-name", CENTRE_LABEL_PX, l.anchor,
@@ -658,49 +778,21 @@ std::string answer_svg(const Answer& answer) {
   }
   svg.out += "</g>\n";
 
-  // Round the frame: title, scale, notes, legend.
-  double title_px = TITLE_PX;
-  double legend_right = draw_legend(&svg, legend);
-  double room = legend_right - f.left;
-  double wide = text_width(title, TITLE_PX * p, true);
-  if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
-  svg.text(f.left, f.top - 10 * p, title, "title", title_px, TextAnchor::start,
-           " font-weight=\"bold\"");
-  double scale_right = draw_scale(&svg, answer.unit);
-  // The notes right of the scale, or below it where they do not fit there.
-  double note_y = f.bottom + 16 * p;
-  double right = std::max(legend_right, f.right);
-  bool below = false;
-  for (const std::string& note : notes) {
-    double width = text_width(note, NOTE_PX * p);
-    if (!below && f.right - width < scale_right + 10 * p) {
-      below = true;
-      note_y = std::max(note_y, f.bottom + 42 * p);
-    }
-    if (below) {
-      svg.text(f.left, note_y, note, "note", NOTE_PX, TextAnchor::start,
-               " fill=\"#505050\"");
-      right = std::max(right, f.left + width);
-    } else {
-      svg.text(f.right, note_y, note, "note", NOTE_PX, TextAnchor::end,
-               " fill=\"#505050\"");
-    }
-    note_y += NOTE_PX * 1.4 * p;
-  }
-
-  MapBox view{f.left - 10 * p, f.top - (TITLE_PX + 20) * p, right + 12 * p,
-              std::max(note_y, f.bottom + 30 * p) + 6 * p};
-  std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  head += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-          num(view.width() * scale, 0) + "\" height=\"" +
-          num(view.height() * scale, 0) + "\" viewBox=\"" + num(view.left) +
-          " " + num(view.top) + " " + num(view.width()) + " " +
-          num(view.height()) + "\" font-family=\"sans-serif\">\n";
-  head += "<title>" + xml_escaped(title) + "</title>\n";
-  head += "<rect x=\"" + num(view.left) + "\" y=\"" + num(view.top) +
-          "\" width=\"" + num(view.width()) + "\" height=\"" +
-          num(view.height()) + "\" fill=\"white\"/>\n";
-  svg.out.insert(0, head);
+  svg.out += around.out;
   svg.out += "</svg>\n";
-  return svg.out;
+  svg.pass_on(true);
+}
+
+}  // namespace
+
+std::string answer_svg(const Answer& answer) {
+  Svg svg;
+  draw_svg(answer, svg);
+  return std::move(svg.out);
+}
+
+void write_svg(const Answer& answer, std::FILE* out) {
+  Svg svg;
+  svg.file = out;
+  draw_svg(answer, svg);
 }

@@ -5,6 +5,7 @@
 // with its 100-km squares, a scale bar, a title and a legend of counties.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "answers/answer.h"
@@ -17,6 +18,10 @@
 // (near only) is the circle of class "radius". Labels are of class "label"
 // (the centre's "centre-name"); styles are presentation attributes only.
 std::string answer_svg(const Answer& answer);
+
+// The same map written to `out` as it is drawn, a chunk at a time, so that
+// a map of a million dots is never held whole.
+void write_svg(const Answer& answer, std::FILE* out);
 
 // `text` as XML character data: what xml_text() replaces as U+FFFD, and &,
 // <, >, " and ' written as XML entities.
