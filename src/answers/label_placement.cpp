@@ -72,9 +72,8 @@ std::vector<PlacedLabel> place_labels(
   BoxIndex blocked(typical);  // obstacles
   // Small cells for the dots, which are many: a label's box meets one of
   // them after a few tests where they crowd.
-  BoxIndex dots(typical / 3);
+  BoxIndex dots(typical / 3, area.dots);
   for (const MapBox& b : area.obstacles) blocked.add(b);
-  for (const MapBox& b : area.dots) dots.add(b);
 
   std::vector<PlacedLabel> placed;
   size_t missed = 0;  // requests in a row that found no place
