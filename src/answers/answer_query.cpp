@@ -157,16 +157,16 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
 // the heap cannot supply the sort's work space.
 bool sort_rows_by_distance(std::vector<AnswerRow>* rows) {
   std::vector<uint32_t> order;
-  {
-    std::vector<double> distances;
-    try {
-      distances.reserve(rows->size());
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    for (const AnswerRow& row : *rows) distances.push_back(row.distance_km);
-    if (!distance_order(distances, &order)) return false;
+  // The distances read in the rows themselves: a copy would cost eight
+  // bytes a row on top of the sort's own work space.
+  DistanceView distances;
+  if (!rows->empty()) {
+    distances = {.first = reinterpret_cast<const unsigned char*>(
+                     &rows->front().distance_km),
+                 .count = rows->size(),
+                 .stride = sizeof(AnswerRow)};
   }
+  if (!distance_order(distances, &order)) return false;
   apply_order(rows, &order);
   return true;
 }

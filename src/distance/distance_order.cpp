@@ -1,6 +1,7 @@
 #include "distance/distance_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -33,8 +34,7 @@ uint32_t order_key(double distance) {
 // distances and then numbers the groups of equal distances from 0 in their
 // order, in place of the keys, so that a group's end is found without
 // reading the distances again.
-void number_groups(const std::vector<double>& distances,
-                   std::vector<Entry>* entries) {
+void number_groups(const DistanceView& distances, std::vector<Entry>* entries) {
   std::vector<Entry>& v = *entries;
   auto nearer = [&distances](const Entry& a, const Entry& b) {
     return distances[a.item] < distances[b.item];
@@ -62,42 +62,67 @@ void number_groups(const std::vector<double>& distances,
   }
 }
 
-// Sorts by distance: long lists by a radix sort of the single-precision
-// keys, eleven bits a pass (tables that stay in the cache), skipping a pass
-// where every key has the same digit, and then the runs that share a key
-// by their exact distances; short ones by comparison, where the radix
-// sort's tables would cost more than they save. Either way each entry ends
-// with its group's number as its key.
-void sort_entries(const std::vector<double>& distances,
-                  std::vector<Entry>* entries) {
+// The items by distance, nearest first, each with the number of its group
+// of equal distances as its key. Long lists are spread into buckets by
+// where their distance lies between the least and the greatest, straight
+// from the distances, and each bucket is sorted by the single-precision
+// keys: the only work space besides the entries is the buckets' table. The
+// buckets keep the order of the keys, since a greater key means a greater
+// distance and the bucket grows with the distance. Short lists are sorted
+// by comparison alone.
+void sort_entries(const DistanceView& distances, std::vector<Entry>* entries) {
   std::vector<Entry>& v = *entries;
-  constexpr size_t RADIX_FROM = 4096;
-  if (v.size() < RADIX_FROM) {
+  const size_t n = distances.size();
+  v.resize(n);
+  constexpr size_t BUCKETS_FROM = 4096;
+  if (n < BUCKETS_FROM) {
     // One key for all: the sort of the one run is by the distances alone.
-    for (Entry& e : v) e.key = 0;
+    for (size_t k = 0; k < n; ++k) v[k] = {0, static_cast<uint32_t>(k)};
     number_groups(distances, &v);
     return;
   }
-  constexpr int DIGIT_BITS = 11;
-  constexpr uint32_t DIGITS = uint32_t{1} << DIGIT_BITS;
-  std::vector<Entry> moved(v.size());
-  std::vector<size_t> start(DIGITS + 1);
-  for (int shift = 0; shift < 32; shift += DIGIT_BITS) {
-    std::fill(start.begin(), start.end(), 0);
-    for (const Entry& e : v) ++start[((e.key >> shift) & (DIGITS - 1)) + 1];
-    bool one_digit = false;
-    for (size_t d = 1; d <= DIGITS; ++d) {
-      if (start[d] == v.size()) one_digit = true;
-      start[d] += start[d - 1];
+  double least = distances[0];
+  double greatest = least;
+  for (size_t k = 1; k < n; ++k) {
+    double d = distances[k];
+    least = std::min(least, d);
+    greatest = std::max(greatest, d);
+  }
+  constexpr size_t BUCKETS = size_t{1} << 16;
+  const double range = greatest - least;
+  // An infinite distance or none but one distance: a single bucket.
+  const double scale = std::isfinite(range) && range > 0
+                           ? static_cast<double>(BUCKETS) / range
+                           : 0;
+  auto bucket_of = [&](double d) -> size_t {
+    if (scale == 0) return 0;
+    double b = (d - least) * scale;
+    return b < static_cast<double>(BUCKETS - 1) ? static_cast<size_t>(b)
+                                                : BUCKETS - 1;
+  };
+  std::vector<uint32_t> start(BUCKETS + 1);
+  for (size_t k = 0; k < n; ++k) ++start[bucket_of(distances[k]) + 1];
+  for (size_t b = 1; b <= BUCKETS; ++b) start[b] += start[b - 1];
+  {
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t k = 0; k < n; ++k) {
+      double d = distances[k];
+      v[next[bucket_of(d)]++] = {order_key(d), static_cast<uint32_t>(k)};
     }
-    if (one_digit) continue;
-    for (const Entry& e : v) {
-      moved[start[(e.key >> shift) & (DIGITS - 1)]++] = e;
+  }
+  auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+  for (size_t b = 0; b < BUCKETS; ++b) {
+    if (start[b + 1] - start[b] > 1) {
+      std::sort(v.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                v.begin() + static_cast<std::ptrdiff_t>(start[b + 1]), by_key);
     }
-    v.swap(moved);
   }
   number_groups(distances, &v);
 }
+
+// An item's index with the top bit set where a group of equal distances
+// starts, so that the walk needs no group numbers.
+constexpr uint32_t GROUP_START = uint32_t{1} << 31;
 
 }  // namespace
 
@@ -107,19 +132,24 @@ void sort_entries(const std::vector<double>& distances,
 // displaced, farther item to the place just emptied, so the places of the
 // rest of the group do not change. Walking the groups in increasing distance
 // while tracking which item holds which place reproduces every exchange.
-bool distance_order(const std::vector<double>& distances,
+bool distance_order(const DistanceView& distances,
                     std::vector<uint32_t>* order) {
   order->clear();
-  if (distances.size() > UINT32_MAX) return false;
+  if (distances.size() > GROUP_START) return false;
   try {
     const uint32_t n = static_cast<uint32_t>(distances.size());
     // The items by distance, nearest first, equal distances in any order,
-    // each with the number of its group of equal distances.
-    std::vector<Entry> by_distance(n);
-    for (uint32_t k = 0; k < n; ++k) {
-      by_distance[k] = {order_key(distances[k]), k};
+    // a group's first one marked; the entries are freed before the walk's
+    // two arrays are made.
+    std::vector<uint32_t> by_distance(n);
+    {
+      std::vector<Entry> entries;
+      sort_entries(distances, &entries);
+      for (uint32_t k = 0; k < n; ++k) {
+        bool starts = k == 0 || entries[k].key != entries[k - 1].key;
+        by_distance[k] = entries[k].item | (starts ? GROUP_START : 0);
+      }
     }
-    sort_entries(distances, &by_distance);
     std::vector<uint32_t> item_at(n);
     std::vector<uint32_t> place_of(n);
     for (uint32_t k = 0; k < n; ++k) {
@@ -130,9 +160,7 @@ bool distance_order(const std::vector<double>& distances,
     uint32_t next_place = 0;
     for (uint32_t start = 0; start < n;) {
       uint32_t end = start + 1;
-      while (end < n && by_distance[end].key == by_distance[start].key) {
-        ++end;
-      }
+      while (end < n && (by_distance[end] & GROUP_START) == 0) ++end;
       auto exchange = [&](uint32_t from) {
         uint32_t placed = item_at[from];
         uint32_t displaced = item_at[next_place];
@@ -144,11 +172,11 @@ bool distance_order(const std::vector<double>& distances,
       };
       if (end - start == 1) {
         // A distance of its own: its one exchange needs no list of places.
-        exchange(place_of[by_distance[start].item]);
+        exchange(place_of[by_distance[start] & ~GROUP_START]);
       } else {
         group_places.clear();
         for (uint32_t k = start; k < end; ++k) {
-          group_places.push_back(place_of[by_distance[k].item]);
+          group_places.push_back(place_of[by_distance[k] & ~GROUP_START]);
         }
         std::sort(group_places.begin(), group_places.end());
         for (uint32_t from : group_places) exchange(from);
@@ -161,4 +189,13 @@ bool distance_order(const std::vector<double>& distances,
     order->clear();
     return false;
   }
+}
+
+bool distance_order(const std::vector<double>& distances,
+                    std::vector<uint32_t>* order) {
+  return distance_order(
+      DistanceView{
+          .first = reinterpret_cast<const unsigned char*>(distances.data()),
+          .count = distances.size()},
+      order);
 }

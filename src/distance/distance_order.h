@@ -5,7 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+// Distances read where they lie: `count` of them, the first at `first` and
+// each `stride` bytes after the one before, so that a list of rows is
+// ordered by the distances it holds without a copy of them.
+struct DistanceView {
+  const unsigned char* first = nullptr;
+  size_t count = 0;
+  size_t stride = sizeof(double);
+
+  size_t size() const { return count; }
+  double operator[](size_t k) const {
+    double d;
+    std::memcpy(&d, first + k * stride, sizeof d);
+    return d;
+  }
+};
 
 // Fills `order` so that order[place] is the index in `distances` of the item
 // that a selection sort by exchange leaves at `place`: for each place in
@@ -13,7 +30,9 @@
 // changes places with it. Equal distances therefore need not keep their
 // original order. No distance may be NaN. An empty input gives an empty
 // order. Returns false, with `order` emptied, when memory runs out.
-// Places are counted in 32 bits, which keeps the work space of a list of a
+// Places are counted in 31 bits, which keeps the work space of a list of a
 // million parishes small; a longer list is refused like an exhausted heap.
+bool distance_order(const DistanceView& distances,
+                    std::vector<uint32_t>* order);
 bool distance_order(const std::vector<double>& distances,
                     std::vector<uint32_t>* order);

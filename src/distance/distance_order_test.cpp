@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -89,11 +90,25 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
        }},
       {"all equal", [] { return 12.25; }},
       // Distances apart by less than single precision tells apart, with
-      // ties among them: the long lists' radix sort groups them first.
+      // ties among them: the long lists' buckets group them first.
       {"closer than single precision",
        [&] { return 100.0 + static_cast<double>(random() % 50) * 1e-9; }},
       {"mostly distinct",
        [&] { return static_cast<double>(random() % 1000000) / 7.0; }},
+      // A few far outliers and negatives: most distances share a bucket.
+      {"crowded with outliers",
+       [&] {
+         uint32_t r = static_cast<uint32_t>(random());
+         if (r % 500 == 0) return r % 2 == 0 ? 1e300 : -1e300;
+         return static_cast<double>(r % 100) / 3.0;
+       }},
+      // An infinite distance leaves no span to spread the buckets over.
+      {"with infinities",
+       [&] {
+         uint32_t r = static_cast<uint32_t>(random());
+         if (r % 300 == 0) return std::numeric_limits<double>::infinity();
+         return static_cast<double>(r % 1000) / 9.0;
+       }},
   };
   // Many short lists, some longer ones and a few of the full length.
   const std::vector<std::pair<size_t, int>> sizes = {
@@ -116,7 +131,7 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
 
 namespace {
 
-// A long list goes through the radix sort of the distances' bits, where
+// A long list is sorted by the bits of the distances, where
 // minus zero and zero differ: as distances they are equal, and must be
 // placed together, as the exchanges place them.
 TEST(DistanceOrder, MinusZeroAndZeroAreOneDistanceInALongList) {
@@ -125,6 +140,44 @@ TEST(DistanceOrder, MinusZeroAndZeroAreOneDistanceInALongList) {
     distances.push_back(k % 3 == 0 ? -0.0 : k % 3 == 1 ? 0.0 : 1.0 + k % 7);
   }
   EXPECT_EQ(order_of(distances), selection_order(distances));
+}
+
+}  // namespace
+
+namespace {
+
+// Distances read inside the rows that hold them give the order of the same
+// distances copied into a list.
+TEST(DistanceOrder, DistancesReadInPlaceGiveTheOrderOfACopy) {
+  struct Row {
+    char before[13];
+    double distance;
+    char after[5];
+  };
+  std::mt19937 random(17);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{300}, size_t{9000}}) {
+    std::vector<Row> rows(n);
+    std::vector<double> copy;
+    for (Row& row : rows) {
+      row.distance = static_cast<double>(random() % 400) / 4.0;
+      copy.push_back(row.distance);
+    }
+    DistanceView view;
+    if (n > 0) {
+      view = {.first = reinterpret_cast<const unsigned char*>(
+                  &rows.front().distance),
+              .count = n,
+              .stride = sizeof(Row)};
+    }
+    std::vector<uint32_t> in_place;
+    std::vector<uint32_t> copied;
+    ASSERT_TRUE(distance_order(view, &in_place));
+    ASSERT_TRUE(distance_order(copy, &copied));
+    EXPECT_EQ(in_place, copied) << n << " rows";
+    EXPECT_EQ(std::vector<size_t>(in_place.begin(), in_place.end()),
+              selection_order(copy))
+        << n << " rows";
+  }
 }
 
 }  // namespace
