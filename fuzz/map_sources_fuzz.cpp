@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   answer.has_centre = true;
   answer.centre = parish("BATH", "SOM", 374, 164);
   answer.radius_km = 20;
-  answer.rows.push_back({answer.centre, true, 0, {}});
-  answer.rows.push_back({parish("BOX", "WIL", 382, 168), true, 8.9, {}});
+  answer.rows.push_back({.parish = answer.centre, .has_distance = true});
+  answer.rows.push_back({.parish = parish("BOX", "WIL", 382, 168),
+                         .distance_km = 8.9,
+                         .has_distance = true});
   if (outline) answer.map.coast = coast;
   if (named) answer.map.county_names = names;
   answer.map.title = text.substr(0, 200);
