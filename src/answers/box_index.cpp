@@ -13,15 +13,6 @@ uint64_t cell_key(long column, long row) {
 
 BoxIndex::BoxIndex(double cell) : cell_(cell > 0 ? cell : 1) {}
 
-BoxIndex::BoxIndex(double cell, const std::vector<MapBox>& boxes)
-    : cell_(cell > 0 ? cell : 1), shared_(&boxes) {
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    each_cell(boxes[i], [&](uint64_t key) {
-      cells_[key].push_back(static_cast<uint32_t>(i));
-    });
-  }
-}
-
 template <typename Visit>
 void BoxIndex::each_cell(const MapBox& box, Visit visit) const {
   long left = static_cast<long>(std::floor(box.left / cell_));
@@ -40,14 +31,13 @@ void BoxIndex::add(const MapBox& box) {
 }
 
 bool BoxIndex::overlaps(const MapBox& box) const {
-  const std::vector<MapBox>& boxes = shared_ != nullptr ? *shared_ : boxes_;
   bool found = false;
   each_cell(box, [&](uint64_t key) {
     if (found) return;
     auto cell = cells_.find(key);
     if (cell == cells_.end()) return;
     for (uint32_t i : cell->second) {
-      if (boxes[i].overlaps(box)) {
+      if (boxes_[i].overlaps(box)) {
         found = true;
         return;
       }

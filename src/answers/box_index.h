@@ -14,9 +14,6 @@ class BoxIndex {
  public:
   // `cell` is the side of a cell, best about the size of a typical box.
   explicit BoxIndex(double cell);
-  // All of `boxes`, which are kept by the caller and not copied: no more
-  // boxes are added, and `boxes` must outlive the index.
-  BoxIndex(double cell, const std::vector<MapBox>& boxes);
 
   void add(const MapBox& box);
   // True when `box` overlaps a box added before.
@@ -28,6 +25,5 @@ class BoxIndex {
 
   double cell_;
   std::vector<MapBox> boxes_;
-  const std::vector<MapBox>* shared_ = nullptr;  // in place of boxes_
   std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
 };

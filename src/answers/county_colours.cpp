@@ -23,30 +23,32 @@ uint64_t cell_key(long column, long row) {
 
 std::map<std::string, size_t> colour_counties(
     const std::vector<CountyDot>& dots, double reach) {
-  std::unordered_map<std::string, size_t> ids;
-  std::vector<std::string> names;
-  for (const CountyDot& d : dots) {
-    if (ids.emplace(d.county, names.size()).second) names.push_back(d.county);
-  }
-  // The counties present in each cell of side `reach`: neighbours are the
-  // counties of one cell and of the cells round it.
-  std::unordered_map<uint64_t, std::vector<size_t>> cells;
-  double cell = reach > 0 ? reach : 1;
-  for (const CountyDot& d : dots) {
-    std::vector<size_t>& in =
-        cells[cell_key(static_cast<long>(std::floor(d.x / cell)),
-                       static_cast<long>(std::floor(d.y / cell)))];
-    size_t id = ids[d.county];
-    if (std::find(in.begin(), in.end(), id) == in.end()) in.push_back(id);
-  }
-  std::vector<std::set<size_t>> neighbours(names.size());
-  for (const auto& [key, in] : cells) {
+  CountyColouring colouring(reach);
+  for (const CountyDot& d : dots) colouring.add(d.county, d.x, d.y);
+  return colouring.colours();
+}
+
+CountyColouring::CountyColouring(double reach) : cell_(reach > 0 ? reach : 1) {}
+
+void CountyColouring::add(std::string_view county, double x, double y) {
+  auto known = ids_.try_emplace(std::string(county), names_.size());
+  if (known.second) names_.emplace_back(county);
+  size_t id = known.first->second;
+  std::vector<size_t>& in =
+      cells_[cell_key(static_cast<long>(std::floor(x / cell_)),
+                      static_cast<long>(std::floor(y / cell_)))];
+  if (std::find(in.begin(), in.end(), id) == in.end()) in.push_back(id);
+}
+
+std::map<std::string, size_t> CountyColouring::colours() const {
+  std::vector<std::set<size_t>> neighbours(names_.size());
+  for (const auto& [key, in] : cells_) {
     long column = static_cast<int32_t>(key >> 32);
     long row = static_cast<int32_t>(key & 0xffffffffu);
     for (long dc = -1; dc <= 1; ++dc) {
       for (long dr = -1; dr <= 1; ++dr) {
-        auto other = cells.find(cell_key(column + dc, row + dr));
-        if (other == cells.end()) continue;
+        auto other = cells_.find(cell_key(column + dc, row + dr));
+        if (other == cells_.end()) continue;
         for (size_t a : in) {
           for (size_t b : other->second) {
             if (a != b) neighbours[a].insert(b);
@@ -57,12 +59,12 @@ std::map<std::string, size_t> colour_counties(
   }
   // The counties with most neighbours first, each taking a colour that no
   // neighbour has yet where there is one.
-  std::vector<size_t> order(names.size());
+  std::vector<size_t> order(names_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return neighbours[a].size() > neighbours[b].size();
   });
-  std::vector<size_t> colour(names.size(), PALETTE_SIZE);
+  std::vector<size_t> colour(names_.size(), PALETTE_SIZE);
   size_t taken[PALETTE_SIZE] = {};  // counties of each colour so far
   for (size_t c : order) {
     size_t used[PALETTE_SIZE] = {};
@@ -82,6 +84,6 @@ std::map<std::string, size_t> colour_counties(
     ++taken[best];
   }
   std::map<std::string, size_t> result;
-  for (size_t i = 0; i < names.size(); ++i) result[names[i]] = colour[i];
+  for (size_t i = 0; i < names_.size(); ++i) result[names_[i]] = colour[i];
   return result;
 }

@@ -70,9 +70,6 @@ std::vector<PlacedLabel> place_labels(
   if (count > 0) typical = request(0).size * 4;
   BoxIndex labels(typical);   // labels placed, with their halo
   BoxIndex blocked(typical);  // obstacles
-  // Small cells for the dots, which are many: a label's box meets one of
-  // them after a few tests where they crowd.
-  BoxIndex dots(typical / 3, area.dots);
   for (const MapBox& b : area.obstacles) blocked.add(b);
 
   std::vector<PlacedLabel> placed;
@@ -89,7 +86,8 @@ std::vector<PlacedLabel> place_labels(
       MapBox box = grown(text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold),
                          area.halo);
       if (!box.inside(area.frame) || box.overlaps(own) ||
-          labels.overlaps(box) || blocked.overlaps(box) || dots.overlaps(box)) {
+          labels.overlaps(box) || blocked.overlaps(box) ||
+          area.dots.overlaps(box)) {
         continue;
       }
       double away = 0;

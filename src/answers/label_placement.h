@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/dot_index.h"
 #include "answers/map_box.h"
 #include "answers/text_measure.h"
 
@@ -30,7 +31,7 @@ struct PlacedLabel {
 struct LabelArea {
   MapBox frame;                   // labels stay inside it
   std::vector<MapBox> obstacles;  // never covered
-  std::vector<MapBox> dots;       // every dot, never covered
+  DotIndex dots;                  // every dot, never covered
   double halo = 0;                // room kept round every label
   size_t limit = 0;               // at most this many labels
   // Where the wanted labels crowd (the centre of a near answer): of the

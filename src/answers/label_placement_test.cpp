@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -20,12 +21,18 @@ TEST(LabelPlacement, LabelsNeverOverlapOrLeaveTheFrameOrCoverADot) {
   area.frame = {0, 0, 60, 60};
   area.limit = 1000;
   area.obstacles.push_back({20, 20, 30, 22});
+  std::vector<MapBox> dots;
   for (int i = 0; i < 400; ++i) {
     requests.push_back(
         request(where(random), where(random), "PARISH " + std::to_string(i)));
     const LabelRequest& r = requests.back();
-    area.dots.push_back({r.x - r.dot, r.y - r.dot, r.x + r.dot, r.y + r.dot});
+    dots.push_back({r.x - r.dot, r.y - r.dot, r.x + r.dot, r.y + r.dot});
   }
+  area.dots = DotIndex(
+      [&](const std::function<void(double, double)>& take) {
+        for (const LabelRequest& r : requests) take(r.x, r.y);
+      },
+      0.3, 4);
   std::vector<PlacedLabel> placed = place_labels(requests, area);
   ASSERT_FALSE(placed.empty());
   for (size_t i = 0; i < placed.size(); ++i) {
@@ -34,7 +41,7 @@ TEST(LabelPlacement, LabelsNeverOverlapOrLeaveTheFrameOrCoverADot) {
     EXPECT_TRUE(p.box.inside(area.frame));
     EXPECT_TRUE(text.inside(p.box));
     EXPECT_FALSE(p.box.overlaps(area.obstacles[0]));
-    for (const MapBox& dot : area.dots) EXPECT_FALSE(p.box.overlaps(dot));
+    for (const MapBox& dot : dots) EXPECT_FALSE(p.box.overlaps(dot));
     for (size_t j = 0; j < i; ++j) {
       EXPECT_FALSE(p.box.overlaps(placed[j].box)) << i << " and " << j;
     }

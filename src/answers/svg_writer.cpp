@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string_view>
@@ -86,13 +87,19 @@ double round_below(double limit) {
   return power;
 }
 
-struct Dot {
-  const AnswerRow* row;
-  double x, y;  // drawing units: the centre of the parish's km square
-};
-
+// A parish's dot in drawing units: the centre of its km square.
 double dot_x(const Parish& p) { return p.grid_x + 0.5; }
 double dot_y(const Parish& p) { return -(p.grid_y + 0.5); }
+
+// Calls `visit(row)` for every row in list order that has a grid position,
+// which the map draws as a dot. The map keeps no list of its dots: a whole
+// country's has a million, and the rows already hold them.
+template <typename Visit>
+void each_dot(const Answer& answer, Visit visit) {
+  for (const AnswerRow& row : answer.rows) {
+    if (row.parish.grid_known) visit(row);
+  }
+}
 
 // Where distances are measured from, in drawing units: the centre parish's
 // dot, or the position of near --at; false when there is neither.
@@ -111,10 +118,10 @@ bool measured_from(const Answer& answer, double* x, double* y) {
 // The part of the grid that the map shows, in drawing units: the found
 // parishes (and the centre) with a margin, within the circle's box for a
 // near answer, and not too narrow or too flat to read.
-MapBox map_frame(const Answer& answer, const std::vector<Dot>& dots) {
+MapBox map_frame(const Answer& answer, size_t dot_count) {
   double cx = 0, cy = 0;
   bool centred = measured_from(answer, &cx, &cy);
-  if (dots.empty() && !centred) return {0, -MIN_SPAN_KM, MIN_SPAN_KM, 0};
+  if (dot_count == 0 && !centred) return {0, -MIN_SPAN_KM, MIN_SPAN_KM, 0};
   MapBox box{1e18, 1e18, -1e18, -1e18};
   auto take = [&](double x, double y) {
     box.left = std::min(box.left, x);
@@ -122,7 +129,9 @@ MapBox map_frame(const Answer& answer, const std::vector<Dot>& dots) {
     box.top = std::min(box.top, y);
     box.bottom = std::max(box.bottom, y);
   };
-  for (const Dot& d : dots) take(d.x, d.y);
+  each_dot(answer, [&](const AnswerRow& row) {
+    take(dot_x(row.parish), dot_y(row.parish));
+  });
   if (centred) take(cx, cy);
   double span = std::max({box.width(), box.height(), MIN_SPAN_KM});
   double margin = span * 0.05 + 1;
@@ -450,16 +459,11 @@ std::string xml_escaped(const std::string& text) {
 namespace {
 
 void draw_svg(const Answer& answer, Svg& svg) {
-  std::vector<Dot> dots;
-  size_t unplaced = 0;
-  for (const AnswerRow& row : answer.rows) {
-    if (!row.parish.grid_known) {
-      ++unplaced;
-      continue;
-    }
-    dots.push_back({&row, dot_x(row.parish), dot_y(row.parish)});
-  }
-  svg.frame = map_frame(answer, dots);
+  const std::vector<AnswerRow>& rows = answer.rows;
+  size_t dot_count = 0;
+  each_dot(answer, [&](const AnswerRow&) { ++dot_count; });
+  size_t unplaced = rows.size() - dot_count;
+  svg.frame = map_frame(answer, dot_count);
   const MapBox& f = svg.frame;
   double scale = std::min(FRAME_WIDTH_PX / f.width(),
                           FRAME_HEIGHT_PX / f.height());  // px per km
@@ -468,22 +472,21 @@ void draw_svg(const Answer& answer, Svg& svg) {
   double frame_px_area = f.width() * f.height() * scale * scale;
 
   // Dots that together cover a small share of the frame, however many.
-  double dot_px =
-      std::sqrt(DOT_SHARE * frame_px_area /
-                (std::numbers::pi *
-                 static_cast<double>(std::max<size_t>(1, dots.size()))));
+  double dot_px = std::sqrt(
+      DOT_SHARE * frame_px_area /
+      (std::numbers::pi * static_cast<double>(std::max<size_t>(1, dot_count))));
   dot_px = std::clamp(dot_px, DOT_MIN_PX, DOT_MAX_PX);
   double dot = dot_px * p;
 
   // Counties, their colours and their legend.
   std::map<std::string, size_t> colours;
   {
-    std::vector<CountyDot> county_dots;
-    county_dots.reserve(dots.size());
-    for (const Dot& d : dots) {
-      county_dots.push_back({trimmed(d.row->parish.county), d.x, d.y});
-    }
-    colours = colour_counties(county_dots, std::max(3.0, 6 * p));
+    CountyColouring colouring(std::max(3.0, 6 * p));
+    each_dot(answer, [&](const AnswerRow& row) {
+      colouring.add(unpadded(row.parish.county), dot_x(row.parish),
+                    dot_y(row.parish));
+    });
+    colours = colouring.colours();
   }
   std::vector<LegendEntry> legend;
   for (const auto& [code, colour] : colours) {
@@ -590,36 +593,40 @@ void draw_svg(const Answer& answer, Svg& svg) {
                num(1.5 * p) + "\"/>\n";
   }
 
-  // The dots, a group per colour; each names its parish on hover.
-  std::unordered_map<std::string, size_t> colour_of(colours.begin(),
-                                                    colours.end());
-  std::vector<uint8_t> colour_at(dots.size());
-  std::vector<bool> colour_used(PALETTE_SIZE);
-  for (size_t i = 0; i < dots.size(); ++i) {
-    size_t c = colour_of[trimmed(dots[i].row->parish.county)];
-    colour_at[i] = static_cast<uint8_t>(c);
-    colour_used[c] = true;
-  }
-  std::string radius = num(dot, 4);
-  for (size_t c = 0; c < PALETTE_SIZE; ++c) {
-    if (!colour_used[c]) continue;
-    svg.out += "<g fill=\"";
-    svg.out += COUNTY_PALETTE[c];
-    svg.out +=
-        "\" stroke=\"#303030\" stroke-width=\"" + num(dot * 0.3, 4) + "\">\n";
-    for (size_t i = 0; i < dots.size(); ++i) {
-      if (colour_at[i] != c) continue;
-      const Dot* d = &dots[i];
-      svg.out += "<circle class=\"parish\" cx=\"";
-      put_number(&svg.out, d->x);
-      svg.out += "\" cy=\"";
-      put_number(&svg.out, d->y);
-      svg.out += "\" r=\"" + radius + "\"><title>" +
-                 xml_escaped(dot_title(answer, *d->row)) +
-                 "</title></circle>\n";
-      svg.pass_on();
+  // The dots, a group per colour; each names its parish on hover. The
+  // colour of each row's dot is kept a byte a row while they are drawn.
+  {
+    std::unordered_map<std::string, size_t> colour_of(colours.begin(),
+                                                      colours.end());
+    std::vector<uint8_t> colour_at(rows.size());
+    std::vector<bool> colour_used(PALETTE_SIZE);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].parish.grid_known) continue;
+      size_t c = colour_of[trimmed(rows[i].parish.county)];
+      colour_at[i] = static_cast<uint8_t>(c);
+      colour_used[c] = true;
     }
-    svg.out += "</g>\n";
+    std::string radius = num(dot, 4);
+    for (size_t c = 0; c < PALETTE_SIZE; ++c) {
+      if (!colour_used[c]) continue;
+      svg.out += "<g fill=\"";
+      svg.out += COUNTY_PALETTE[c];
+      svg.out +=
+          "\" stroke=\"#303030\" stroke-width=\"" + num(dot * 0.3, 4) + "\">\n";
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const Parish& parish = rows[i].parish;
+        if (!parish.grid_known || colour_at[i] != c) continue;
+        svg.out += "<circle class=\"parish\" cx=\"";
+        put_number(&svg.out, dot_x(parish));
+        svg.out += "\" cy=\"";
+        put_number(&svg.out, dot_y(parish));
+        svg.out += "\" r=\"" + radius + "\"><title>" +
+                   xml_escaped(dot_title(answer, rows[i])) +
+                   "</title></circle>\n";
+        svg.pass_on();
+      }
+      svg.out += "</g>\n";
+    }
   }
   double mark = std::max(dot * 2.2, 5 * p);
   if (centre_drawn) {
@@ -630,29 +637,31 @@ void draw_svg(const Answer& answer, Svg& svg) {
 
   // Names: the centre's first, then the nearest (for find, in list order).
   // A name that occurs twice gets its county, and its map reference too
-  // where that is the same. Found once for all dots by sorting them by name
-  // and county (a whole country's map has a million), and kept as a flag
-  // each.
+  // where that is the same. Found once for all dots by sorting their row
+  // numbers by name and county (a whole country's map has a million), and
+  // kept as a flag a row.
   constexpr uint8_t NAME_TWICE = 1, COUNTY_TWICE = 2;
-  std::vector<uint8_t> namesake(dots.size());
+  std::vector<uint8_t> namesake(rows.size());
   {
-    std::vector<uint32_t> by_name(dots.size());
-    for (size_t i = 0; i < dots.size(); ++i) {
-      by_name[i] = static_cast<uint32_t>(i);
+    std::vector<uint32_t> by_name;
+    by_name.reserve(dot_count);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].parish.grid_known)
+        by_name.push_back(static_cast<uint32_t>(i));
     }
     // The trimmed lengths, found once and not at each comparison.
-    std::vector<uint8_t> name_length(dots.size()), county_length(dots.size());
-    for (size_t i = 0; i < dots.size(); ++i) {
+    std::vector<uint8_t> name_length(rows.size()), county_length(rows.size());
+    for (uint32_t i : by_name) {
       name_length[i] =
-          static_cast<uint8_t>(unpadded(dots[i].row->parish.name).size());
+          static_cast<uint8_t>(unpadded(rows[i].parish.name).size());
       county_length[i] =
-          static_cast<uint8_t>(unpadded(dots[i].row->parish.county).size());
+          static_cast<uint8_t>(unpadded(rows[i].parish.county).size());
     }
     auto name_of = [&](uint32_t i) {
-      return std::string_view(dots[i].row->parish.name, name_length[i]);
+      return std::string_view(rows[i].parish.name, name_length[i]);
     };
     auto county_of = [&](uint32_t i) {
-      return std::string_view(dots[i].row->parish.county, county_length[i]);
+      return std::string_view(rows[i].parish.county, county_length[i]);
     };
     std::sort(by_name.begin(), by_name.end(), [&](uint32_t a, uint32_t b) {
       int order = name_of(a).compare(name_of(b));
@@ -686,40 +695,72 @@ void draw_svg(const Answer& answer, Svg& svg) {
     std::string_view name = unpadded(parish.name);
     std::string_view county = unpadded(parish.county);
     size_t names = 0, counties = 0;
-    for (const Dot& d : dots) {
-      if (unpadded(d.row->parish.name) != name) continue;
+    each_dot(answer, [&](const AnswerRow& row) {
+      if (unpadded(row.parish.name) != name) return;
       ++names;
-      if (unpadded(d.row->parish.county) == county) ++counties;
-    }
+      if (unpadded(row.parish.county) == county) ++counties;
+    });
     uint8_t flags = 0;
     if (names >= 2) flags |= NAME_TWICE;
     if (counties > 1) flags |= COUNTY_TWICE;
     return text_for(parish, flags);
   };
-  std::vector<const Dot*> order;
-  order.reserve(dots.size());
+  // The dots to name in turn, their row numbers, the centre's left out (it
+  // is named with its mark) and the others nearest first, in a stable order.
+  // A sorted whole-file list is already in that order: it is then read
+  // straight from the rows, with no array of its order.
+  constexpr size_t NONE = static_cast<size_t>(-1);
   int centre_index = centre_row(answer);
-  for (const Dot& d : dots) {
-    if (centre_index >= 0 &&
-        d.row == &answer.rows[static_cast<size_t>(centre_index)]) {
-      continue;  // named with the centre's mark
+  size_t centre_dot = NONE;
+  if (centre_index >= 0 &&
+      rows[static_cast<size_t>(centre_index)].parish.grid_known) {
+    centre_dot = static_cast<size_t>(centre_index);
+  }
+  bool in_row_order = unplaced == 0;
+  if (in_row_order && answer.kind != AnswerKind::find) {
+    const AnswerRow* before = nullptr;
+    for (size_t i = 0; i < rows.size() && in_row_order; ++i) {
+      if (i == centre_dot) continue;
+      in_row_order =
+          before == nullptr || !(rows[i].distance_km < before->distance_km);
+      before = &rows[i];
     }
-    order.push_back(&d);
   }
-  if (answer.kind != AnswerKind::find) {
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Dot* a, const Dot* b) {
-                       return a->row->distance_km < b->row->distance_km;
-                     });
+  std::vector<uint32_t> order;
+  if (!in_row_order) {
+    order.reserve(dot_count);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].parish.grid_known && i != centre_dot) {
+        order.push_back(static_cast<uint32_t>(i));
+      }
+    }
+    if (answer.kind != AnswerKind::find) {
+      std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return rows[a].distance_km < rows[b].distance_km;
+      });
+    }
   }
+  size_t named = order.size();
+  if (in_row_order) named = rows.size() - (centre_dot == NONE ? 0 : 1);
+  auto named_row = [&](size_t i) {
+    if (!in_row_order) return static_cast<size_t>(order[i]);
+    return centre_dot != NONE && i >= centre_dot ? i + 1 : i;
+  };
+
   LabelArea area;
   area.frame = f;
   area.halo = HALO_PX * p * 0.6;
   area.limit =
       std::max<size_t>(1, static_cast<size_t>(frame_px_area / PX_PER_LABEL));
-  for (const Dot& d : dots) {
-    area.dots.push_back({d.x - dot, d.y - dot, d.x + dot, d.y + dot});
-  }
+  // Small cells for the dots, which are many: a label's box meets one of
+  // them after a few tests where they crowd.
+  area.dots = DotIndex(
+      [&](const std::function<void(double, double)>& take) {
+        each_dot(answer, [&](const AnswerRow& row) {
+          take(dot_x(row.parish), dot_y(row.parish));
+        });
+      },
+      dot, LABEL_PX * p * 4 / 3);
   // The position of near --at is named as it was given.
   const std::string centre_name =
       answer.has_reference ? answer.reference.given : label_text(answer.centre);
@@ -747,13 +788,13 @@ void draw_svg(const Answer& answer, Svg& svg) {
     grid_kept.push_back(g);
   }
   auto request = [&](size_t i) {
-    const Dot* d = order[i];
-    size_t at = static_cast<size_t>(d - dots.data());
-    return LabelRequest{d->x,         d->y,
-                        dot,          text_for(d->row->parish, namesake[at]),
-                        LABEL_PX * p, false};
+    size_t at = named_row(i);
+    const Parish& parish = rows[at].parish;
+    return LabelRequest{dot_x(parish), dot_y(parish),
+                        dot,           text_for(parish, namesake[at]),
+                        LABEL_PX * p,  false};
   };
-  std::vector<PlacedLabel> labels = place_labels(order.size(), request, area);
+  std::vector<PlacedLabel> labels = place_labels(named, request, area);
 
   svg.out += "<g class=\"grid-values\" fill=\"";
   svg.out += GRID_TEXT;
