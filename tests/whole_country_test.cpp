@@ -1,7 +1,7 @@
 // A radius that takes in the whole country: every parish of a gazetteer of
 // 13,852 records is listed, in file order while the scan reads its seven
 // batches, and then sorted by distance in the order of a plain selection sort
-// by exchange.
+// by exchange, both as it is sorted and when it is shown again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,11 +67,12 @@ TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
   TempDir dir;
   write_gazetteer(dir.file("parish.dat"), parishes);
 
-  // Scrolling off, sorting on, kilometres; then 100 km around the centre.
+  // Scrolling off, sorting on, kilometres; then 100 km around the centre,
+  // and the list shown again from the output menu.
   surrounding::Script settings = surrounding::configure("123");
   RunResult r = run_program(
-      dir.path,
-      settings.input + surrounding::choose_exact(centre.name) + "100\n\n4\n");
+      dir.path, settings.input + surrounding::choose_exact(centre.name) +
+                    "100\n\n1\n\n4\n");
   ASSERT_EQ(r.status, 0) << r.err;
 
   std::string file_order;
@@ -86,6 +87,8 @@ TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
       "\nParishes within 100.00 km are :\n\n" + expected::DISTANCE_HEADER +
       file_order + expected::DISTANCE_RULE + "\nSorting...\n" +
       surrounding::sort_progress(13852) + "Sorted!\n\n" +
+      expected::DISTANCE_HEADER + sorted + expected::DISTANCE_RULE +
+      expected::PAUSE + expected::OUTPUT_MENU + "\n" +
       expected::DISTANCE_HEADER + sorted + expected::DISTANCE_RULE +
       expected::PAUSE + expected::OUTPUT_MENU + "\n" + expected::main_menu();
   // Compared piece by piece, so that a failure names the first difference

@@ -1,9 +1,12 @@
 #include "app/surrounding.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/background_sort.h"
 #include "app/gazetteer_access.h"
 #include "app/output_menu.h"
 #include "app/search_dialogue.h"
@@ -11,9 +14,8 @@
 #include "console/input.h"
 #include "console/pause.h"
 #include "console/table.h"
-#include "distance/distance_order.h"
 #include "distance/radius_scan.h"
-#include "gazetteer/number_text.h"
+#include "gazetteer/large_pages.h"
 #include "texts/heading_text.h"
 
 namespace {
@@ -31,8 +33,8 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
   // touched, while a list grown step by step would hold twice its size in
   // memory at its last step.
   size_t most = static_cast<size_t>(reader.record_count());
-  list->reserve(most);
-  distances->reserve(most);
+  reserve_large(list, most);
+  reserve_large(distances, most);
   print_table_header(stdout, TableLayout::distance);
   Pager pager =
       start_pager(settings.screen_scrolling, PagerKeys::stop_pausing_c_q);
@@ -49,36 +51,68 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
   return CommandEnd::done;
 }
 
-// Works out the list's order by distance, showing its length and then the
-// count of placed parishes; fatal when the heap cannot supply the sort. The
-// list itself stays as the scan left it and is shown through `order`: a
-// copy of a long list in its new order cost more than the sort.
-CommandEnd sort_with_progress(const std::vector<Parish>& list,
-                              std::vector<double>* distances,
-                              std::vector<uint32_t>* order) {
-  std::printf("Number of parishes : %d\n", static_cast<int>(list.size()));
-  if (!distance_order(*distances, order)) {
+// The running count of the sort, "%4d" for each parish from 1 to `count`,
+// counted up in decimal in place and written in large blocks.
+void print_running_count(size_t count) {
+  // The number right-aligned in its digits, spaces before it.
+  char digits[24];
+  std::memset(digits, ' ', sizeof digits);
+  size_t first = sizeof digits - 1;
+  digits[first] = '0';
+  std::string block;
+  for (size_t placed = 1; placed <= count; ++placed) {
+    size_t k = sizeof digits - 1;
+    while (digits[k] == '9') digits[k--] = '0';
+    if (digits[k] == ' ') {
+      digits[k] = '1';
+      first = k;
+    } else {
+      ++digits[k];
+    }
+    const size_t width = std::max<size_t>(4, sizeof digits - first);
+    block.append(digits + sizeof digits - width, width);
+    if (block.size() >= 65536) {
+      std::fwrite(block.data(), 1, block.size(), stdout);
+      block.clear();
+    }
+  }
+  block += "\n";
+  std::fwrite(block.data(), 1, block.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Sorts the list by distance and shows it, its length and the count of
+// placed parishes first; fatal when the heap cannot supply the sort. The sort
+// runs on a thread of its own from the moment the list's length is shown,
+// and the table shows each row as soon as it is settled. The list is left
+// sorted, or, when there was no room for a sorted copy, as the scan left it
+// with its order in `order`.
+CommandEnd sort_and_show(const Parish& centre, std::vector<Parish>* list,
+                         std::vector<double>* distances,
+                         std::vector<uint32_t>* order) {
+  std::printf("\nSorting...\n");
+  std::printf("Number of parishes : %d\n", static_cast<int>(list->size()));
+  std::fflush(stdout);
+  BackgroundSort sorting(*list, *distances);
+  if (!sorting.started()) {
     report_out_of_memory();
     return CommandEnd::fatal;
   }
-  // Only the order is needed from here on; the table works the distances
-  // out again as it writes each row.
-  std::vector<double>().swap(*distances);
-  // The running count ("%4d" for each parish placed) is written in large
-  // blocks, not number by number.
-  std::string progress;
-  char number[16];
-  for (size_t placed = 1; placed <= list.size(); ++placed) {
-    char* end = write_whole_number(number, static_cast<int32_t>(placed), 4);
-    progress.append(number, static_cast<size_t>(end - number));
-    if (progress.size() >= 65536) {
-      std::fwrite(progress.data(), 1, progress.size(), stdout);
-      progress.clear();
-    }
+  print_running_count(list->size());
+  std::printf("Sorted!\n\n");
+  auto settled = [&sorting](size_t row) { return sorting.settled_beyond(row); };
+  if (sorting.gathering()) {
+    print_parish_table(stdout, sorting.gathered(), {}, settled, &centre,
+                       TableLayout::distance, settings.distance_units,
+                       settings.screen_scrolling);
+  } else {
+    print_parish_table(stdout, *list, sorting.order(), settled, &centre,
+                       TableLayout::distance, settings.distance_units,
+                       settings.screen_scrolling);
   }
-  progress += "\n";
-  std::fwrite(progress.data(), 1, progress.size(), stdout);
-  std::fflush(stdout);
+  sorting.finish(list, order);
+  // The tables work the distances out again as they write each row.
+  std::vector<double>().swap(*distances);
   return CommandEnd::done;
 }
 
@@ -107,14 +141,9 @@ CommandEnd list_surrounding_parishes() {
     return CommandEnd::fatal;
   }
   std::vector<uint32_t> order;  // empty: the list in the scan's order
-  if (settings.sort_by_distance) {
-    std::printf("\nSorting...\n");
-    if (sort_with_progress(list, &distances, &order) == CommandEnd::fatal) {
-      return CommandEnd::fatal;
-    }
-    std::printf("Sorted!\n\n");
-    print_parish_table(stdout, list, order, &centre, TableLayout::distance,
-                       settings.distance_units, settings.screen_scrolling);
+  if (settings.sort_by_distance &&
+      sort_and_show(centre, &list, &distances, &order) == CommandEnd::fatal) {
+    return CommandEnd::fatal;
   }
   press_return();
   output_menu(centre, list, order, radius);

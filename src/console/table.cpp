@@ -1,5 +1,7 @@
 #include "console/table.h"
 
+#include <algorithm>
+
 #include "gazetteer/grid_distance.h"
 
 void print_table_header(std::FILE* stream, TableLayout layout) {
@@ -21,16 +23,24 @@ bool print_table_row(std::FILE* stream, Pager* pager, TableLayout layout,
   return go_on;
 }
 
-void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
+void print_parish_table(std::FILE* stream, std::span<const Parish> list,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing) {
   print_parish_table(stream, list, {}, centre, layout, unit, pausing);
 }
 
-void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
+void print_parish_table(std::FILE* stream, std::span<const Parish> list,
                         const std::vector<uint32_t>& order,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing) {
+  print_parish_table(stream, list, order, nullptr, centre, layout, unit,
+                     pausing);
+}
+
+void print_parish_table(std::FILE* stream, std::span<const Parish> list,
+                        const std::vector<uint32_t>& order,
+                        const SettledRows& settled, const Parish* centre,
+                        TableLayout layout, Unit unit, bool pausing) {
   Pager pager = start_pager(pausing, PagerKeys::stop_pausing_c_q);
   print_table_header(stream, layout);
   const bool ordered = !order.empty();
@@ -38,7 +48,11 @@ void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
   // rows ahead is asked for early, so that it has come from memory by the
   // time its row is written.
   constexpr size_t AHEAD = 4;
+  size_t known = settled ? 0 : list.size();
   for (size_t row = 0; row < list.size(); ++row) {
+    if (row + AHEAD >= known && known < list.size()) {
+      known = settled(std::min(row + AHEAD, list.size() - 1));
+    }
     if (ordered && row + AHEAD < order.size()) {
       const Parish* ahead = &list[order[row + AHEAD]];
       __builtin_prefetch(ahead);

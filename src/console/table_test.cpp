@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -176,6 +177,41 @@ TEST(ParishTable, AnOrderGivesTheRowsAndTheirNumbers) {
     }
     EXPECT_EQ(distances.text(), expected_distances + expected::DISTANCE_RULE);
     EXPECT_EQ(numbered.text(), expected_numbered + expected::NUMBERED_RULE);
+  }
+}
+
+// A table still being sorted elsewhere: each row waits until it is settled,
+// and the rows are those of the finished table. Settling one row at a time
+// asks for every row before it is written, and never past the end.
+TEST(ParishTable, ARowStillBeingSortedIsWrittenOnceItIsSettled) {
+  Parish centre = parish("CENTRE", 100, 200);
+  std::vector<Parish> list;
+  for (int k = 0; k < 12; ++k) list.push_back(parish("P" + std::to_string(k), 100 + k, 200));
+  const std::vector<std::vector<uint32_t>> orders = {
+      {}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
+  for (const std::vector<uint32_t>& order : orders) {
+    MemoryStream whole;
+    print_parish_table(whole.file, list, order, &centre, TableLayout::distance,
+                       Unit::km, false);
+    MemoryStream waiting;
+    size_t asked = 0;
+    auto settled = [&](size_t row) {
+      EXPECT_LT(row, list.size());
+      std::string so_far = waiting.text();
+      size_t rows_written = 0;
+      for (size_t at = 0; (at = so_far.find("\n|", at)) != std::string::npos;
+           ++at) {
+        ++rows_written;
+      }
+      // The header's column names are one line that starts with '|'.
+      EXPECT_LE(rows_written, row + 1) << "row " << row << " not yet settled";
+      asked = std::max(asked, row + 1);
+      return row + 1;
+    };
+    print_parish_table(waiting.file, list, order, settled, &centre,
+                       TableLayout::distance, Unit::km, false);
+    EXPECT_EQ(waiting.text(), whole.text());
+    EXPECT_EQ(asked, list.size());
   }
 }
 

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "gazetteer/large_pages.h"
+
 namespace {
 
 // A distance's place in the sort: its single-precision key and its index,
@@ -30,56 +32,77 @@ uint32_t order_key(double distance) {
   return (bits >> 31) != 0 ? ~bits : bits | (uint32_t{1} << 31);
 }
 
-// After the sort by key: sorts each run that shares a key by the exact
-// distances and then numbers the groups of equal distances from 0 in their
-// order, in place of the keys, so that a group's end is found without
-// reading the distances again.
-void number_groups(const DistanceView& distances, std::vector<Entry>* entries) {
-  std::vector<Entry>& v = *entries;
+// The address of the k-th distance, to ask for it ahead of its use.
+const unsigned char* distance_address(const DistanceView& distances, size_t k) {
+  return distances.first + k * distances.stride;
+}
+
+// After the sort by key of the entries [begin, end): numbers their groups of
+// equal distances in order, from `group` on, in place of the keys, so that a
+// group's end is found without reading the distances again, and returns the
+// next number. A run that shares a key is nearly always one distance; only
+// where it is not is the run sorted by the exact distances.
+uint32_t number_groups(const DistanceView& distances, Entry* begin, Entry* end,
+                       uint32_t group) {
   auto nearer = [&distances](const Entry& a, const Entry& b) {
     return distances[a.item] < distances[b.item];
   };
-  uint32_t group = 0;
-  for (size_t run = 0; run < v.size();) {
-    const uint32_t key = v[run].key;
-    size_t end = run + 1;
-    while (end < v.size() && v[end].key == key) ++end;
-    if (end - run == 1) {
-      v[run].key = group++;
+  // The distances are read in the order of the sort, anywhere in memory:
+  // each is asked for this many entries before it is needed.
+  constexpr ptrdiff_t AHEAD = 16;
+  for (Entry* run = begin; run < end;) {
+    const uint32_t key = run->key;
+    Entry* run_end = run + 1;
+    while (run_end < end && run_end->key == key) ++run_end;
+    if (run_end - run == 1) {
+      run->key = group++;
+      run = run_end;
+      continue;
+    }
+    const double first = distances[run->item];
+    bool one_distance = true;
+    for (Entry* e = run + 1; e < run_end; ++e) {
+      if (end - e > AHEAD) {
+        __builtin_prefetch(distance_address(distances, e[AHEAD].item));
+      }
+      one_distance = one_distance && distances[e->item] == first;
+    }
+    if (one_distance) {
+      for (Entry* e = run; e < run_end; ++e) e->key = group;
     } else {
-      std::sort(v.begin() + static_cast<std::ptrdiff_t>(run),
-                v.begin() + static_cast<std::ptrdiff_t>(end), nearer);
-      double last = distances[v[run].item];
-      for (size_t k = run; k < end; ++k) {
-        double d = distances[v[k].item];
+      std::sort(run, run_end, nearer);
+      double last = distances[run->item];
+      for (Entry* e = run; e < run_end; ++e) {
+        double d = distances[e->item];
         if (last < d) ++group;
         last = d;
-        v[k].key = group;
+        e->key = group;
       }
-      ++group;
     }
-    run = end;
+    ++group;
+    run = run_end;
   }
+  return group;
 }
 
-// The items by distance, nearest first, each with the number of its group
-// of equal distances as its key. Long lists are spread into buckets by
+// Spreads the items into `entries` by distance: long lists into buckets by
 // where their distance lies between the least and the greatest, straight
-// from the distances, and each bucket is sorted by the single-precision
-// keys: the only work space besides the entries is the buckets' table. The
-// buckets keep the order of the keys, since a greater key means a greater
-// distance and the bucket grows with the distance. Short lists are sorted
-// by comparison alone.
-void sort_entries(const DistanceView& distances, std::vector<Entry>* entries) {
+// from the distances, each with its single-precision key; short lists into
+// one bucket, all with the same key, so that its sort is by the distances
+// alone. Returns where each bucket starts, and the end. The buckets keep the
+// order of the keys, since a greater key means a greater distance and the
+// bucket grows with the distance; only the entries within a bucket are left
+// to sort.
+std::vector<uint32_t> spread_entries(const DistanceView& distances,
+                                     std::vector<Entry>* entries) {
   std::vector<Entry>& v = *entries;
   const size_t n = distances.size();
+  reserve_large(&v, n);
   v.resize(n);
   constexpr size_t BUCKETS_FROM = 4096;
   if (n < BUCKETS_FROM) {
-    // One key for all: the sort of the one run is by the distances alone.
     for (size_t k = 0; k < n; ++k) v[k] = {0, static_cast<uint32_t>(k)};
-    number_groups(distances, &v);
-    return;
+    return {0, static_cast<uint32_t>(n)};
   }
   double least = distances[0];
   double greatest = least;
@@ -103,21 +126,81 @@ void sort_entries(const DistanceView& distances, std::vector<Entry>* entries) {
   std::vector<uint32_t> start(BUCKETS + 1);
   for (size_t k = 0; k < n; ++k) ++start[bucket_of(distances[k]) + 1];
   for (size_t b = 1; b <= BUCKETS; ++b) start[b] += start[b - 1];
-  {
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    for (size_t k = 0; k < n; ++k) {
-      double d = distances[k];
-      v[next[bucket_of(d)]++] = {order_key(d), static_cast<uint32_t>(k)};
-    }
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);
+  for (size_t k = 0; k < n; ++k) {
+    double d = distances[k];
+    v[next[bucket_of(d)]++] = {order_key(d), static_cast<uint32_t>(k)};
   }
-  auto by_key = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-  for (size_t b = 0; b < BUCKETS; ++b) {
-    if (start[b + 1] - start[b] > 1) {
-      std::sort(v.begin() + static_cast<std::ptrdiff_t>(start[b]),
-                v.begin() + static_cast<std::ptrdiff_t>(start[b + 1]), by_key);
-    }
+  return start;
+}
+
+// Sorts the bucket [begin, end) by key and numbers its groups from `group`
+// on; returns the next number.
+uint32_t sort_bucket(const DistanceView& distances, Entry* begin, Entry* end,
+                     uint32_t group) {
+  if (end - begin > 1) {
+    std::sort(begin, end,
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
   }
-  number_groups(distances, &v);
+  return number_groups(distances, begin, end, group);
+}
+
+// The exchanges replayed: which item holds which place, and the next place
+// to fill. `item_at` becomes the order.
+struct Exchanges {
+  uint32_t* item_at = nullptr;
+  uint32_t* place_of = nullptr;
+  uint32_t next_place = 0;
+  std::vector<uint32_t> group_places;
+};
+
+void start_exchanges(Exchanges* x, uint32_t* item_at, uint32_t* place_of,
+                     uint32_t n) {
+  x->item_at = item_at;
+  x->place_of = place_of;
+  for (uint32_t k = 0; k < n; ++k) {
+    item_at[k] = k;
+    place_of[k] = k;
+  }
+}
+
+// The exchange that fills the next place with the item at `from`.
+void exchange(Exchanges* x, uint32_t from) {
+  uint32_t placed = x->item_at[from];
+  uint32_t displaced = x->item_at[x->next_place];
+  x->item_at[x->next_place] = placed;
+  x->place_of[placed] = x->next_place;
+  x->item_at[from] = displaced;
+  x->place_of[displaced] = from;
+  ++x->next_place;
+}
+
+// Places a group of `count` items at one distance, item_of(k) giving the
+// k-th of them: in the order of the places they hold now.
+template <typename ItemOf>
+void place_group(Exchanges* x, uint32_t count, ItemOf item_of) {
+  if (count == 1) {
+    // A distance of its own: its one exchange needs no list of places.
+    exchange(x, x->place_of[item_of(0)]);
+    return;
+  }
+  x->group_places.clear();
+  for (uint32_t k = 0; k < count; ++k) {
+    x->group_places.push_back(x->place_of[item_of(k)]);
+  }
+  std::sort(x->group_places.begin(), x->group_places.end());
+  for (uint32_t from : x->group_places) exchange(x, from);
+}
+
+// Places the groups of the numbered entries [begin, end), nearest first.
+void place_entries(Exchanges* x, const Entry* begin, const Entry* end) {
+  for (const Entry* group = begin; group < end;) {
+    const Entry* group_end = group + 1;
+    while (group_end < end && group_end->key == group->key) ++group_end;
+    place_group(x, static_cast<uint32_t>(group_end - group),
+                [group](uint32_t k) { return group[k].item; });
+    group = group_end;
+  }
 }
 
 // An item's index with the top bit set where a group of equal distances
@@ -141,46 +224,35 @@ bool distance_order(const DistanceView& distances,
     // The items by distance, nearest first, equal distances in any order,
     // a group's first one marked; the entries are freed before the walk's
     // two arrays are made.
-    std::vector<uint32_t> by_distance(n);
+    std::vector<uint32_t> by_distance;
     {
       std::vector<Entry> entries;
-      sort_entries(distances, &entries);
+      std::vector<uint32_t> start = spread_entries(distances, &entries);
+      uint32_t group = 0;
+      for (size_t b = 0; b + 1 < start.size(); ++b) {
+        group = sort_bucket(distances, entries.data() + start[b],
+                            entries.data() + start[b + 1], group);
+      }
+      reserve_large(&by_distance, n);
       for (uint32_t k = 0; k < n; ++k) {
         bool starts = k == 0 || entries[k].key != entries[k - 1].key;
-        by_distance[k] = entries[k].item | (starts ? GROUP_START : 0);
+        by_distance.push_back(entries[k].item | (starts ? GROUP_START : 0));
       }
     }
-    std::vector<uint32_t> item_at(n);
-    std::vector<uint32_t> place_of(n);
-    for (uint32_t k = 0; k < n; ++k) {
-      item_at[k] = k;
-      place_of[k] = k;
-    }
-    std::vector<uint32_t> group_places;
-    uint32_t next_place = 0;
+    std::vector<uint32_t> item_at;
+    std::vector<uint32_t> place_of;
+    reserve_large(&item_at, n);
+    reserve_large(&place_of, n);
+    item_at.resize(n);
+    place_of.resize(n);
+    Exchanges x;
+    start_exchanges(&x, item_at.data(), place_of.data(), n);
     for (uint32_t start = 0; start < n;) {
       uint32_t end = start + 1;
       while (end < n && (by_distance[end] & GROUP_START) == 0) ++end;
-      auto exchange = [&](uint32_t from) {
-        uint32_t placed = item_at[from];
-        uint32_t displaced = item_at[next_place];
-        item_at[next_place] = placed;
-        place_of[placed] = next_place;
-        item_at[from] = displaced;
-        place_of[displaced] = from;
-        ++next_place;
-      };
-      if (end - start == 1) {
-        // A distance of its own: its one exchange needs no list of places.
-        exchange(place_of[by_distance[start] & ~GROUP_START]);
-      } else {
-        group_places.clear();
-        for (uint32_t k = start; k < end; ++k) {
-          group_places.push_back(place_of[by_distance[k] & ~GROUP_START]);
-        }
-        std::sort(group_places.begin(), group_places.end());
-        for (uint32_t from : group_places) exchange(from);
-      }
+      place_group(&x, end - start, [&by_distance, start](uint32_t k) {
+        return by_distance[start + k] & ~GROUP_START;
+      });
       start = end;
     }
     order->swap(item_at);
@@ -189,6 +261,52 @@ bool distance_order(const DistanceView& distances,
     order->clear();
     return false;
   }
+}
+
+bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
+                    const OrderSettled& settled) {
+  order->clear();
+  if (distances.size() > GROUP_START) return false;
+  const uint32_t n = static_cast<uint32_t>(distances.size());
+  std::vector<Entry> entries;
+  std::vector<uint32_t> start;
+  std::vector<uint32_t> place_of;
+  Exchanges x;
+  try {
+    reserve_large(order, n);
+    reserve_large(&place_of, n);
+    order->resize(n);
+    place_of.resize(n);
+    start = spread_entries(distances, &entries);
+    // A group lies in one bucket: with room for the largest bucket's places
+    // the walk below allocates nothing.
+    uint32_t largest = 0;
+    for (size_t b = 0; b + 1 < start.size(); ++b) {
+      largest = std::max(largest, start[b + 1] - start[b]);
+    }
+    x.group_places.reserve(largest);
+  } catch (const std::bad_alloc&) {
+    order->clear();
+    return false;
+  }
+  start_exchanges(&x, order->data(), place_of.data(), n);
+  settled(0);
+  // Settled places are told in steps of this many, not bucket by bucket.
+  constexpr uint32_t STEP = 4096;
+  uint32_t told = 0;
+  uint32_t group = 0;
+  for (size_t b = 0; b + 1 < start.size(); ++b) {
+    Entry* begin = entries.data() + start[b];
+    Entry* end = entries.data() + start[b + 1];
+    group = sort_bucket(distances, begin, end, group);
+    place_entries(&x, begin, end);
+    if (x.next_place - told >= STEP) {
+      told = x.next_place;
+      settled(told);
+    }
+  }
+  if (told < n) settled(n);
+  return true;
 }
 
 bool distance_order(const std::vector<double>& distances,

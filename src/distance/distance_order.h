@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // Distances read where they lie: `count` of them, the first at `first` and
@@ -36,3 +37,17 @@ bool distance_order(const DistanceView& distances,
                     std::vector<uint32_t>* order);
 bool distance_order(const std::vector<double>& distances,
                     std::vector<uint32_t>* order);
+
+// Told by the order below how many of its first places are settled: those
+// of `order` hold their final items and are not written again.
+using OrderSettled = std::function<void(size_t placed)>;
+
+// The same order, worked out a stretch of distances at a time, so that its
+// first places can be used on another thread while the rest is worked out.
+// Once its work space is allocated, `order` has its full length, is never
+// moved, and `settled(0)` is called; then `settled` is called with a rising
+// count of settled places, last with them all. A failure to allocate
+// returns false, with `order` empty, before any call. The work space is 16
+// bytes an item, where the order above needs 12.
+bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
+                    const OrderSettled& settled);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -35,9 +36,42 @@ std::vector<size_t> selection_order(const std::vector<double>& distances) {
   return items;
 }
 
+// The order worked out whole, checked against the same order worked out a
+// stretch at a time: each count of settled places must come once the order
+// has its full length, rise from 0 to all of them, and cover places that
+// already hold their final items.
 std::vector<size_t> order_of(const std::vector<double>& distances) {
   std::vector<uint32_t> order = {99};  // anything held before is replaced
   EXPECT_TRUE(distance_order(distances, &order));
+  std::vector<uint32_t> stepwise = {98};
+  std::vector<size_t> counts;
+  std::vector<std::vector<uint32_t>> settled_places;
+  EXPECT_TRUE(distance_order(
+      DistanceView{
+          .first = reinterpret_cast<const unsigned char*>(distances.data()),
+          .count = distances.size()},
+      &stepwise, [&](size_t placed) {
+        EXPECT_EQ(stepwise.size(), distances.size());
+        counts.push_back(placed);
+        settled_places.emplace_back(
+            stepwise.begin(),
+            stepwise.begin() +
+                static_cast<std::ptrdiff_t>(std::min(placed, stepwise.size())));
+      }));
+  EXPECT_EQ(stepwise, order);
+  EXPECT_FALSE(counts.empty());
+  if (!counts.empty()) {
+    EXPECT_EQ(counts.front(), 0u);
+    EXPECT_EQ(counts.back(), distances.size());
+  }
+  for (size_t k = 0; k < counts.size(); ++k) {
+    if (k > 0) {
+      EXPECT_LT(counts[k - 1], counts[k]);
+    }
+    EXPECT_TRUE(std::equal(settled_places[k].begin(), settled_places[k].end(),
+                           order.begin()))
+        << "places settled at the count " << counts[k] << " changed later";
+  }
   return std::vector<size_t>(order.begin(), order.end());
 }
 
