@@ -186,7 +186,8 @@ TEST(ParishTable, AnOrderGivesTheRowsAndTheirNumbers) {
 TEST(ParishTable, ARowStillBeingSortedIsWrittenOnceItIsSettled) {
   Parish centre = parish("CENTRE", 100, 200);
   std::vector<Parish> list;
-  for (int k = 0; k < 12; ++k) list.push_back(parish("P" + std::to_string(k), 100 + k, 200));
+  for (int k = 0; k < 12; ++k)
+    list.push_back(parish("P" + std::to_string(k), 100 + k, 200));
   const std::vector<std::vector<uint32_t>> orders = {
       {}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
   for (const std::vector<uint32_t>& order : orders) {
