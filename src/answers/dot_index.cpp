@@ -14,7 +14,6 @@ constexpr double MIN_CELLS = 4096;
 DotIndex::DotIndex(const EachCentre& each, double radius, double cell)
     : radius_(radius), cell_(cell > 0 ? cell : 1) {
   size_t count = 0;
-  bool exact = true;
   double right = 0, bottom = 0;
   each([&](double x, double y) {
     if (count == 0) {
@@ -25,8 +24,6 @@ DotIndex::DotIndex(const EachCentre& each, double radius, double cell)
     right = std::max(right, x);
     top_ = std::min(top_, y);
     bottom = std::max(bottom, y);
-    exact = exact && static_cast<double>(static_cast<float>(x)) == x &&
-            static_cast<double>(static_cast<float>(y)) == y;
     ++count;
   });
   if (count == 0) return;
@@ -44,18 +41,26 @@ DotIndex::DotIndex(const EachCentre& each, double radius, double cell)
   auto cell_of = [&](double x, double y) {
     return static_cast<size_t>(row_of(y) * columns_ + column_of(x));
   };
-  each([&](double x, double y) { ++starts_[cell_of(x, y) + 1]; });
+  auto whole_steps = [](double offset) {
+    return offset >= 0 && offset <= UINT16_MAX && offset == std::floor(offset);
+  };
+  bool in_steps = true;
+  each([&](double x, double y) {
+    ++starts_[cell_of(x, y) + 1];
+    in_steps = in_steps && whole_steps(x - left_) && whole_steps(y - top_) &&
+               left_ + (x - left_) == x && top_ + (y - top_) == y;
+  });
   for (size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];
   std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
-  if (exact) {
-    narrow_.resize(count);
+  if (in_steps) {
+    steps_.resize(count);
     each([&](double x, double y) {
-      narrow_[next[cell_of(x, y)]++] = {static_cast<float>(x),
-                                        static_cast<float>(y)};
+      steps_[next[cell_of(x, y)]++] = {static_cast<uint16_t>(x - left_),
+                                       static_cast<uint16_t>(y - top_)};
     });
   } else {
-    wide_.resize(count);
-    each([&](double x, double y) { wide_[next[cell_of(x, y)]++] = {x, y}; });
+    exact_.resize(count);
+    each([&](double x, double y) { exact_[next[cell_of(x, y)]++] = {x, y}; });
   }
 }
 
@@ -71,8 +76,8 @@ long DotIndex::row_of(double y) const {
 }
 
 template <typename Centre>
-bool DotIndex::overlaps_in(const std::vector<Centre>& centres,
-                           const MapBox& box) const {
+bool DotIndex::overlaps_in(const std::vector<Centre>& centres, double origin_x,
+                           double origin_y, const MapBox& box) const {
   // Every dot that meets the box has its centre within a radius of it; a
   // little more, so that rounding at a cell's edge loses none.
   double reach = radius_ + cell_ * 1e-6;
@@ -85,7 +90,7 @@ bool DotIndex::overlaps_in(const std::vector<Centre>& centres,
     size_t from = starts_[at + static_cast<size_t>(first_column)];
     size_t to = starts_[at + static_cast<size_t>(last_column) + 1];
     for (size_t i = from; i < to; ++i) {
-      double x = centres[i].x, y = centres[i].y;
+      double x = origin_x + centres[i].x, y = origin_y + centres[i].y;
       MapBox dot{x - radius_, y - radius_, x + radius_, y + radius_};
       if (dot.overlaps(box)) return true;
     }
@@ -95,5 +100,6 @@ bool DotIndex::overlaps_in(const std::vector<Centre>& centres,
 
 bool DotIndex::overlaps(const MapBox& box) const {
   if (starts_.empty()) return false;
-  return narrow_.empty() ? overlaps_in(wide_, box) : overlaps_in(narrow_, box);
+  if (steps_.empty()) return overlaps_in(exact_, 0, 0, box);
+  return overlaps_in(steps_, left_, top_, box);
 }

@@ -1,6 +1,6 @@
 // The dots of a map, all of one radius, kept in a grid of square cells in
 // one array ordered by cell: asking whether a box meets a dot looks only at
-// the cells near it, and a map of a million dots keeps 8 bytes a dot.
+// the cells near it, and a map of a million dots keeps 4 bytes a dot.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,10 @@ class DotIndex {
   bool overlaps(const MapBox& box) const;
 
  private:
+  // `box` against `centres`, each at (origin_x, origin_y) plus its own.
   template <typename Centre>
-  bool overlaps_in(const std::vector<Centre>& centres, const MapBox& box) const;
+  bool overlaps_in(const std::vector<Centre>& centres, double origin_x,
+                   double origin_y, const MapBox& box) const;
   long column_of(double x) const;
   long row_of(double y) const;
 
@@ -38,14 +40,15 @@ class DotIndex {
   // The dots of cell (column, row) are centres[starts_[row * columns_ +
   // column]] up to the next cell's start.
   std::vector<uint32_t> starts_;
-  // Single precision where it holds every centre exactly (the map's dots lie
-  // on half kilometres), else double.
-  struct Narrow {
-    float x, y;
+  // The centres as whole numbers of units from (left_, top_) where they all
+  // are (the map's dots lie on half kilometres, whole kilometres apart, and
+  // a map is narrower than 65,536 km), else as they are given.
+  struct Steps {
+    uint16_t x, y;
   };
-  struct Wide {
+  struct Exact {
     double x, y;
   };
-  std::vector<Narrow> narrow_;
-  std::vector<Wide> wide_;
+  std::vector<Steps> steps_;
+  std::vector<Exact> exact_;
 };

@@ -32,7 +32,8 @@ bool any_overlaps(const std::vector<Centre>& centres, double radius,
 }
 
 // Against a test of every dot, for boxes all over the dots and round them:
-// dots on half kilometres as a map's are (kept in single precision), dots
+// dots on half kilometres as a map's are (kept as whole steps from their
+// corner), the same over more kilometres than the steps reach, dots
 // anywhere, dots crowded into one cell, and a few dots far apart (whose
 // cells are made larger).
 TEST(DotIndex, FindsWhatATestOfEveryDotFinds) {
@@ -45,6 +46,7 @@ TEST(DotIndex, FindsWhatATestOfEveryDotFinds) {
   };
   const Case cases[] = {
       {"map", 300, true, 3000, 0.4, 5},
+      {"map too wide for steps", 2e5, true, 300, 900, 3000},
       {"anywhere", 50, false, 2000, 0.3, 2},
       {"one cell", 1, false, 500, 0.01, 10},
       {"far apart", 1e6, false, 40, 2, 0.5},
