@@ -1,57 +1,62 @@
 #include "app/background_sort.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 #include <system_error>
 
 #include "console/terminal.h"
 #include "distance/distance_order.h"
-#include "gazetteer/large_pages.h"
+
+namespace {
+
+// The table tells the thread how far it has read in steps of this many rows,
+// and at once whenever it has to wait.
+constexpr size_t DONE_STEP = 1024;
+
+constexpr size_t ALL_DONE = std::numeric_limits<size_t>::max();
+
+}  // namespace
 
 BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
-                               const std::vector<double>& distances) {
-  // Room for the whole sorted list before the thread starts, so that it
-  // never moves while rows are read from it; without the room the table
-  // reads the list through the order instead.
+                               const std::vector<double>& distances,
+                               size_t ring_rows)
+    : list_(list), distances_(distances) {
+  // Without room for the ring the table reads the list through the order.
   try {
-    reserve_large(&gathered_, list.size());
-    gathered_view_ = std::span<const Parish>(gathered_.data(), list.size());
-    gathering_ = true;
+    ring_.resize(std::min(std::max<size_t>(ring_rows, 1), list.size()));
   } catch (const std::bad_alloc&) {
-    std::vector<Parish>().swap(gathered_);
+    std::vector<Parish>().swap(ring_);
   }
   with_signals_blocked([&] {
     try {
-      thread_ =
-          std::thread([this, &list, &distances] { work(list, distances); });
+      thread_ = std::thread([this] { work(); });
     } catch (const std::system_error&) {
-      // No thread to be had: the list is sorted here and now.
-      work(list, distances);
+      // No thread to be had: the list is sorted here and now, and read
+      // through its order, since no table reads the ring meanwhile.
+      std::vector<Parish>().swap(ring_);
+      work();
     }
   });
 }
 
-BackgroundSort::~BackgroundSort() { join(); }
+BackgroundSort::~BackgroundSort() {
+  done_with_.store(ALL_DONE, std::memory_order_release);
+  done_with_.notify_all();
+  join();
+}
 
-void BackgroundSort::work(const std::vector<Parish>& list,
-                          const std::vector<double>& distances) {
+void BackgroundSort::work() {
   const DistanceView view{
-      .first = reinterpret_cast<const unsigned char*>(distances.data()),
-      .count = distances.size()};
-  // The list's parishes are read here in their new order, anywhere in
-  // memory: each is asked for this many rows before it is copied.
-  constexpr size_t AHEAD = 8;
-  bool done = distance_order(view, &order_, [&](size_t placed) {
+      .first = reinterpret_cast<const unsigned char*>(distances_.data()),
+      .count = distances_.size()};
+  bool done = distance_order(view, &order_, [this](size_t placed) {
     if (placed == 0) {
       start_.store(Start::allocated, std::memory_order_release);
       start_.notify_all();
       return;
     }
-    if (gathering_) {
-      for (size_t k = gathered_.size(); k < placed; ++k) {
-        if (k + AHEAD < placed) __builtin_prefetch(&list[order_[k + AHEAD]]);
-        gathered_.push_back(list[order_[k]]);
-      }
-    }
+    if (!ring_.empty()) gather(placed);
     settled_.store(placed, std::memory_order_release);
     settled_.notify_all();
   });
@@ -61,6 +66,31 @@ void BackgroundSort::work(const std::vector<Parish>& list,
   }
 }
 
+// Copies the newly settled rows into the ring, each into the place of a row
+// the table is done with; when the ring is full, tells the table of the rows
+// copied so far and waits for it to read on.
+void BackgroundSort::gather(size_t placed) {
+  // The parishes are read here in their new order, anywhere in memory: each
+  // is asked for this many rows before it is copied.
+  constexpr size_t AHEAD = 8;
+  const size_t ring_rows = ring_.size();
+  size_t done_with = done_with_.load(std::memory_order_acquire);
+  for (size_t k = gathered_; k < placed; ++k) {
+    if (done_with == ALL_DONE) break;
+    while (k >= done_with + ring_rows) {
+      settled_.store(k, std::memory_order_release);
+      settled_.notify_all();
+      done_with_.wait(done_with, std::memory_order_acquire);
+      done_with = done_with_.load(std::memory_order_acquire);
+      if (done_with == ALL_DONE) break;
+    }
+    if (done_with == ALL_DONE) break;
+    if (k + AHEAD < placed) __builtin_prefetch(&list_[order_[k + AHEAD]]);
+    ring_[k % ring_rows] = list_[order_[k]];
+  }
+  gathered_ = placed;
+}
+
 bool BackgroundSort::started() {
   start_.wait(Start::pending, std::memory_order_acquire);
   if (start_.load(std::memory_order_acquire) == Start::allocated) return true;
@@ -68,26 +98,33 @@ bool BackgroundSort::started() {
   return false;
 }
 
-size_t BackgroundSort::settled_beyond(size_t row) {
-  for (;;) {
-    size_t placed = settled_.load(std::memory_order_acquire);
-    if (placed > row) return placed;
-    settled_.wait(placed, std::memory_order_acquire);
+const Parish& BackgroundSort::row(size_t row) {
+  if (row >= told_done_ + DONE_STEP) {
+    told_done_ = row;
+    done_with_.store(row, std::memory_order_release);
+    done_with_.notify_all();
   }
+  while (known_settled_ <= row) {
+    known_settled_ = settled_.load(std::memory_order_acquire);
+    if (known_settled_ > row) break;
+    // About to wait: the thread may itself be waiting for room in the ring.
+    if (told_done_ != row) {
+      told_done_ = row;
+      done_with_.store(row, std::memory_order_release);
+      done_with_.notify_all();
+    }
+    settled_.wait(known_settled_, std::memory_order_acquire);
+  }
+  return ring_.empty() ? list_[order_[row]] : ring_[row % ring_.size()];
 }
 
-void BackgroundSort::finish(std::vector<Parish>* list,
-                            std::vector<uint32_t>* order) {
+void BackgroundSort::finish(std::vector<uint32_t>* order) {
+  done_with_.store(ALL_DONE, std::memory_order_release);
+  done_with_.notify_all();
   join();
-  if (gathering_) {
-    list->swap(gathered_);
-    order->clear();
-  } else {
-    order->swap(order_);
-  }
-  std::vector<Parish>().swap(gathered_);
-  gathered_view_ = {};
-  gathering_ = false;
+  order->swap(order_);
+  std::vector<uint32_t>().swap(order_);
+  std::vector<Parish>().swap(ring_);
 }
 
 void BackgroundSort::join() {

@@ -1,14 +1,14 @@
 // A list of surrounding parishes sorted by distance on a thread of its own
 // while the program goes on: the order is worked out a stretch of distances
-// at a time, and each settled stretch is gathered into a new list, so that
-// the sorted table is shown from its first rows, read straight through,
-// while the rest is still being sorted.
+// at a time, and each settled stretch is copied in its new order into a
+// ring of rows that the table reads straight through, so that the sorted
+// table is shown from its first rows while the rest is still being sorted,
+// without reading the list all over memory and without a second list.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -16,10 +16,15 @@
 
 class BackgroundSort {
  public:
+  // Rows in the ring by default: five megabytes of parishes, which stay in
+  // the processor's cache between their copy and their row.
+  static constexpr size_t RING_ROWS = size_t{1} << 16;
+
   // Starts sorting `list` by its `distances` (one each, km). Neither may
   // change or end until finish() has returned.
   BackgroundSort(const std::vector<Parish>& list,
-                 const std::vector<double>& distances);
+                 const std::vector<double>& distances,
+                 size_t ring_rows = RING_ROWS);
   BackgroundSort(const BackgroundSort&) = delete;
   BackgroundSort& operator=(const BackgroundSort&) = delete;
   ~BackgroundSort();
@@ -28,35 +33,32 @@ class BackgroundSort {
   // when the heap could not supply it, with the thread done.
   bool started();
 
-  // Whether there was room to gather the parishes in their new order. If
-  // so, from started() on, gathered() holds them as far as they are settled
-  // (see settled_beyond); if not, the table reads the list through order().
-  bool gathering() const { return gathering_; }
-  std::span<const Parish> gathered() const { return gathered_view_; }
-  // The order (as distance_order gives it), settled as far as
-  // settled_beyond says; full length from started() on.
-  const std::vector<uint32_t>& order() const { return order_; }
+  // After started(): the parish in row `row` of the sorted list, once it is
+  // settled. Rows are asked for in increasing order, and each stays valid
+  // until a later one is asked for.
+  const Parish& row(size_t row);
 
-  // Waits until row `row` of the sorted list is settled (row < its length)
-  // and returns how many rows are.
-  size_t settled_beyond(size_t row);
-
-  // Waits for the whole sort, then leaves the sorted list in `list` and an
-  // empty `order` when it was gathered, else the list as it was and its
-  // order in `order`.
-  void finish(std::vector<Parish>* list, std::vector<uint32_t>* order);
+  // Waits for the whole sort, with no more rows asked for, and gives its
+  // order (as distance_order gives it).
+  void finish(std::vector<uint32_t>* order);
 
  private:
-  void work(const std::vector<Parish>& list,
-            const std::vector<double>& distances);
+  void work();
+  void gather(size_t placed);
   void join();
 
   enum class Start { pending, allocated, failed };
+  const std::vector<Parish>& list_;
+  const std::vector<double>& distances_;
   std::atomic<Start> start_{Start::pending};
+  // Rows settled in the order and, when gathering, copied into the ring.
   std::atomic<size_t> settled_{0};
+  // Rows the table is done with, whose places in the ring may be reused.
+  std::atomic<size_t> done_with_{0};
   std::vector<uint32_t> order_;
-  bool gathering_ = false;
-  std::vector<Parish> gathered_;  // reserved whole at once; never moves
-  std::span<const Parish> gathered_view_;
+  std::vector<Parish> ring_;  // empty: the rows are read through the order
+  size_t gathered_ = 0;       // the thread's own count of rows copied
+  size_t known_settled_ = 0;  // the table's last look at settled_
+  size_t told_done_ = 0;      // the table's last store to done_with_
   std::thread thread_;
 };

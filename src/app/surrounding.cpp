@@ -84,34 +84,29 @@ void print_running_count(size_t count) {
 // Sorts the list by distance and shows it, its length and the count of
 // placed parishes first; fatal when the heap cannot supply the sort. The sort
 // runs on a thread of its own from the moment the list's length is shown,
-// and the table shows each row as soon as it is settled. The list is left
-// sorted, or, when there was no room for a sorted copy, as the scan left it
-// with its order in `order`.
-CommandEnd sort_and_show(const Parish& centre, std::vector<Parish>* list,
+// and the table shows each row as soon as it is settled. The list itself
+// stays as the scan left it, and its order is left in `order`.
+CommandEnd sort_and_show(const Parish& centre, const std::vector<Parish>& list,
                          std::vector<double>* distances,
                          std::vector<uint32_t>* order) {
   std::printf("\nSorting...\n");
-  std::printf("Number of parishes : %d\n", static_cast<int>(list->size()));
+  std::printf("Number of parishes : %d\n", static_cast<int>(list.size()));
   std::fflush(stdout);
-  BackgroundSort sorting(*list, *distances);
+  BackgroundSort sorting(list, *distances);
   if (!sorting.started()) {
     report_out_of_memory();
     return CommandEnd::fatal;
   }
-  print_running_count(list->size());
+  print_running_count(list.size());
   std::printf("Sorted!\n\n");
-  auto settled = [&sorting](size_t row) { return sorting.settled_beyond(row); };
-  if (sorting.gathering()) {
-    print_parish_table(stdout, sorting.gathered(), {}, settled, &centre,
-                       TableLayout::distance, settings.distance_units,
-                       settings.screen_scrolling);
-  } else {
-    print_parish_table(stdout, *list, sorting.order(), settled, &centre,
-                       TableLayout::distance, settings.distance_units,
-                       settings.screen_scrolling);
-  }
-  sorting.finish(list, order);
-  // The tables work the distances out again as they write each row.
+  print_parish_table(
+      stdout, list.size(),
+      [&sorting](size_t row) -> const Parish& { return sorting.row(row); },
+      &centre, TableLayout::distance, settings.distance_units,
+      settings.screen_scrolling);
+  sorting.finish(order);
+  // Only the order is needed from here on; the tables work the distances
+  // out again as they write each row.
   std::vector<double>().swap(*distances);
   return CommandEnd::done;
 }
@@ -142,7 +137,7 @@ CommandEnd list_surrounding_parishes() {
   }
   std::vector<uint32_t> order;  // empty: the list in the scan's order
   if (settings.sort_by_distance &&
-      sort_and_show(centre, &list, &distances, &order) == CommandEnd::fatal) {
+      sort_and_show(centre, list, &distances, &order) == CommandEnd::fatal) {
     return CommandEnd::fatal;
   }
   press_return();

@@ -1,7 +1,5 @@
 #include "console/table.h"
 
-#include <algorithm>
-
 #include "gazetteer/grid_distance.h"
 
 void print_table_header(std::FILE* stream, TableLayout layout) {
@@ -23,42 +21,41 @@ bool print_table_row(std::FILE* stream, Pager* pager, TableLayout layout,
   return go_on;
 }
 
-void print_parish_table(std::FILE* stream, std::span<const Parish> list,
+void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing) {
   print_parish_table(stream, list, {}, centre, layout, unit, pausing);
 }
 
-void print_parish_table(std::FILE* stream, std::span<const Parish> list,
+void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         const std::vector<uint32_t>& order,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing) {
-  print_parish_table(stream, list, order, nullptr, centre, layout, unit,
-                     pausing);
-}
-
-void print_parish_table(std::FILE* stream, std::span<const Parish> list,
-                        const std::vector<uint32_t>& order,
-                        const SettledRows& settled, const Parish* centre,
-                        TableLayout layout, Unit unit, bool pausing) {
-  Pager pager = start_pager(pausing, PagerKeys::stop_pausing_c_q);
-  print_table_header(stream, layout);
   const bool ordered = !order.empty();
   // In a given order the parishes lie anywhere in the list: the one a few
   // rows ahead is asked for early, so that it has come from memory by the
   // time its row is written.
   constexpr size_t AHEAD = 4;
-  size_t known = settled ? 0 : list.size();
-  for (size_t row = 0; row < list.size(); ++row) {
-    if (row + AHEAD >= known && known < list.size()) {
-      known = settled(std::min(row + AHEAD, list.size() - 1));
-    }
-    if (ordered && row + AHEAD < order.size()) {
+  auto row_at = [&](size_t row) -> const Parish& {
+    if (!ordered) return list[row];
+    if (row + AHEAD < order.size()) {
       const Parish* ahead = &list[order[row + AHEAD]];
       __builtin_prefetch(ahead);
       __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
     }
-    const Parish& parish = ordered ? list[order[row]] : list[row];
+    return list[order[row]];
+  };
+  print_parish_table(stream, list.size(), row_at, centre, layout, unit,
+                     pausing);
+}
+
+void print_parish_table(std::FILE* stream, size_t count, const ParishRows& rows,
+                        const Parish* centre, TableLayout layout, Unit unit,
+                        bool pausing) {
+  Pager pager = start_pager(pausing, PagerKeys::stop_pausing_c_q);
+  print_table_header(stream, layout);
+  for (size_t row = 0; row < count; ++row) {
+    const Parish& parish = rows(row);
     double distance = layout == TableLayout::distance && centre != nullptr
                           ? grid_distance(*centre, parish)
                           : 0;

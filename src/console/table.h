@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "console/pager.h"
@@ -27,7 +26,7 @@ bool print_table_row(std::FILE* stream, Pager* pager, TableLayout layout,
 // "c" stops pausing for this table, "q" ends it after the current row.
 // `centre` gives the distances of a distance table; a numbered table passes
 // null and numbers its rows from 1.
-void print_parish_table(std::FILE* stream, std::span<const Parish> list,
+void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing);
 
@@ -35,19 +34,18 @@ void print_parish_table(std::FILE* stream, std::span<const Parish> list,
 // of the parish shown there, as distance_order gives it); an empty order
 // shows `list` as it stands. A long sorted list is shown this way instead
 // of being copied into its order.
-void print_parish_table(std::FILE* stream, std::span<const Parish> list,
+void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         const std::vector<uint32_t>& order,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing);
 
-// Waits until row `row` of a table still being sorted is settled, and
-// returns how many of its rows are.
-using SettledRows = std::function<size_t(size_t row)>;
+// The parish of row `row` of a table (from 0), asked for once a row and in
+// increasing order; what it returns stays valid until the next row is asked
+// for, so that the rows may come one by one from elsewhere.
+using ParishRows = std::function<const Parish&(size_t row)>;
 
-// The same table while it is still being sorted on another thread: its
-// length is known, and each row waits until `settled` says it is settled,
-// in the list itself (an empty order) or in the order.
-void print_parish_table(std::FILE* stream, std::span<const Parish> list,
-                        const std::vector<uint32_t>& order,
-                        const SettledRows& settled, const Parish* centre,
-                        TableLayout layout, Unit unit, bool pausing);
+// The same table with its `count` rows from `rows`: for a list that is
+// still being sorted on another thread.
+void print_parish_table(std::FILE* stream, size_t count, const ParishRows& rows,
+                        const Parish* centre, TableLayout layout, Unit unit,
+                        bool pausing);

@@ -180,40 +180,37 @@ TEST(ParishTable, AnOrderGivesTheRowsAndTheirNumbers) {
   }
 }
 
-// A table still being sorted elsewhere: each row waits until it is settled,
-// and the rows are those of the finished table. Settling one row at a time
-// asks for every row before it is written, and never past the end.
-TEST(ParishTable, ARowStillBeingSortedIsWrittenOnceItIsSettled) {
+// A table whose rows come one by one from elsewhere: each row is asked for
+// once, in order, just before it is written, and the table is the one the
+// whole list gives.
+TEST(ParishTable, RowsAskedForOneByOneGiveTheTableOfTheWholeList) {
   Parish centre = parish("CENTRE", 100, 200);
   std::vector<Parish> list;
-  for (int k = 0; k < 12; ++k)
+  for (int k = 0; k < 12; ++k) {
     list.push_back(parish("P" + std::to_string(k), 100 + k, 200));
-  const std::vector<std::vector<uint32_t>> orders = {
-      {}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
-  for (const std::vector<uint32_t>& order : orders) {
-    MemoryStream whole;
-    print_parish_table(whole.file, list, order, &centre, TableLayout::distance,
-                       Unit::km, false);
-    MemoryStream waiting;
-    size_t asked = 0;
-    auto settled = [&](size_t row) {
-      EXPECT_LT(row, list.size());
-      std::string so_far = waiting.text();
-      size_t rows_written = 0;
-      for (size_t at = 0; (at = so_far.find("\n|", at)) != std::string::npos;
-           ++at) {
-        ++rows_written;
-      }
-      // The header's column names are one line that starts with '|'.
-      EXPECT_LE(rows_written, row + 1) << "row " << row << " not yet settled";
-      asked = std::max(asked, row + 1);
-      return row + 1;
-    };
-    print_parish_table(waiting.file, list, order, settled, &centre,
-                       TableLayout::distance, Unit::km, false);
-    EXPECT_EQ(waiting.text(), whole.text());
-    EXPECT_EQ(asked, list.size());
   }
+  MemoryStream whole;
+  print_parish_table(whole.file, list, &centre, TableLayout::distance, Unit::km,
+                     false);
+  MemoryStream one_by_one;
+  std::vector<size_t> asked;
+  Parish current;
+  auto rows = [&](size_t row) -> const Parish& {
+    std::string so_far = one_by_one.text();
+    size_t lines =
+        static_cast<size_t>(std::count(so_far.begin(), so_far.end(), '\n'));
+    // Three lines of header, then one line a row already written.
+    EXPECT_EQ(lines, 3 + row) << "row " << row << " asked for out of turn";
+    asked.push_back(row);
+    current = list[row];
+    return current;
+  };
+  print_parish_table(one_by_one.file, list.size(), rows, &centre,
+                     TableLayout::distance, Unit::km, false);
+  EXPECT_EQ(one_by_one.text(), whole.text());
+  std::vector<size_t> each_once(list.size());
+  for (size_t k = 0; k < each_once.size(); ++k) each_once[k] = k;
+  EXPECT_EQ(asked, each_once);
 }
 
 TEST(ParishTable, EmptyListPrintsHeaderAndFooterOnly) {
