@@ -127,22 +127,31 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   answer.query = queries[0];
   if (request.name_list) answer.queries = queries;
   NameChoice choice = request_choice(request, 0);
-  std::vector<Parish> matches;
   // Many searches of one file: its bytes read once. A file too big for
   // that is searched as it stands.
   constexpr long long HELD_BYTES = 256LL << 20;
   if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
+  // The rows straight from the searches, with room for every record once:
+  // the pages that no row fills are never touched, while a list grown step
+  // by step would hold twice its size at its last step.
+  try {
+    answer.rows.reserve(static_cast<size_t>(reader->record_count()));
+  } catch (const std::bad_alloc&) {
+    return no_memory();
+  }
   for (size_t q = 0; q < queries.size(); ++q) {
-    if (!read_whole(matching_parishes(reader, request.type, queries[q],
-                                      choice.county, &matches),
-                    path, &result)) {
+    const size_t found_before = answer.rows.size();
+    if (!read_whole(
+            matching_parishes(reader, request.type, queries[q], choice.county,
+                              [&](const Parish& parish) {
+                                answer.rows.push_back(
+                                    {.parish = parish,
+                                     .query = static_cast<uint32_t>(q)});
+                              }),
+            path, &result)) {
       return result;
     }
-    for (const Parish& parish : matches) {
-      answer.rows.push_back(
-          {.parish = parish, .query = static_cast<uint32_t>(q)});
-    }
-    if (matches.empty()) {
+    if (answer.rows.size() == found_before) {
       answer.unmatched.push_back(queries[q]);
       result.status = AnswerStatus::nothing_found;
       result.message += no_match_message(queries[q], choice) +

@@ -12,10 +12,16 @@ ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
                              const std::string& county,
                              std::vector<Parish>* matches) {
   matches->clear();
+  return matching_parishes(
+      reader, type, query, county,
+      [matches](const Parish& parish) { matches->push_back(parish); });
+}
+
+ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
+                             const std::string& query,
+                             const std::string& county, const MatchSink& each) {
   return find_parishes(reader, type, query.c_str(), [&](const Parish& parish) {
-    if (county.empty() || trimmed(parish.county) == county) {
-      matches->push_back(parish);
-    }
+    if (county.empty() || trimmed(parish.county) == county) each(parish);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "answers/answer_values.h"
 #include "gazetteer/gazetteer_reader.h"
 #include "gazetteer/parish.h"
+#include "search/parish_search.h"
 #include "search/search_kind.h"
 
 // The parishes whose name matches `query` (upper-cased) by the search of
@@ -19,6 +20,13 @@
                                            const std::string& query,
                                            const std::string& county,
                                            std::vector<Parish>* matches);
+
+// The same parishes, each handed to `each` as it is found.
+[[nodiscard]] ReadResult matching_parishes(GazetteerReader* reader,
+                                           SearchType type,
+                                           const std::string& query,
+                                           const std::string& county,
+                                           const MatchSink& each);
 
 enum class Naming { one, none, ambiguous, bad_pick };
 
