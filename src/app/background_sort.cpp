@@ -23,10 +23,10 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
                                size_t ring_rows)
     : list_(list), distances_(distances) {
   // Without room for the ring the table reads the list through the order.
-  try {
-    ring_.resize(std::min(std::max<size_t>(ring_rows, 1), list.size()));
-  } catch (const std::bad_alloc&) {
-    std::vector<Parish>().swap(ring_);
+  if (list.size() > ring_rows) {
+    ring_rows_ = std::max<size_t>(ring_rows, 1);
+    ring_.reset(new (std::nothrow) Parish[ring_rows_]);
+    if (!ring_) ring_rows_ = 0;
   }
   with_signals_blocked([&] {
     try {
@@ -34,7 +34,8 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
     } catch (const std::system_error&) {
       // No thread to be had: the list is sorted here and now, and read
       // through its order, since no table reads the ring meanwhile.
-      std::vector<Parish>().swap(ring_);
+      ring_.reset();
+      ring_rows_ = 0;
       work();
     }
   });
@@ -56,7 +57,7 @@ void BackgroundSort::work() {
       start_.notify_all();
       return;
     }
-    if (!ring_.empty()) gather(placed);
+    if (ring_rows_ > 0) gather(placed);
     settled_.store(placed, std::memory_order_release);
     settled_.notify_all();
   });
@@ -73,7 +74,7 @@ void BackgroundSort::gather(size_t placed) {
   // The parishes are read here in their new order, anywhere in memory: each
   // is asked for this many rows before it is copied.
   constexpr size_t AHEAD = 8;
-  const size_t ring_rows = ring_.size();
+  const size_t ring_rows = ring_rows_;
   size_t done_with = done_with_.load(std::memory_order_acquire);
   for (size_t k = gathered_; k < placed; ++k) {
     if (done_with == ALL_DONE) break;
@@ -115,7 +116,7 @@ const Parish& BackgroundSort::row(size_t row) {
     }
     settled_.wait(known_settled_, std::memory_order_acquire);
   }
-  return ring_.empty() ? list_[order_[row]] : ring_[row % ring_.size()];
+  return ring_rows_ == 0 ? list_[order_[row]] : ring_[row % ring_rows_];
 }
 
 void BackgroundSort::finish(std::vector<uint32_t>* order) {
@@ -124,7 +125,8 @@ void BackgroundSort::finish(std::vector<uint32_t>* order) {
   join();
   order->swap(order_);
   std::vector<uint32_t>().swap(order_);
-  std::vector<Parish>().swap(ring_);
+  ring_.reset();
+  ring_rows_ = 0;
 }
 
 void BackgroundSort::join() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,9 @@
 class BackgroundSort {
  public:
   // Rows in the ring by default: five megabytes of parishes, which stay in
-  // the processor's cache between their copy and their row.
+  // the processor's cache between their copy and their row. A list no
+  // longer than its ring is small enough to stay there as it is, and is
+  // read through its order.
   static constexpr size_t RING_ROWS = size_t{1} << 16;
 
   // Starts sorting `list` by its `distances` (one each, km). Neither may
@@ -56,7 +59,10 @@ class BackgroundSort {
   // Rows the table is done with, whose places in the ring may be reused.
   std::atomic<size_t> done_with_{0};
   std::vector<uint32_t> order_;
-  std::vector<Parish> ring_;  // empty: the rows are read through the order
+  // The ring's rows, each written before it is read, so left uninitialised;
+  // none when the rows are read through the order.
+  std::unique_ptr<Parish[]> ring_;
+  size_t ring_rows_ = 0;
   size_t gathered_ = 0;       // the thread's own count of rows copied
   size_t known_settled_ = 0;  // the table's last look at settled_
   size_t told_done_ = 0;      // the table's last store to done_with_

@@ -85,24 +85,46 @@ uint32_t number_groups(const DistanceView& distances, Entry* begin, Entry* end,
   return group;
 }
 
-// Spreads the items into `entries` by distance: long lists into buckets by
-// where their distance lies between the least and the greatest, straight
-// from the distances, each with its single-precision key; short lists into
-// one bucket, all with the same key, so that its sort is by the distances
-// alone. Returns where each bucket starts, and the end. The buckets keep the
-// order of the keys, since a greater key means a greater distance and the
-// bucket grows with the distance; only the entries within a bucket are left
-// to sort.
-std::vector<uint32_t> spread_entries(const DistanceView& distances,
-                                     std::vector<Entry>* entries) {
+// Lists shorter than this are sorted as one bucket, by comparison alone.
+constexpr size_t BUCKETS_FROM = 4096;
+
+// The buckets for `n` items: about sixteen items a bucket, from 256 up to
+// 65,536 buckets, so that the buckets' table stays small beside a short
+// list; one for a short list.
+size_t bucket_count(size_t n) {
+  if (n < BUCKETS_FROM) return 1;
+  size_t buckets = 256;
+  while (buckets < (size_t{1} << 16) && buckets * 16 < n) buckets *= 2;
+  return buckets;
+}
+
+// The work space of the spread below, allocated before any of it is done.
+void allocate_spread(size_t n, std::vector<Entry>* entries,
+                     std::vector<uint32_t>* start) {
+  reserve_large(entries, n);
+  start->assign(bucket_count(n) + 1, 0);
+}
+
+// Spreads the items into `entries` (room reserved for them all) by
+// distance: long lists into buckets by where their distance lies between the
+// least and the greatest, straight from the distances, each with its
+// single-precision key; short lists into one bucket, all with the same key,
+// so that its sort is by the distances alone. Leaves in `start` (one more
+// than the buckets, all 0) where each bucket starts, and the end. The
+// buckets keep the order of the keys, since a greater key means a greater
+// distance and the bucket grows with the distance; only the entries within
+// a bucket are left to sort.
+void spread_entries(const DistanceView& distances, std::vector<Entry>* entries,
+                    std::vector<uint32_t>* start) {
   std::vector<Entry>& v = *entries;
+  std::vector<uint32_t>& at = *start;
   const size_t n = distances.size();
-  reserve_large(&v, n);
   v.resize(n);
-  constexpr size_t BUCKETS_FROM = 4096;
-  if (n < BUCKETS_FROM) {
+  const size_t buckets = at.size() - 1;
+  if (buckets == 1) {
     for (size_t k = 0; k < n; ++k) v[k] = {0, static_cast<uint32_t>(k)};
-    return {0, static_cast<uint32_t>(n)};
+    at[1] = static_cast<uint32_t>(n);
+    return;
   }
   double least = distances[0];
   double greatest = least;
@@ -111,27 +133,28 @@ std::vector<uint32_t> spread_entries(const DistanceView& distances,
     least = std::min(least, d);
     greatest = std::max(greatest, d);
   }
-  constexpr size_t BUCKETS = size_t{1} << 16;
   const double range = greatest - least;
   // An infinite distance or none but one distance: a single bucket.
   const double scale = std::isfinite(range) && range > 0
-                           ? static_cast<double>(BUCKETS) / range
+                           ? static_cast<double>(buckets) / range
                            : 0;
   auto bucket_of = [&](double d) -> size_t {
     if (scale == 0) return 0;
     double b = (d - least) * scale;
-    return b < static_cast<double>(BUCKETS - 1) ? static_cast<size_t>(b)
-                                                : BUCKETS - 1;
+    return b < static_cast<double>(buckets - 1) ? static_cast<size_t>(b)
+                                                : buckets - 1;
   };
-  std::vector<uint32_t> start(BUCKETS + 1);
-  for (size_t k = 0; k < n; ++k) ++start[bucket_of(distances[k]) + 1];
-  for (size_t b = 1; b <= BUCKETS; ++b) start[b] += start[b - 1];
-  std::vector<uint32_t> next(start.begin(), start.end() - 1);
+  // Counted one place on, summed into where each bucket starts, and moved
+  // on as each bucket fills: at[b] then ends bucket b, and the starts are
+  // shifted back into place.
+  for (size_t k = 0; k < n; ++k) ++at[bucket_of(distances[k]) + 1];
+  for (size_t b = 1; b <= buckets; ++b) at[b] += at[b - 1];
   for (size_t k = 0; k < n; ++k) {
     double d = distances[k];
-    v[next[bucket_of(d)]++] = {order_key(d), static_cast<uint32_t>(k)};
+    v[at[bucket_of(d)]++] = {order_key(d), static_cast<uint32_t>(k)};
   }
-  return start;
+  for (size_t b = buckets; b > 0; --b) at[b] = at[b - 1];
+  at[0] = 0;
 }
 
 // Sorts the bucket [begin, end) by key and numbers its groups from `group`
@@ -192,13 +215,21 @@ void place_group(Exchanges* x, uint32_t count, ItemOf item_of) {
   for (uint32_t from : x->group_places) exchange(x, from);
 }
 
-// Places the groups of the numbered entries [begin, end), nearest first.
-void place_entries(Exchanges* x, const Entry* begin, const Entry* end) {
-  for (const Entry* group = begin; group < end;) {
-    const Entry* group_end = group + 1;
+// Places the groups of the numbered entries [begin, end), nearest first,
+// with no work space of its own: a group's entries take the places their
+// items hold in place of their numbers, and are sorted by them.
+void place_entries(Exchanges* x, Entry* begin, Entry* end) {
+  for (Entry* group = begin; group < end;) {
+    Entry* group_end = group + 1;
     while (group_end < end && group_end->key == group->key) ++group_end;
-    place_group(x, static_cast<uint32_t>(group_end - group),
-                [group](uint32_t k) { return group[k].item; });
+    if (group_end - group == 1) {
+      exchange(x, x->place_of[group->item]);
+    } else {
+      for (Entry* e = group; e < group_end; ++e) e->key = x->place_of[e->item];
+      std::sort(group, group_end,
+                [](const Entry& a, const Entry& b) { return a.key < b.key; });
+      for (Entry* e = group; e < group_end; ++e) exchange(x, e->key);
+    }
     group = group_end;
   }
 }
@@ -227,7 +258,9 @@ bool distance_order(const DistanceView& distances,
     std::vector<uint32_t> by_distance;
     {
       std::vector<Entry> entries;
-      std::vector<uint32_t> start = spread_entries(distances, &entries);
+      std::vector<uint32_t> start;
+      allocate_spread(n, &entries, &start);
+      spread_entries(distances, &entries, &start);
       uint32_t group = 0;
       for (size_t b = 0; b + 1 < start.size(); ++b) {
         group = sort_bucket(distances, entries.data() + start[b],
@@ -271,26 +304,21 @@ bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
   std::vector<Entry> entries;
   std::vector<uint32_t> start;
   std::vector<uint32_t> place_of;
-  Exchanges x;
+  // Only the allocations come before the first call; the work starts after.
   try {
     reserve_large(order, n);
     reserve_large(&place_of, n);
+    allocate_spread(n, &entries, &start);
     order->resize(n);
-    place_of.resize(n);
-    start = spread_entries(distances, &entries);
-    // A group lies in one bucket: with room for the largest bucket's places
-    // the walk below allocates nothing.
-    uint32_t largest = 0;
-    for (size_t b = 0; b + 1 < start.size(); ++b) {
-      largest = std::max(largest, start[b + 1] - start[b]);
-    }
-    x.group_places.reserve(largest);
   } catch (const std::bad_alloc&) {
     order->clear();
     return false;
   }
-  start_exchanges(&x, order->data(), place_of.data(), n);
   settled(0);
+  place_of.resize(n);
+  Exchanges x;
+  start_exchanges(&x, order->data(), place_of.data(), n);
+  spread_entries(distances, &entries, &start);
   // Settled places are told in steps of this many, not bucket by bucket.
   constexpr uint32_t STEP = 4096;
   uint32_t told = 0;
