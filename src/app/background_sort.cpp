@@ -11,7 +11,7 @@
 namespace {
 
 // The table tells the thread how far it has read in steps of this many rows,
-// and at once whenever it has to wait.
+// and wakes it at once whenever the table itself has to wait.
 constexpr size_t DONE_STEP = 1024;
 
 constexpr size_t ALL_DONE = std::numeric_limits<size_t>::max();
@@ -103,14 +103,20 @@ const Parish& BackgroundSort::row(size_t row) {
   if (row >= told_done_ + DONE_STEP) {
     told_done_ = row;
     done_with_.store(row, std::memory_order_release);
-    done_with_.notify_all();
+    // A thread waiting for room is woken once half the ring is free, not
+    // for every step.
+    if (ring_rows_ > 0 && row >= woken_at_ + ring_rows_ / 2) {
+      woken_at_ = row;
+      done_with_.notify_all();
+    }
   }
   while (known_settled_ <= row) {
     known_settled_ = settled_.load(std::memory_order_acquire);
     if (known_settled_ > row) break;
     // About to wait: the thread may itself be waiting for room in the ring.
-    if (told_done_ != row) {
+    if (woken_at_ != row) {
       told_done_ = row;
+      woken_at_ = row;
       done_with_.store(row, std::memory_order_release);
       done_with_.notify_all();
     }

@@ -66,5 +66,6 @@ class BackgroundSort {
   size_t gathered_ = 0;       // the thread's own count of rows copied
   size_t known_settled_ = 0;  // the table's last look at settled_
   size_t told_done_ = 0;      // the table's last store to done_with_
+  size_t woken_at_ = 0;       // the row at which it last woke the thread
   std::thread thread_;
 };
