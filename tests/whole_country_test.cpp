@@ -1,9 +1,12 @@
 // A radius that takes in the whole country: every parish of a gazetteer of
 // 13,852 records is listed, in file order while the scan reads its seven
 // batches, and then sorted by distance in the order of a plain selection sort
-// by exchange, both as it is sorted and when it is shown again.
+// by exchange, both as it is sorted and when it is shown again. A list of
+// 80,000 parishes, long enough to be sorted on a thread of its own while it
+// is shown, is the list that the tool sorts whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -104,6 +107,67 @@ TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
       << "output differs from:\n"
       << expected_out.substr(first_difference, 240) << "\nit has:\n"
       << r.out.substr(first_difference, 240);
+}
+
+// The distance tables of a session or a text answer: each table's rows, in
+// order, one string a table.
+std::vector<std::string> distance_tables(const std::string& out) {
+  std::vector<std::string> tables;
+  const std::string start = expected::DISTANCE_HEADER;
+  for (size_t at = out.find(start); at != std::string::npos;
+       at = out.find(start, at)) {
+    at += start.size();
+    size_t end = out.find(expected::DISTANCE_RULE, at);
+    if (end == std::string::npos) break;
+    tables.push_back(out.substr(at, end - at));
+    at = end;
+  }
+  return tables;
+}
+
+TEST(WholeCountry, AListSortedWhileItIsShownIsTheListSortedWhole) {
+  // Parishes on a 100 km square: a few to each square, and many to each
+  // distance from the centre, which lies in the middle of the file.
+  std::mt19937 random(80000);
+  std::vector<FixtureParish> parishes;
+  for (int k = 0; k < 80000; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "PARISH %05d", k);
+    parishes.push_back({name, "KENXX", "KENYY", "TQ1234",
+                        400 + static_cast<int>(random() % 100),
+                        300 + static_cast<int>(random() % 100)});
+  }
+  const FixtureParish centre = parishes[40000];
+  TempDir dir;
+  write_gazetteer(dir.file("parish.dat"), parishes);
+
+  // Scrolling off, sorting on, kilometres; 200 km around the centre, and the
+  // list shown again from the output menu.
+  surrounding::Script settings = surrounding::configure("123");
+  RunResult session = run_program(
+      dir.path, settings.input + surrounding::choose_exact(centre.name) +
+                    "200\n\n1\n\n4\n");
+  ASSERT_EQ(session.status, 0) << session.err;
+  RunResult tool = run_program(
+      dir.path, "", VELMORAN_TOOL_BIN,
+      {"near", "--file", "parish.dat", "--km", "--sorted", centre.name, "200"});
+  ASSERT_EQ(tool.status, 0) << tool.err;
+
+  std::vector<std::string> shown = distance_tables(session.out);
+  std::vector<std::string> whole = distance_tables(tool.out);
+  ASSERT_EQ(shown.size(), 3u);  // as found, sorted, and shown again
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(std::count(shown[1].begin(), shown[1].end(), '\n'), 80000);
+  // Compared as booleans, so that a failure does not print megabytes.
+  EXPECT_TRUE(shown[1] == whole[0]) << "the sorted table differs";
+  EXPECT_TRUE(shown[2] == whole[0]) << "the table shown again differs";
+  // And nearest first, whatever the tool says.
+  double last = -1;
+  for (size_t at = 0; at < shown[1].size(); at = shown[1].find('\n', at) + 1) {
+    double d = std::stod(shown[1].substr(at + 1, 7));
+    ASSERT_LE(last, d) << shown[1].substr(at, 80);
+    last = d;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "console/input.h"
 #include "console/pause.h"
 #include "console/table.h"
+#include "distance/distance_order.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/large_pages.h"
 #include "texts/heading_text.h"
@@ -82,16 +83,29 @@ void print_running_count(size_t count) {
 }
 
 // Sorts the list by distance and shows it, its length and the count of
-// placed parishes first; fatal when the heap cannot supply the sort. The sort
-// runs on a thread of its own from the moment the list's length is shown,
-// and the table shows each row as soon as it is settled. The list itself
-// stays as the scan left it, and its order is left in `order`.
+// placed parishes first; fatal when the heap cannot supply the sort. The
+// list itself stays as the scan left it, and its order is left in `order`.
+// A long list is sorted on a thread of its own from the moment its length is
+// shown, and the table shows each row as soon as it is settled; a short one
+// sorts in less time than the thread would save, and is sorted at once.
 CommandEnd sort_and_show(const Parish& centre, const std::vector<Parish>& list,
                          std::vector<double>* distances,
                          std::vector<uint32_t>* order) {
   std::printf("\nSorting...\n");
   std::printf("Number of parishes : %d\n", static_cast<int>(list.size()));
   std::fflush(stdout);
+  if (list.size() <= BackgroundSort::RING_ROWS) {
+    if (!distance_order(*distances, order)) {
+      report_out_of_memory();
+      return CommandEnd::fatal;
+    }
+    std::vector<double>().swap(*distances);
+    print_running_count(list.size());
+    std::printf("Sorted!\n\n");
+    print_parish_table(stdout, list, *order, &centre, TableLayout::distance,
+                       settings.distance_units, settings.screen_scrolling);
+    return CommandEnd::done;
+  }
   BackgroundSort sorting(list, *distances);
   if (!sorting.started()) {
     report_out_of_memory();
