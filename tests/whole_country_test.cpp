@@ -51,31 +51,42 @@ std::string km_row(const FixtureParish& p, const FixtureParish& centre) {
   return surrounding::row(p, field);
 }
 
-TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
-  // Parishes on a 60 km square, a few hundred to each distance; the centre
-  // lies in the middle of the file.
-  std::mt19937 random(13852);
+// `count` parishes on a square of `side` km, in file order of their names.
+std::vector<FixtureParish> square_of_parishes(int count, int side) {
+  std::mt19937 random(static_cast<uint32_t>(count));
   std::vector<FixtureParish> parishes;
-  for (int k = 0; k < 13852; ++k) {
+  for (int k = 0; k < count; ++k) {
     char name[32];
     char map_ref[32];
     std::snprintf(name, sizeof name, "PARISH %05d", k);
     std::snprintf(map_ref, sizeof map_ref, "SK%04d", k % 10000);
     std::string county(1, static_cast<char>('A' + k % 26));
     parishes.push_back({name, county + "XX", county + "YY", map_ref,
-                        400 + static_cast<int>(random() % 60),
-                        300 + static_cast<int>(random() % 60)});
+                        400 + static_cast<int>(random() % side),
+                        300 + static_cast<int>(random() % side)});
   }
+  return parishes;
+}
+
+// Scrolling off, sorting on, kilometres; then the list within `radius` km of
+// `centre`, and the list shown again from the output menu.
+RunResult sorted_session(const TempDir& dir, const FixtureParish& centre,
+                         const std::string& radius) {
+  surrounding::Script settings = surrounding::configure("123");
+  return run_program(dir.path, settings.input +
+                                   surrounding::choose_exact(centre.name) +
+                                   radius + "\n\n1\n\n4\n");
+}
+
+TEST(WholeCountry, EveryParishWithinTheRadiusSortedByDistance) {
+  // Parishes on a 60 km square, a few hundred to each distance; the centre
+  // lies in the middle of the file.
+  const std::vector<FixtureParish> parishes = square_of_parishes(13852, 60);
   const FixtureParish centre = parishes[6926];
   TempDir dir;
   write_gazetteer(dir.file("parish.dat"), parishes);
-
-  // Scrolling off, sorting on, kilometres; then 100 km around the centre,
-  // and the list shown again from the output menu.
   surrounding::Script settings = surrounding::configure("123");
-  RunResult r = run_program(
-      dir.path, settings.input + surrounding::choose_exact(centre.name) +
-                    "100\n\n1\n\n4\n");
+  RunResult r = sorted_session(dir, centre, "100");
   ASSERT_EQ(r.status, 0) << r.err;
 
   std::string file_order;
@@ -128,25 +139,11 @@ std::vector<std::string> distance_tables(const std::string& out) {
 TEST(WholeCountry, AListSortedWhileItIsShownIsTheListSortedWhole) {
   // Parishes on a 100 km square: a few to each square, and many to each
   // distance from the centre, which lies in the middle of the file.
-  std::mt19937 random(80000);
-  std::vector<FixtureParish> parishes;
-  for (int k = 0; k < 80000; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "PARISH %05d", k);
-    parishes.push_back({name, "KENXX", "KENYY", "TQ1234",
-                        400 + static_cast<int>(random() % 100),
-                        300 + static_cast<int>(random() % 100)});
-  }
+  const std::vector<FixtureParish> parishes = square_of_parishes(80000, 100);
   const FixtureParish centre = parishes[40000];
   TempDir dir;
   write_gazetteer(dir.file("parish.dat"), parishes);
-
-  // Scrolling off, sorting on, kilometres; 200 km around the centre, and the
-  // list shown again from the output menu.
-  surrounding::Script settings = surrounding::configure("123");
-  RunResult session = run_program(
-      dir.path, settings.input + surrounding::choose_exact(centre.name) +
-                    "200\n\n1\n\n4\n");
+  RunResult session = sorted_session(dir, centre, "200");
   ASSERT_EQ(session.status, 0) << session.err;
   RunResult tool = run_program(
       dir.path, "", VELMORAN_TOOL_BIN,
