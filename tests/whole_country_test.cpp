@@ -61,9 +61,10 @@ std::vector<FixtureParish> square_of_parishes(int count, int side) {
     std::snprintf(name, sizeof name, "PARISH %05d", k);
     std::snprintf(map_ref, sizeof map_ref, "SK%04d", k % 10000);
     std::string county(1, static_cast<char>('A' + k % 26));
-    parishes.push_back({name, county + "XX", county + "YY", map_ref,
-                        400 + static_cast<int>(random() % side),
-                        300 + static_cast<int>(random() % side)});
+    parishes.push_back(
+        {name, county + "XX", county + "YY", map_ref,
+         400 + static_cast<int>(random() % static_cast<unsigned>(side)),
+         300 + static_cast<int>(random() % static_cast<unsigned>(side))});
   }
   return parishes;
 }
