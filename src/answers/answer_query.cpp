@@ -131,13 +131,16 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   // that is searched as it stands.
   constexpr long long HELD_BYTES = 256LL << 20;
   if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
-  // The rows straight from the searches, with room for every record once:
-  // the pages that no row fills are never touched, while a list grown step
-  // by step would hold twice its size at its last step.
-  try {
-    answer.rows.reserve(static_cast<size_t>(reader->record_count()));
-  } catch (const std::bad_alloc&) {
-    return no_memory();
+  // The rows straight from the searches. A scan may find most of the file:
+  // room for every record once, whose pages no row fills are never touched,
+  // where a list grown step by step would hold twice its size at its last
+  // step. A binary search finds one run of names, grown as it comes.
+  if (!is_indexed(request.type)) {
+    try {
+      answer.rows.reserve(static_cast<size_t>(reader->record_count()));
+    } catch (const std::bad_alloc&) {
+      return no_memory();
+    }
   }
   for (size_t q = 0; q < queries.size(); ++q) {
     const size_t found_before = answer.rows.size();

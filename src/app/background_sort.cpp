@@ -7,6 +7,7 @@
 
 #include "console/terminal.h"
 #include "distance/distance_order.h"
+#include "gazetteer/large_pages.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
   if (list.size() > ring_rows) {
     ring_rows_ = std::max<size_t>(ring_rows, 1);
     ring_.reset(new (std::nothrow) Parish[ring_rows_]);
-    if (!ring_) ring_rows_ = 0;
+    if (ring_) {
+      advise_large_pages(ring_.get(), ring_rows_ * sizeof(Parish));
+    } else {
+      ring_rows_ = 0;
+    }
   }
   with_signals_blocked([&] {
     try {

@@ -309,12 +309,12 @@ bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
     reserve_large(order, n);
     reserve_large(&place_of, n);
     allocate_spread(n, &entries, &start);
-    order->resize(n);
   } catch (const std::bad_alloc&) {
     order->clear();
     return false;
   }
   settled(0);
+  order->resize(n);
   place_of.resize(n);
   Exchanges x;
   start_exchanges(&x, order->data(), place_of.data(), n);

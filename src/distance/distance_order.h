@@ -44,9 +44,10 @@ using OrderSettled = std::function<void(size_t placed)>;
 
 // The same order, worked out a stretch of distances at a time, so that its
 // first places can be used on another thread while the rest is worked out.
-// Once its work space is allocated, `order` has its full length, is never
-// moved, and `settled(0)` is called; then `settled` is called with a rising
-// count of settled places, last with them all. A failure to allocate
+// Once its work space is allocated, `settled(0)` is called, and from then on
+// `order` is never moved; it has its full length by the next call. Then
+// `settled` is called with a rising count of settled places, last with them
+// all. A failure to allocate
 // returns false, with `order` empty, before any call. The work space is 16
 // bytes an item, where the order above needs 12.
 bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,

@@ -37,21 +37,28 @@ std::vector<size_t> selection_order(const std::vector<double>& distances) {
 }
 
 // The order worked out whole, checked against the same order worked out a
-// stretch at a time: each count of settled places must come once the order
-// has its full length, rise from 0 to all of them, and cover places that
-// already hold their final items.
+// stretch at a time: the order must not move after the first count of
+// settled places and must have its full length from the second; the counts
+// must rise from 0 to all of them, and cover places that already hold their
+// final items.
 std::vector<size_t> order_of(const std::vector<double>& distances) {
   std::vector<uint32_t> order = {99};  // anything held before is replaced
   EXPECT_TRUE(distance_order(distances, &order));
   std::vector<uint32_t> stepwise = {98};
   std::vector<size_t> counts;
   std::vector<std::vector<uint32_t>> settled_places;
+  const uint32_t* where = nullptr;
   EXPECT_TRUE(distance_order(
       DistanceView{
           .first = reinterpret_cast<const unsigned char*>(distances.data()),
           .count = distances.size()},
       &stepwise, [&](size_t placed) {
-        EXPECT_EQ(stepwise.size(), distances.size());
+        if (counts.empty()) {
+          where = stepwise.data();
+        } else {
+          EXPECT_EQ(stepwise.data(), where) << "the order moved";
+          EXPECT_EQ(stepwise.size(), distances.size());
+        }
         counts.push_back(placed);
         settled_places.emplace_back(
             stepwise.begin(),
