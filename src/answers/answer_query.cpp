@@ -29,6 +29,19 @@ AnswerResult no_memory() {
   return failed(AnswerStatus::file_fault, "out of memory");
 }
 
+// Room in `answer` for a row of every record at once, for an answer that may
+// take in most of the file: the pages that no row fills are never touched,
+// where a list grown step by step would hold twice its size at its last
+// step. False when the heap cannot give the room.
+bool room_for_every_record(const GazetteerReader& reader, Answer* answer) {
+  try {
+    answer->rows.reserve(static_cast<size_t>(reader.record_count()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 // A list from a file read only in part would be wrong.
 bool read_whole(const ReadResult& read, const std::string& path,
                 AnswerResult* result) {
@@ -131,16 +144,10 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   // that is searched as it stands.
   constexpr long long HELD_BYTES = 256LL << 20;
   if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
-  // The rows straight from the searches. A scan may find most of the file:
-  // room for every record once, whose pages no row fills are never touched,
-  // where a list grown step by step would hold twice its size at its last
-  // step. A binary search finds one run of names, grown as it comes.
-  if (!is_indexed(request.type)) {
-    try {
-      answer.rows.reserve(static_cast<size_t>(reader->record_count()));
-    } catch (const std::bad_alloc&) {
-      return no_memory();
-    }
+  // The rows straight from the searches. A scan may find most of the file;
+  // a binary search finds one run of names, and its rows grow as they come.
+  if (!is_indexed(request.type) && !room_for_every_record(*reader, &answer)) {
+    return no_memory();
   }
   for (size_t q = 0; q < queries.size(); ++q) {
     const size_t found_before = answer.rows.size();
@@ -192,14 +199,8 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
   answer.unit = request.unit;
   answer.query = query;
   answer.radius_km = radius;
-  // The rows straight from the scan, with room for every record at once:
-  // the pages that no row fills are never touched, while a list grown step
-  // by step would hold twice its size at its last step.
-  try {
-    answer.rows.reserve(static_cast<size_t>(reader->record_count()));
-  } catch (const std::bad_alloc&) {
-    return no_memory();
-  }
+  // The rows straight from the scan.
+  if (!room_for_every_record(*reader, &answer)) return no_memory();
   auto keep = [&](const Parish& parish, double km) {
     answer.rows.push_back(
         {.parish = parish, .distance_km = km, .has_distance = true});

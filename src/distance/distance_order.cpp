@@ -174,7 +174,6 @@ struct Exchanges {
   uint32_t* item_at = nullptr;
   uint32_t* place_of = nullptr;
   uint32_t next_place = 0;
-  std::vector<uint32_t> group_places;
 };
 
 void start_exchanges(Exchanges* x, uint32_t* item_at, uint32_t* place_of,
@@ -198,23 +197,6 @@ void exchange(Exchanges* x, uint32_t from) {
   ++x->next_place;
 }
 
-// Places a group of `count` items at one distance, item_of(k) giving the
-// k-th of them: in the order of the places they hold now.
-template <typename ItemOf>
-void place_group(Exchanges* x, uint32_t count, ItemOf item_of) {
-  if (count == 1) {
-    // A distance of its own: its one exchange needs no list of places.
-    exchange(x, x->place_of[item_of(0)]);
-    return;
-  }
-  x->group_places.clear();
-  for (uint32_t k = 0; k < count; ++k) {
-    x->group_places.push_back(x->place_of[item_of(k)]);
-  }
-  std::sort(x->group_places.begin(), x->group_places.end());
-  for (uint32_t from : x->group_places) exchange(x, from);
-}
-
 // Places the groups of the numbered entries [begin, end), nearest first,
 // with no work space of its own: a group's entries take the places their
 // items hold in place of their numbers, and are sorted by them.
@@ -223,6 +205,7 @@ void place_entries(Exchanges* x, Entry* begin, Entry* end) {
     Entry* group_end = group + 1;
     while (group_end < end && group_end->key == group->key) ++group_end;
     if (group_end - group == 1) {
+      // A distance of its own: its one exchange needs no sort of places.
       exchange(x, x->place_of[group->item]);
     } else {
       for (Entry* e = group; e < group_end; ++e) e->key = x->place_of[e->item];
@@ -283,9 +266,17 @@ bool distance_order(const DistanceView& distances,
     for (uint32_t start = 0; start < n;) {
       uint32_t end = start + 1;
       while (end < n && (by_distance[end] & GROUP_START) == 0) ++end;
-      place_group(&x, end - start, [&by_distance, start](uint32_t k) {
-        return by_distance[start + k] & ~GROUP_START;
-      });
+      if (end - start == 1) {
+        exchange(&x, x.place_of[by_distance[start] & ~GROUP_START]);
+      } else {
+        // The group's items are read for the last time: their places are
+        // written over them, and they are placed in the order of those.
+        for (uint32_t k = start; k < end; ++k) {
+          by_distance[k] = x.place_of[by_distance[k] & ~GROUP_START];
+        }
+        std::sort(by_distance.begin() + start, by_distance.begin() + end);
+        for (uint32_t k = start; k < end; ++k) exchange(&x, by_distance[k]);
+      }
       start = end;
     }
     order->swap(item_at);

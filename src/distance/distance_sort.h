@@ -1,13 +1,12 @@
 // Sorting a list of surrounding parishes by distance from the centre, in the
-// order of a selection sort that exchanges places: ties go to the first
-// nearest parish at or after the place being filled, so parishes at equal
-// distances need not keep their file order.
+// order of a selection sort that exchanges places (distance_order): ties go
+// to the first nearest parish at or after the place being filled, so parishes
+// at equal distances need not keep their file order. The list is put in that
+// order in place.
 #pragma once
 
 #include <cstdint>
 #include <vector>
-
-#include "gazetteer/parish.h"
 
 // Puts `items` in the order that `order` gives (order[place] is the index of
 // the item that goes to `place`, as distance_order gives it). Each item
@@ -33,11 +32,3 @@ void apply_order(std::vector<Item>* items, std::vector<uint32_t>* order) {
     }
   }
 }
-
-// Reorders `list` and its `distances` (km, one per parish, as the scan gave
-// them) by increasing distance, gathering both into new arrays in their
-// order (which measured faster than moving each parish along the order's
-// cycles, for the price of a second list while it runs). False, with both
-// unchanged, when the heap cannot supply the sort's work space.
-bool sort_list_by_distance(std::vector<Parish>* list,
-                           std::vector<double>* distances);

@@ -1,5 +1,6 @@
-// The sort by distance: the order of a selection sort that exchanges places
-// (ties included), with every distance moving along with its parish.
+// The sort by distance: a list put in the order of a selection sort that
+// exchanges places (ties included), with every distance moving along with
+// its parish.
 #include "distance/distance_sort.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "distance/distance_order.h"
 #include "gazetteer/grid_distance.h"
 
 namespace {
@@ -43,12 +45,24 @@ std::vector<double> distances_from(const std::vector<Parish>& parishes,
   return out;
 }
 
+// Puts `list` and its `distances` in their order by distance, as the tool
+// puts its rows.
+bool sort_by_distance(std::vector<Parish>* list,
+                      std::vector<double>* distances) {
+  std::vector<uint32_t> order;
+  if (!distance_order(*distances, &order)) return false;
+  std::vector<uint32_t> again = order;
+  apply_order(list, &order);
+  apply_order(distances, &again);
+  return true;
+}
+
 // Sorts a copy of `parishes` with their distances from `centre`, and checks
 // that each distance still belongs to its parish.
 std::vector<Parish> sorted_by_distance(std::vector<Parish> parishes,
                                        const Parish& centre) {
   std::vector<double> distances = distances_from(parishes, centre);
-  EXPECT_TRUE(sort_list_by_distance(&parishes, &distances));
+  EXPECT_TRUE(sort_by_distance(&parishes, &distances));
   EXPECT_EQ(distances, distances_from(parishes, centre));
   return parishes;
 }
@@ -147,7 +161,7 @@ TEST(DistanceSort, OrdersByTheDistancesItIsGiven) {
                               make_parish("ONE", 1, 1),
                               make_parish("THREE", 1, 1)};
   std::vector<double> distances = {2.0, 1.0, 3.0};
-  ASSERT_TRUE(sort_list_by_distance(&list, &distances));
+  ASSERT_TRUE(sort_by_distance(&list, &distances));
   EXPECT_EQ(names(list), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
   EXPECT_EQ(distances, (std::vector<double>{1.0, 2.0, 3.0}));
 }
