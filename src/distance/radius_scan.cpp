@@ -1,40 +1,55 @@
 #include "distance/radius_scan.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "distance/x_band.h"
 #include "gazetteer/record.h"
 
 namespace {
 
-// The scan around (cx, cy) in the frame of the records' coordinates. The
-// coordinates are read from the raw record first, y only for a parish
-// inside the radius's band of x: only a parish within the radius is decoded
+// The scan around (cx, cy) in the frame of the records' coordinates. Runs
+// of records are first sifted on their raw x fields (x_band); in the rest
+// the coordinates are read from the raw record, y only for a parish inside
+// the radius's band of x: only a parish within the radius is decoded
 // whole. The test and the distance are those of within_radius and
 // grid_distance (within_radius_of_point and distance_to_point), worked out
 // here once.
 ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
                        double cy, double radius, const NearSink& sink) {
   Parish working;
+  // The full test of one record; false when the sink stops the scan.
+  auto test = [&](const char* record, long offset) {
+    int32_t x;
+    if (!decode_coordinate(record + GRID_X_OFFSET, &x)) return true;
+    double dx = std::fabs(x - cx);
+    if (dx > radius) return true;
+    int32_t y;
+    if (!decode_coordinate(record + GRID_Y_OFFSET, &y)) return true;
+    double dy = std::fabs(y - cy);
+    if (dy > radius) return true;
+    double distance = std::sqrt(dx * dx + dy * dy);
+    if (!(distance <= radius)) return true;
+    decode_record(record, &working);
+    working.record = record_number(*reader, offset);
+    return sink(working, distance);
+  };
+  XBand band = x_band(cx, radius);
   return scan_batches(reader, [&](const char* bytes, long length) {
     // No parish lies within any radius of a centre without a position; the
     // file is still read to its end, as every scan reads it.
     if (!centre_known) return true;
-    for (long offset = 0; offset < length; offset += RECORD_SIZE) {
-      const char* record = bytes + offset;
-      int32_t x;
-      if (!decode_coordinate(record + GRID_X_OFFSET, &x)) continue;
-      double dx = std::fabs(x - cx);
-      if (dx > radius) continue;
-      int32_t y;
-      if (!decode_coordinate(record + GRID_Y_OFFSET, &y)) continue;
-      double dy = std::fabs(y - cy);
-      if (dy > radius) continue;
-      double distance = std::sqrt(dx * dx + dy * dy);
-      if (!(distance <= radius)) continue;
-      decode_record(record, &working);
-      working.record = record_number(*reader, offset);
-      if (!sink(working, distance)) return false;
+    long count = length / RECORD_SIZE;
+    for (long run = 0; run < count; run += X_BAND_RUN) {
+      int in_run = static_cast<int>(std::min<long>(X_BAND_RUN, count - run));
+      uint64_t maybe =
+          x_band_candidates(bytes + run * RECORD_SIZE, in_run, band);
+      for (; maybe != 0; maybe &= maybe - 1) {
+        long offset = (run + std::countr_zero(maybe)) * RECORD_SIZE;
+        if (!test(bytes + offset, offset)) return false;
+      }
     }
     return true;
   });
