@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <system_error>
 
-#include "console/terminal.h"
 #include "distance/distance_order.h"
 #include "gazetteer/large_pages.h"
+#include "gazetteer/quiet_thread.h"
 
 namespace {
 
@@ -33,17 +32,13 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
       ring_rows_ = 0;
     }
   }
-  with_signals_blocked([&] {
-    try {
-      thread_ = std::thread([this] { work(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: the list is sorted here and now, and read
-      // through its order, since no table reads the ring meanwhile.
-      ring_.reset();
-      ring_rows_ = 0;
-      work();
-    }
-  });
+  if (!start_quiet_thread(&thread_, [this] { work(); })) {
+    // No thread to be had: the list is sorted here and now, and read
+    // through its order, since no table reads the ring meanwhile.
+    ring_.reset();
+    ring_rows_ = 0;
+    work();
+  }
 }
 
 BackgroundSort::~BackgroundSort() {

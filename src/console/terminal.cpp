@@ -324,12 +324,3 @@ int read_key(const char* prompt) {
 }
 
 void cursor_to_line_start() { std::fputc('\r', stdout); }
-
-void with_signals_blocked(const std::function<void()>& start) {
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  start();
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}

@@ -3,8 +3,6 @@
 // the signals that must not leave the terminal in no-echo mode.
 #pragma once
 
-#include <functional>
-
 constexpr int KEY_RETURN = 13;
 
 // Prepares standard input at start-up. When it is a terminal, stdin is made
@@ -35,12 +33,6 @@ void forget_screen_size();
 // time stopped, and on continuing the keystroke modes are taken up again and
 // `prompt`, when given, is written again.
 int read_key(const char* prompt = nullptr);
-
-// Runs `start` with every signal blocked on the calling thread, and puts the
-// mask back afterwards: a thread that `start` starts inherits the mask and
-// leaves every signal to the main thread, where the handlers above expect
-// them.
-void with_signals_blocked(const std::function<void()>& start);
 
 // Moves the cursor to column 1 of its row (a carriage return).
 void cursor_to_line_start();

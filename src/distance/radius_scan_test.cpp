@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "gazetteer/gazetteer_reader_testing.h"
+#include "gazetteer/grid_distance.h"
 #include "harness.h"
 
 namespace {
@@ -26,13 +30,16 @@ std::string line_of_parishes() {
          record_line("TORN", "AAA", "BBB", "SU0000", 1, 10).substr(0, 40);
 }
 
-Parish centre() {
+// A centre parish at (x, y).
+Parish known_at(int x, int y) {
   Parish p = {};
-  p.grid_x = 0;
-  p.grid_y = 10;
+  p.grid_x = x;
+  p.grid_y = y;
   p.grid_known = true;
   return p;
 }
+
+Parish centre() { return known_at(0, 10); }
 
 TEST(RadiusScan, HandsOnEveryParishWithinTheRadiusInFileOrder) {
   struct Case {
@@ -95,6 +102,157 @@ TEST(RadiusScan, StopsAfterTheParishWhoseAnswerIsFalse) {
         return ++seen < 3;
       }).ok());
   EXPECT_EQ(seen, 3);
+}
+
+// A file long enough to be scanned in halves: parishes spread over 700 by
+// 700 km, with every 97th without a position and every 89th with an x
+// field that is not plain digits ("0450", "+123", "\t 77").
+std::string long_file() {
+  std::string content;
+  unsigned seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % 700);
+  };
+  const char* odd[] = {"0450", "+123", "\t 77", " 4 5"};
+  for (long i = 0; i < RADIUS_SPLIT_RECORDS + 4464; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "P%07ld", i);
+    int x = next();
+    int y = next();
+    if (i % 97 == 0) {
+      content += record_line(name, "AAA", "BBB", "SU0000", "    ", "    ");
+    } else if (i % 89 == 0) {
+      char y_field[8];
+      std::snprintf(y_field, sizeof y_field, "%4d", y);
+      content += record_line(name, "AAA", "BBB", "SU0000", odd[i % 4], y_field);
+    } else {
+      content += record_line(name, "AAA", "BBB", "SU0000", x, y);
+    }
+  }
+  return content;
+}
+
+struct Found {
+  long record;
+  double distance;
+};
+
+// What a test of every decoded record finds, in file order, up to record
+// `before` (all when negative).
+std::vector<Found> found_one_by_one(GazetteerReader* reader,
+                                    const Parish& centre, double radius,
+                                    long before = -1) {
+  std::vector<Found> found;
+  EXPECT_TRUE(
+      scan_gazetteer(reader, [&](const Parish& parish) {
+        if (before >= 0 && parish.record > before) return false;
+        if (within_radius(parish, centre, radius)) {
+          found.push_back({parish.record, grid_distance(centre, parish)});
+        }
+        return true;
+      }).ok());
+  return found;
+}
+
+Parish long_file_centre() { return known_at(350, 350); }
+
+void expect_same(const std::vector<Found>& got,
+                 const std::vector<Found>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].record, expected[i].record) << i;
+    ASSERT_DOUBLE_EQ(got[i].distance, expected[i].distance) << i;
+  }
+}
+
+// The scan in halves hands on what one pass finds, in the same order: a
+// few parishes, many in both halves, and more in the second half than it
+// keeps, so that the first thread scans on where it stopped.
+TEST(RadiusScan, ALongFileScannedInHalvesGivesWhatOnePassGives) {
+  GazetteerFixture fixture(long_file());
+  ASSERT_TRUE(fixture.opened);
+  ASSERT_GE(fixture.reader.record_count(), RADIUS_SPLIT_RECORDS);
+  for (double radius : {3.0, 10.0, 160.0, 2000.0}) {
+    SCOPED_TRACE(radius);
+    std::vector<Found> expected =
+        found_one_by_one(&fixture.reader, long_file_centre(), radius);
+    std::vector<Found> got;
+    std::vector<std::string> names;
+    ReadResult read = scan_radius(&fixture.reader, long_file_centre(), radius,
+                                  [&](const Parish& parish, double d) {
+                                    got.push_back({parish.record, d});
+                                    names.push_back(parish.name);
+                                    return true;
+                                  });
+    EXPECT_TRUE(read.ok());
+    expect_same(got, expected);
+    for (size_t i = 0; i < got.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "P%07ld", got[i].record - 1);
+      ASSERT_EQ(names[i].substr(0, 8), name);
+    }
+  }
+  // The widest radius takes in more than the second half keeps.
+  EXPECT_GT(found_one_by_one(&fixture.reader, long_file_centre(), 2000).size(),
+            2 * RADIUS_KEPT_MATCHES + 1000);
+}
+
+// Stopped in the first half, in what the second half kept, and after the
+// first thread scanned on: the scan ends after the parish that said stop.
+TEST(RadiusScan, ALongFileScanStopsWhereverTheSinkSaysStop) {
+  GazetteerFixture fixture(long_file());
+  std::vector<Found> all =
+      found_one_by_one(&fixture.reader, long_file_centre(), 2000);
+  for (size_t stop_after : {size_t{1}, all.size() / 4, all.size() / 2 + 10,
+                            all.size() - 5, all.size()}) {
+    SCOPED_TRACE(stop_after);
+    std::vector<Found> got;
+    ReadResult read = scan_radius(&fixture.reader, long_file_centre(), 2000,
+                                  [&](const Parish& parish, double d) {
+                                    got.push_back({parish.record, d});
+                                    return got.size() < stop_after;
+                                  });
+    EXPECT_TRUE(read.ok());
+    expect_same(
+        got, std::vector<Found>(all.begin(),
+                                all.begin() + static_cast<long>(stop_after)));
+  }
+}
+
+// A disk with a byte that cannot be read, in the first half or in the
+// second: the error comes back, and what was handed on is what one pass
+// finds before some record of the batch that failed.
+TEST(RadiusScan, AReadErrorInEitherHalfEndsTheScanThere) {
+  GazetteerFixture fixture(long_file());
+  long records = fixture.reader.record_count();
+  for (long failing :
+       {long{10}, records / 4, records / 2 + 3000, records - 100}) {
+    SCOPED_TRACE(failing);
+    GazetteerReaderTesting::fail_reads_of(&fixture.reader, -1);
+    std::vector<Found> before =
+        found_one_by_one(&fixture.reader, long_file_centre(), 160, failing);
+    GazetteerReaderTesting::fail_reads_of(&fixture.reader,
+                                          failing * RECORD_SIZE);
+    std::vector<Found> got;
+    ReadResult read = scan_radius(&fixture.reader, long_file_centre(), 160,
+                                  [&](const Parish& parish, double d) {
+                                    got.push_back({parish.record, d});
+                                    return true;
+                                  });
+    EXPECT_EQ(read.error, EIO);
+    ASSERT_LE(got.size(), before.size());
+    expect_same(got, std::vector<Found>(
+                         before.begin(),
+                         before.begin() + static_cast<long>(got.size())));
+    // Nothing is lost from before the batch that failed.
+    long batch_records = READ_BATCH_BYTES / RECORD_SIZE;
+    for (const Found& f : before) {
+      if (f.record <= failing - batch_records) {
+        ASSERT_TRUE(!got.empty() && got.back().record >= f.record);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(XBand, NeverRulesOutARecordInsideTheBandAndRulesOutEveryPlainOneOutside) {
     double centre;
     double radius;
   } cases[] = {{150, 10}, {0, 16.0934}, {5555, 0.5}, {-2, 3},
-               {9999, 1},  {1000, 8000}, {120.5, 40}};
+               {9999, 1}, {1000, 8000}, {120.5, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.centre << " r " << c.radius);
     XBand band = x_band(c.centre, c.radius);

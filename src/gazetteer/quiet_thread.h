@@ -1,0 +1,12 @@
+// Threads that work beside a program's main thread. Each starts with every
+// signal blocked, so that the handlers a program sets run on its main thread
+// only, and a thread that cannot be had is a false answer, not an exception.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+// Starts `work` on `thread`. False, with `thread` left as it was, when no
+// thread can be made.
+[[nodiscard]] bool start_quiet_thread(std::thread* thread,
+                                      std::function<void()> work);
