@@ -63,56 +63,74 @@ struct RadiusTest {
   }
 };
 
-// A parish that the second half found, kept as its record stands.
+// Up to `most` parts of at least RADIUS_PART_RECORDS each; one for a
+// short file.
+int scan_parts(long records, int most) {
+  return static_cast<int>(
+      std::max<long>(1, std::min<long>(most, records / RADIUS_PART_RECORDS)));
+}
+
+// One part for each processor, up to RADIUS_MOST_PARTS.
+int processor_parts() {
+  return static_cast<int>(
+      std::min<long>(RADIUS_MOST_PARTS, std::thread::hardware_concurrency()));
+}
+
+// A parish that a later part found, kept as its record stands.
 struct KeptMatch {
   char record[RECORD_SIZE];
   long index;  // from 0
   double distance;
 };
 
-// The second half's scan: what it found, how it ended, and where it
-// stopped when its room ran out.
-struct SecondHalf {
+// A part of the file after the first, scanned on a thread of its own: what
+// it found, how it ended, and where it stopped when its room ran out.
+struct LaterPart {
+  long first = 0;
+  long end = -1;  // -1: to the end of the file
   std::vector<KeptMatch> kept;
   RangeRead read;
   long full_at = -1;  // the index of the first record it did not test
   std::atomic<bool> stop{false};
   std::unique_ptr<char[]> buffer;
+  std::thread thread;
 };
 
-// Scans the records from `first` (to the end of the file), handing every
-// parish within the radius to `sink`.
-ReadResult scan_from(GazetteerReader* reader, const RadiusTest& test,
-                     long first, const NearSink& sink) {
+// Scans the records from `first` up to `end` (-1: the end of the file),
+// handing every parish within the radius to `sink`; `stopped` says
+// whether the sink stopped it.
+RangeRead scan_part(GazetteerReader* reader, const RadiusTest& test, long first,
+                    long end, const NearSink& sink, bool* stopped) {
   Parish working;
+  *stopped = false;
   return scan_record_range(
-             reader, first, -1, nullptr,
-             [&](const char* bytes, long length, long first_record) {
-               return test.each_within(
-                   bytes, length, [&](long offset, double distance) {
-                     decode_record(bytes + offset, &working);
-                     working.record = first_record + offset / RECORD_SIZE + 1;
-                     return sink(working, distance);
-                   });
-             })
-      .read;
+      reader, first, end, nullptr,
+      [&](const char* bytes, long length, long first_record) {
+        return test.each_within(
+            bytes, length, [&](long offset, double distance) {
+              decode_record(bytes + offset, &working);
+              working.record = first_record + offset / RECORD_SIZE + 1;
+              *stopped = !sink(working, distance);
+              return !*stopped;
+            });
+      });
 }
 
-// Scans the second half of the file, from `first`, keeping what it finds.
-void scan_second_half(GazetteerReader* reader, const RadiusTest& test,
-                      long first, SecondHalf* half) {
-  half->read = scan_record_range(
-      reader, first, -1, half->buffer.get(),
+// A later part's scan, on its own thread: keeps what it finds.
+void scan_later_part(GazetteerReader* reader, const RadiusTest& test,
+                     LaterPart* part) {
+  part->read = scan_record_range(
+      reader, part->first, part->end, part->buffer.get(),
       [&](const char* bytes, long length, long first_record) {
-        if (half->stop.load(std::memory_order_relaxed)) return false;
+        if (part->stop.load(std::memory_order_relaxed)) return false;
         return test.each_within(
             bytes, length, [&](long offset, double distance) {
               long index = first_record + offset / RECORD_SIZE;
-              if (half->kept.size() == RADIUS_KEPT_MATCHES) {
-                half->full_at = index;
+              if (part->kept.size() == RADIUS_KEPT_MATCHES) {
+                part->full_at = index;
                 return false;
               }
-              KeptMatch& match = half->kept.emplace_back();
+              KeptMatch& match = part->kept.emplace_back();
               std::memcpy(match.record, bytes + offset, RECORD_SIZE);
               match.index = index;
               match.distance = distance;
@@ -121,60 +139,91 @@ void scan_second_half(GazetteerReader* reader, const RadiusTest& test,
       });
 }
 
-// The scan in two halves at once. Returns false, with nothing scanned,
-// when the second thread or its room cannot be had.
-bool scan_in_halves(GazetteerReader* reader, const RadiusTest& test,
-                    const NearSink& sink, ReadResult* result) {
-  SecondHalf second;
-  second.buffer.reset(new (std::nothrow) char[READ_BATCH_BYTES]);
-  if (!second.buffer) return false;
-  try {
-    second.kept.reserve(RADIUS_KEPT_MATCHES);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  long middle = reader->record_count() / 2;
-  std::thread thread;
-  if (!start_quiet_thread(
-          &thread, [&] { scan_second_half(reader, test, middle, &second); })) {
-    return false;
-  }
+// Hands on what a later part found, then scans on from where its room ran
+// out. False when the scan ends here: the sink stopped it, or the part
+// ended before its end (a failed read, or a file cut short).
+bool hand_on_part(GazetteerReader* reader, const RadiusTest& test,
+                  LaterPart* part, const NearSink& sink, ReadResult* result) {
+  part->thread.join();
   Parish working;
-  bool stopped = false;
-  RangeRead first = scan_record_range(
-      reader, 0, middle, nullptr,
-      [&](const char* bytes, long length, long first_record) {
-        return test.each_within(
-            bytes, length, [&](long offset, double distance) {
-              decode_record(bytes + offset, &working);
-              working.record = first_record + offset / RECORD_SIZE + 1;
-              stopped = !sink(working, distance);
-              return !stopped;
-            });
-      });
-  if (stopped || !first.reached_end) {
-    // The scan ends in the first half, as a scan in one pass would.
-    second.stop.store(true, std::memory_order_relaxed);
-    thread.join();
-    *result = first.read;
-    return true;
-  }
-  thread.join();
-  for (const KeptMatch& match : second.kept) {
+  for (const KeptMatch& match : part->kept) {
     decode_record(match.record, &working);
     working.record = match.index + 1;
     if (!sink(working, match.distance)) {
       *result = ReadResult{};
+      return false;
+    }
+  }
+  // Its room goes back before the list grows on.
+  std::vector<KeptMatch>().swap(part->kept);
+  RangeRead read = part->read;
+  bool stopped = false;
+  if (part->full_at >= 0) {
+    read = scan_part(reader, test, part->full_at, part->end, sink, &stopped);
+  }
+  *result = read.read;
+  return !stopped && read.reached_end;
+}
+
+// The scan in parts at once: the first on the calling thread, each later
+// one on a thread of its own. Returns false, with nothing scanned, when
+// the threads or their room cannot be had.
+bool scan_in_parts(GazetteerReader* reader, const RadiusTest& test, int parts,
+                   const NearSink& sink, ReadResult* result) {
+  long records = reader->record_count();
+  std::vector<LaterPart> later(static_cast<size_t>(parts - 1));
+  for (size_t i = 0; i < later.size(); ++i) {
+    LaterPart& part = later[i];
+    part.first = records * static_cast<long>(i + 1) / parts;
+    part.end =
+        i + 1 == later.size() ? -1 : records * static_cast<long>(i + 2) / parts;
+    part.buffer.reset(new (std::nothrow) char[READ_BATCH_BYTES]);
+    if (!part.buffer) return false;
+    try {
+      part.kept.reserve(RADIUS_KEPT_MATCHES);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  size_t started = 0;
+  for (; started < later.size(); ++started) {
+    LaterPart* part = &later[started];
+    if (!start_quiet_thread(&part->thread, [reader, &test, part] {
+          scan_later_part(reader, test, part);
+        })) {
+      break;
+    }
+  }
+  auto stop_and_join = [&](size_t from) {
+    for (size_t i = from; i < started; ++i) {
+      later[i].stop.store(true, std::memory_order_relaxed);
+    }
+    for (size_t i = from; i < started; ++i) later[i].thread.join();
+  };
+  if (started < later.size()) {
+    stop_and_join(0);
+    return false;
+  }
+  bool stopped = false;
+  RangeRead first = scan_part(reader, test, 0, later[0].first, sink, &stopped);
+  *result = first.read;
+  if (stopped || !first.reached_end) {
+    // The scan ends in the first part, as a scan in one pass would.
+    stop_and_join(0);
+    return true;
+  }
+  for (size_t i = 0; i < later.size(); ++i) {
+    if (!hand_on_part(reader, test, &later[i], sink, result)) {
+      stop_and_join(i + 1);
       return true;
     }
   }
-  *result = second.full_at >= 0 ? scan_from(reader, test, second.full_at, sink)
-                                : second.read.read;
   return true;
 }
 
 ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
-                       double cy, double radius, const NearSink& sink) {
+                       double cy, double radius, int most_parts,
+                       const NearSink& sink) {
   RadiusTest test{cx, cy, radius, x_band(cx, radius)};
   // No parish lies within any radius of a centre without a position; the
   // file is still read to its end, as every scan reads it.
@@ -182,20 +231,27 @@ ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
     return scan_batches(reader, [](const char*, long) { return true; });
   }
   ReadResult result;
-  if (reader->record_count() >= RADIUS_SPLIT_RECORDS &&
-      scan_in_halves(reader, test, sink, &result)) {
+  int parts = scan_parts(reader->record_count(), most_parts);
+  if (parts > 1 && scan_in_parts(reader, test, parts, sink, &result)) {
     return result;
   }
-  return scan_from(reader, test, 0, sink);
+  bool stopped;
+  return scan_part(reader, test, 0, -1, sink, &stopped).read;
 }
 
 }  // namespace
 
 ReadResult scan_radius(GazetteerReader* reader, const Parish& centre,
                        double radius, const NearSink& sink) {
+  return scan_radius_in_parts(reader, centre, radius, processor_parts(), sink);
+}
+
+ReadResult scan_radius_in_parts(GazetteerReader* reader, const Parish& centre,
+                                double radius, int most_parts,
+                                const NearSink& sink) {
   // Whole kilometres as doubles: the differences are exact.
   return scan_around(reader, centre.grid_known, centre.grid_x, centre.grid_y,
-                     radius, sink);
+                     radius, most_parts, sink);
 }
 
 ReadResult scan_radius_around(GazetteerReader* reader, GridPoint point,
@@ -204,5 +260,6 @@ ReadResult scan_radius_around(GazetteerReader* reader, GridPoint point,
   // point is measuring from half a square south-west of it to the records'
   // own coordinates.
   return scan_around(reader, true, point.x_km - SQUARE_CENTRE_KM,
-                     point.y_km - SQUARE_CENTRE_KM, radius, sink);
+                     point.y_km - SQUARE_CENTRE_KM, radius, processor_parts(),
+                     sink);
 }
