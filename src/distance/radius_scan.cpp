@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <thread>
@@ -76,10 +75,9 @@ int processor_parts() {
       std::min<long>(RADIUS_MOST_PARTS, std::thread::hardware_concurrency()));
 }
 
-// A parish that a later part found, kept as its record stands.
+// A parish that a later part found, decoded on that part's thread.
 struct KeptMatch {
-  char record[RECORD_SIZE];
-  long index;  // from 0
+  Parish parish;
   double distance;
 };
 
@@ -131,8 +129,8 @@ void scan_later_part(GazetteerReader* reader, const RadiusTest& test,
                 return false;
               }
               KeptMatch& match = part->kept.emplace_back();
-              std::memcpy(match.record, bytes + offset, RECORD_SIZE);
-              match.index = index;
+              decode_record(bytes + offset, &match.parish);
+              match.parish.record = index + 1;
               match.distance = distance;
               return true;
             });
@@ -145,11 +143,8 @@ void scan_later_part(GazetteerReader* reader, const RadiusTest& test,
 bool hand_on_part(GazetteerReader* reader, const RadiusTest& test,
                   LaterPart* part, const NearSink& sink, ReadResult* result) {
   part->thread.join();
-  Parish working;
   for (const KeptMatch& match : part->kept) {
-    decode_record(match.record, &working);
-    working.record = match.index + 1;
-    if (!sink(working, match.distance)) {
+    if (!sink(match.parish, match.distance)) {
       *result = ReadResult{};
       return false;
     }

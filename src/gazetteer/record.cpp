@@ -3,20 +3,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gazetteer/byte_words.h"
 #include "gazetteer/number_text.h"
 
 namespace {
 
-// Copies up to `width` bytes, stopping at a NUL, and terminates the text;
-// the rest of the destination is zero.
-void copy_field(char* dest, const char* src, int width) {
-  size_t field = static_cast<size_t>(width);
-  const void* nul = std::memchr(src, '\0', field);
-  size_t length =
-      nul == nullptr ? field
-                     : static_cast<size_t>(static_cast<const char*>(nul) - src);
-  std::memcpy(dest, src, length);
-  std::memset(dest + length, 0, field + 1 - length);
+// Copies up to `Width` bytes, stopping at a NUL, and terminates the text;
+// the rest of the destination is zero. Every parish of a long list is
+// decoded: the field is copied whole and looked through eight bytes at a
+// time, since a NUL in it is rare.
+template <int Width>
+void copy_field(char* dest, const char* src) {
+  std::memcpy(dest, src, Width);
+  dest[Width] = '\0';
+  int i = 0;
+  for (; i + 8 <= Width; i += 8) {
+    if (has_zero_byte(load_word(dest + i))) break;
+  }
+  for (; i < Width; ++i) {
+    if (dest[i] == '\0') {
+      std::memset(dest + i, 0, static_cast<size_t>(Width - i));
+      return;
+    }
+  }
 }
 
 void pad_field(char* dest, const char* src, int width) {
@@ -30,10 +39,10 @@ void pad_field(char* dest, const char* src, int width) {
 }  // namespace
 
 void decode_record(const char* record, Parish* parish) {
-  copy_field(parish->name, record + NAME_OFFSET, NAME_WIDTH);
-  copy_field(parish->county, record + COUNTY_OFFSET, COUNTY_WIDTH);
-  copy_field(parish->county2, record + COUNTY2_OFFSET, COUNTY_WIDTH);
-  copy_field(parish->map_ref, record + MAP_REF_OFFSET, MAP_REF_WIDTH);
+  copy_field<NAME_WIDTH>(parish->name, record + NAME_OFFSET);
+  copy_field<COUNTY_WIDTH>(parish->county, record + COUNTY_OFFSET);
+  copy_field<COUNTY_WIDTH>(parish->county2, record + COUNTY2_OFFSET);
+  copy_field<MAP_REF_WIDTH>(parish->map_ref, record + MAP_REF_OFFSET);
   int32_t x = 0;
   int32_t y = 0;
   bool x_known = decode_coordinate(record + GRID_X_OFFSET, &x);

@@ -130,6 +130,30 @@ TEST(DecodeRecord, NulInsideATextFieldEndsThatFieldOnly) {
   EXPECT_EQ(p.grid_y, 6);
 }
 
+// At every place of the name and the map reference, a NUL ends the text,
+// and every byte after it, to the field's end, is zero.
+TEST(DecodeRecord, ANulAnywhereLeavesTheRestOfTheFieldZero) {
+  for (int at = 0; at < NAME_WIDTH; ++at) {
+    std::string line =
+        record_line(std::string(NAME_WIDTH, 'N'), "KEN", "SUR", "TQ1234", 5, 6);
+    line[static_cast<size_t>(NAME_OFFSET + at)] = '\0';
+    if (at < MAP_REF_WIDTH)
+      line[static_cast<size_t>(MAP_REF_OFFSET + at)] = '\0';
+    Parish p = decoded(line);
+    ASSERT_EQ(std::strlen(p.name), static_cast<size_t>(at));
+    for (int i = at; i <= NAME_WIDTH; ++i) ASSERT_EQ(p.name[i], '\0') << at;
+    if (at < MAP_REF_WIDTH) {
+      ASSERT_EQ(std::strlen(p.map_ref), static_cast<size_t>(at));
+      for (int i = at; i <= MAP_REF_WIDTH; ++i) {
+        ASSERT_EQ(p.map_ref[i], '\0') << at;
+      }
+    } else {
+      ASSERT_STREQ(p.map_ref, "TQ1234");
+    }
+    ASSERT_STREQ(p.county, "KEN");
+  }
+}
+
 TEST(DecodeRecord, ReadsOnlyTheFirst65Bytes) {
   // The record sits in a block of exactly 65 bytes: a read of the line end
   // would be caught by the address sanitizer, and no line-end byte can reach

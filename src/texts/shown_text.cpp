@@ -1,6 +1,18 @@
 #include "texts/shown_text.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "gazetteer/byte_words.h"
+
 namespace {
+
+// Whether none of the eight bytes of `word` needs a look: no C0 control, no
+// DEL and no C2, which may begin a C1 control.
+bool plain_word(uint64_t word) {
+  return !has_byte_below(word, 0x20) && !has_byte(word, 0x7F) &&
+         !has_byte(word, 0xC2);
+}
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -15,7 +27,16 @@ bool starts_c1_control(const char* text, size_t length, size_t i) {
 }  // namespace
 
 char* copy_shown(char* out, const char* text, size_t length, bool keep_tabs) {
-  for (size_t i = 0; i < length; ++i) {
+  // Most texts need no change at all: eight bytes at a time while they do
+  // not, byte by byte from the first word that may.
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word = load_word(text + i);
+    if (!plain_word(word)) break;
+    std::memcpy(out, &word, 8);
+    out += 8;
+  }
+  for (; i < length; ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     if (starts_c1_control(text, length, i)) {
       *out++ = '?';

@@ -44,6 +44,40 @@ TEST(ShownText, ControlsAndC1ControlsBecomeQuestionMarks) {
   }
 }
 
+// Long texts are looked at eight bytes at a time: each byte that is
+// replaced, at every place in texts of every length to 24, and a C1
+// control that spans two words.
+TEST(ShownText, EveryPlaceInALongTextIsLookedAt) {
+  const char replaced[] = {'\0', '\x01', '\t', '\x1b', '\x1f', '\x7f'};
+  for (size_t length = 1; length <= 24; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (char c : replaced) {
+        std::string text(length, 'A');
+        text[at] = c;
+        std::string shown(length, 'A');
+        shown[at] = '?';
+        ASSERT_EQ(shown_text(text), shown)
+            << length << " " << at << " " << static_cast<int>(c);
+      }
+      if (at + 1 < length) {
+        std::string text(length, 'B');
+        text[at] = '\xc2';
+        text[at + 1] = '\x85';
+        std::string shown(length, 'B');
+        shown[at] = '?';
+        shown[at + 1] = '?';
+        ASSERT_EQ(shown_text(text), shown) << length << " " << at;
+        // C2 before a letter stays.
+        text[at + 1] = '\xa0';
+        ASSERT_EQ(shown_text(text), text) << length << " " << at;
+      }
+    }
+  }
+  // Bytes at and around the edges of the words' tests stay.
+  std::string kept = " !~\x80\xc1\xc3\xff\x7e 09AZaz\xa0\xc9 ";
+  EXPECT_EQ(shown_text(kept), kept);
+}
+
 TEST(ShownText, CopyKeepsTheLength) {
   const char text[] =
       "AB\xc2\x85"
