@@ -59,6 +59,46 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 #endif
 }
 
+// Address space for a long file scanned in one pass, but not for the
+// threads and the room of a scan in parts: the scan is made in one pass,
+// and the list is whole.
+TEST(FaultInjection, WithoutRoomForThreadsALongFileIsScannedInOnePass) {
+#ifdef VELMORAN_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
+                  "limit meaningless";
+#else
+  // 140,000 records, every thousandth at the centre's place and the rest
+  // far away: 140 parishes within a mile.
+  std::string content;
+  content.reserve(140000 * 67);
+  for (int i = 1; i <= 140000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "PARISH %06d", i);
+    bool near = i % 1000 == 1;
+    content += record_line(name, "AAA", "AAA", "TQ0000", near ? 100 : 500,
+                           near ? 200 : 600);
+  }
+  TempDir dir;
+  write_file(dir.file("parish.dat"), content);
+  RunSetup setup;
+  // The list's room for every record takes about 12 MB; a thread's stack
+  // alone takes 8 MB, and each part's room 3 MB.
+  setup.limits = {{RLIMIT_AS, 20ul << 20}};
+  RunResult r = run_program(
+      dir.path, SCROLLING_OFF + "1\n1\nPARISH 000001\n1\n\n4\n0\n", setup);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  const std::string row = "|   0.0 | AAA (AAA) | TQ0000 | PARISH ";
+  size_t rows = 0;
+  for (size_t at = r.out.find(row); at != std::string::npos;
+       at = r.out.find(row, at + 1)) {
+    ++rows;
+  }
+  EXPECT_EQ(rows, 140u);
+  EXPECT_NE(r.out.find(row + "139001"), std::string::npos);
+#endif
+}
+
 // Runs a substring search for PARISH over 4,100 records with the nth read
 // of parish.dat failing.
 RunResult search_with_failing_read(const TempDir& dir, int nth,

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -81,16 +81,30 @@ struct KeptMatch {
   double distance;
 };
 
+struct FreeMemory {
+  void operator()(void* memory) const { std::free(memory); }
+};
+
+// Room that the heap may refuse: taken with malloc, so that a heap too
+// small for the parts only means one part, whatever a program does when
+// `new` fails.
+template <typename T>
+std::unique_ptr<T[], FreeMemory> room_for(size_t count) {
+  return std::unique_ptr<T[], FreeMemory>(
+      static_cast<T*>(std::malloc(count * sizeof(T))));
+}
+
 // A part of the file after the first, scanned on a thread of its own: what
 // it found, how it ended, and where it stopped when its room ran out.
 struct LaterPart {
   long first = 0;
-  long end = -1;  // -1: to the end of the file
-  std::vector<KeptMatch> kept;
+  long end = -1;                                  // -1: to the end of the file
+  std::unique_ptr<KeptMatch[], FreeMemory> kept;  // RADIUS_KEPT_MATCHES
+  size_t kept_count = 0;
   RangeRead read;
   long full_at = -1;  // the index of the first record it did not test
   std::atomic<bool> stop{false};
-  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char[], FreeMemory> buffer;  // READ_BATCH_BYTES
   std::thread thread;
 };
 
@@ -124,11 +138,11 @@ void scan_later_part(GazetteerReader* reader, const RadiusTest& test,
         return test.each_within(
             bytes, length, [&](long offset, double distance) {
               long index = first_record + offset / RECORD_SIZE;
-              if (part->kept.size() == RADIUS_KEPT_MATCHES) {
+              if (part->kept_count == RADIUS_KEPT_MATCHES) {
                 part->full_at = index;
                 return false;
               }
-              KeptMatch& match = part->kept.emplace_back();
+              KeptMatch& match = part->kept[part->kept_count++];
               decode_record(bytes + offset, &match.parish);
               match.parish.record = index + 1;
               match.distance = distance;
@@ -143,14 +157,15 @@ void scan_later_part(GazetteerReader* reader, const RadiusTest& test,
 bool hand_on_part(GazetteerReader* reader, const RadiusTest& test,
                   LaterPart* part, const NearSink& sink, ReadResult* result) {
   part->thread.join();
-  for (const KeptMatch& match : part->kept) {
+  for (size_t i = 0; i < part->kept_count; ++i) {
+    const KeptMatch& match = part->kept[i];
     if (!sink(match.parish, match.distance)) {
       *result = ReadResult{};
       return false;
     }
   }
   // Its room goes back before the list grows on.
-  std::vector<KeptMatch>().swap(part->kept);
+  part->kept.reset();
   RangeRead read = part->read;
   bool stopped = false;
   if (part->full_at >= 0) {
@@ -172,13 +187,9 @@ bool scan_in_parts(GazetteerReader* reader, const RadiusTest& test, int parts,
     part.first = records * static_cast<long>(i + 1) / parts;
     part.end =
         i + 1 == later.size() ? -1 : records * static_cast<long>(i + 2) / parts;
-    part.buffer.reset(new (std::nothrow) char[READ_BATCH_BYTES]);
-    if (!part.buffer) return false;
-    try {
-      part.kept.reserve(RADIUS_KEPT_MATCHES);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+    part.buffer = room_for<char>(READ_BATCH_BYTES);
+    part.kept = room_for<KeptMatch>(RADIUS_KEPT_MATCHES);
+    if (!part.buffer || !part.kept) return false;
   }
   size_t started = 0;
   for (; started < later.size(); ++started) {
