@@ -23,16 +23,24 @@
 
 namespace {
 
-// `count` records "PARISH 000001", "PARISH 000002", ... all at one place.
-std::string same_place_gazetteer(int count) {
+// `count` records "PARISH 000001", "PARISH 000002", ...: the first and
+// every `every`th after it at (100, 200), the rest far away at (500, 600).
+std::string numbered_gazetteer(int count, int every) {
   std::string content;
   content.reserve(static_cast<size_t>(count) * 67);
   for (int i = 1; i <= count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "PARISH %06d", i);
-    content += record_line(name, "AAA", "AAA", "TQ0000", 100, 200);
+    bool near = (i - 1) % every == 0;
+    content += record_line(name, "AAA", "AAA", "TQ0000", near ? 100 : 500,
+                           near ? 200 : 600);
   }
   return content;
+}
+
+// `count` records all at one place.
+std::string same_place_gazetteer(int count) {
+  return numbered_gazetteer(count, 1);
 }
 
 // Screen scrolling off, so that no pause waits for a key.
@@ -67,19 +75,10 @@ TEST(FaultInjection, WithoutRoomForThreadsALongFileIsScannedInOnePass) {
   GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
                   "limit meaningless";
 #else
-  // 140,000 records, every thousandth at the centre's place and the rest
-  // far away: 140 parishes within a mile.
-  std::string content;
-  content.reserve(140000 * 67);
-  for (int i = 1; i <= 140000; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "PARISH %06d", i);
-    bool near = i % 1000 == 1;
-    content += record_line(name, "AAA", "AAA", "TQ0000", near ? 100 : 500,
-                           near ? 200 : 600);
-  }
+  // 140,000 records, every thousandth at the centre's place: 140 parishes
+  // within a mile.
   TempDir dir;
-  write_file(dir.file("parish.dat"), content);
+  write_file(dir.file("parish.dat"), numbered_gazetteer(140000, 1000));
   RunSetup setup;
   // The list's room for every record takes about 12 MB; a thread's stack
   // alone takes 8 MB, and each part's room 3 MB.
