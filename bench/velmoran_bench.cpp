@@ -96,10 +96,7 @@ NearList scan_country(GazetteerReader* reader, double radius) {
 // The list put in its order by distance, as the tool puts its rows: the
 // order, then each parish moved once along its cycles.
 bool sort_by_distance(NearList* near) {
-  std::vector<uint32_t> order;
-  if (!distance_order(near->distances, &order)) return false;
-  apply_order(&near->parishes, &order);
-  return true;
+  return sort_by_distance(&near->parishes, distance_view(near->distances));
 }
 
 void BM_RadiusScan(benchmark::State& state) {

@@ -46,6 +46,19 @@ std::string same_place_gazetteer(int count) {
 // Screen scrolling off, so that no pause waits for a key.
 const std::string SCROLLING_OFF = "3\n1\n4\n";
 
+// A session on `content` with `limit` bytes of address space: the list
+// within `miles` of PARISH 000001, the pause, and back out.
+RunResult radius_session_in(const std::string& content, unsigned long limit,
+                            const std::string& miles) {
+  TempDir dir;
+  write_file(dir.file("parish.dat"), content);
+  RunSetup setup;
+  setup.limits = {{RLIMIT_AS, limit}};
+  return run_program(
+      dir.path, SCROLLING_OFF + "1\n1\nPARISH 000001\n" + miles + "\n\n4\n0\n",
+      setup);
+}
+
 TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 #ifdef VELMORAN_UNDER_ASAN
   GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
@@ -53,12 +66,8 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 #else
   // 150,000 parishes within the radius need far more list nodes than 8 MB
   // of address space holds; the program itself starts in much less.
-  TempDir dir;
-  write_file(dir.file("parish.dat"), same_place_gazetteer(150000));
-  RunSetup setup;
-  setup.limits = {{RLIMIT_AS, 8ul << 20}};
-  RunResult r = run_program(
-      dir.path, SCROLLING_OFF + "1\n1\nPARISH 000001\n1000\n\n4\n0\n", setup);
+  RunResult r =
+      radius_session_in(same_place_gazetteer(150000), 8ul << 20, "1000");
   EXPECT_EQ(r.err, "Cannot malloc.\n");
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.term_signal, 0);
@@ -77,14 +86,10 @@ TEST(FaultInjection, WithoutRoomForThreadsALongFileIsScannedInOnePass) {
 #else
   // 140,000 records, every thousandth at the centre's place: 140 parishes
   // within a mile.
-  TempDir dir;
-  write_file(dir.file("parish.dat"), numbered_gazetteer(140000, 1000));
-  RunSetup setup;
   // The list's room for every record takes about 12 MB; a thread's stack
   // alone takes 8 MB, and each part's room 3 MB.
-  setup.limits = {{RLIMIT_AS, 20ul << 20}};
-  RunResult r = run_program(
-      dir.path, SCROLLING_OFF + "1\n1\nPARISH 000001\n1\n\n4\n0\n", setup);
+  RunResult r =
+      radius_session_in(numbered_gazetteer(140000, 1000), 20ul << 20, "1");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
   const std::string row = "|   0.0 | AAA (AAA) | TQ0000 | PARISH ";

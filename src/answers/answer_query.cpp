@@ -9,7 +9,6 @@
 
 #include "answers/answer_values.h"
 #include "answers/parish_naming.h"
-#include "distance/distance_order.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/gazetteer_shape.h"
@@ -175,19 +174,9 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
 // The rows by distance, as the program's sort leaves its list; false when
 // the heap cannot supply the sort's work space.
 bool sort_rows_by_distance(std::vector<AnswerRow>* rows) {
-  std::vector<uint32_t> order;
   // The distances read in the rows themselves: a copy would cost eight
   // bytes a row on top of the sort's own work space.
-  DistanceView distances;
-  if (!rows->empty()) {
-    distances = {.first = reinterpret_cast<const unsigned char*>(
-                     &rows->front().distance_km),
-                 .count = rows->size(),
-                 .stride = sizeof(AnswerRow)};
-  }
-  if (!distance_order(distances, &order)) return false;
-  apply_order(rows, &order);
-  return true;
+  return sort_by_distance(rows, distance_view(*rows, &AnswerRow::distance_km));
 }
 
 AnswerResult near_answer(GazetteerReader* reader, const std::string& path,

@@ -48,19 +48,17 @@ BackgroundSort::~BackgroundSort() {
 }
 
 void BackgroundSort::work() {
-  const DistanceView view{
-      .first = reinterpret_cast<const unsigned char*>(distances_.data()),
-      .count = distances_.size()};
-  bool done = distance_order(view, &order_, [this](size_t placed) {
-    if (placed == 0) {
-      start_.store(Start::allocated, std::memory_order_release);
-      start_.notify_all();
-      return;
-    }
-    if (ring_rows_ > 0) gather(placed);
-    settled_.store(placed, std::memory_order_release);
-    settled_.notify_all();
-  });
+  bool done =
+      distance_order(distance_view(distances_), &order_, [this](size_t placed) {
+        if (placed == 0) {
+          start_.store(Start::allocated, std::memory_order_release);
+          start_.notify_all();
+          return;
+        }
+        if (ring_rows_ > 0) gather(placed);
+        settled_.store(placed, std::memory_order_release);
+        settled_.notify_all();
+      });
   if (!done) {
     start_.store(Start::failed, std::memory_order_release);
     start_.notify_all();

@@ -330,9 +330,5 @@ bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
 
 bool distance_order(const std::vector<double>& distances,
                     std::vector<uint32_t>* order) {
-  return distance_order(
-      DistanceView{
-          .first = reinterpret_cast<const unsigned char*>(distances.data()),
-          .count = distances.size()},
-      order);
+  return distance_order(distance_view(distances), order);
 }

@@ -25,6 +25,22 @@ struct DistanceView {
   }
 };
 
+// The view of a list of distances.
+inline DistanceView distance_view(const std::vector<double>& distances) {
+  return {.first = reinterpret_cast<const unsigned char*>(distances.data()),
+          .count = distances.size()};
+}
+
+// The view of the distances that `field` holds in each of `rows`.
+template <typename Row>
+DistanceView distance_view(const std::vector<Row>& rows, double Row::*field) {
+  if (rows.empty()) return {};
+  return {
+      .first = reinterpret_cast<const unsigned char*>(&(rows.front().*field)),
+      .count = rows.size(),
+      .stride = sizeof(Row)};
+}
+
 // Fills `order` so that order[place] is the index in `distances` of the item
 // that a selection sort by exchange leaves at `place`: for each place in
 // turn, the first item at or after it with the strictly least distance

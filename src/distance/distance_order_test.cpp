@@ -48,11 +48,8 @@ std::vector<size_t> order_of(const std::vector<double>& distances) {
   std::vector<size_t> counts;
   std::vector<std::vector<uint32_t>> settled_places;
   const uint32_t* where = nullptr;
-  EXPECT_TRUE(distance_order(
-      DistanceView{
-          .first = reinterpret_cast<const unsigned char*>(distances.data()),
-          .count = distances.size()},
-      &stepwise, [&](size_t placed) {
+  EXPECT_TRUE(
+      distance_order(distance_view(distances), &stepwise, [&](size_t placed) {
         if (counts.empty()) {
           where = stepwise.data();
         } else {
@@ -203,13 +200,7 @@ TEST(DistanceOrder, DistancesReadInPlaceGiveTheOrderOfACopy) {
       row.distance = static_cast<double>(random() % 400) / 4.0;
       copy.push_back(row.distance);
     }
-    DistanceView view;
-    if (n > 0) {
-      view = {.first = reinterpret_cast<const unsigned char*>(
-                  &rows.front().distance),
-              .count = n,
-              .stride = sizeof(Row)};
-    }
+    DistanceView view = distance_view(rows, &Row::distance);
     std::vector<uint32_t> in_place;
     std::vector<uint32_t> copied;
     ASSERT_TRUE(distance_order(view, &in_place));

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "distance/distance_order.h"
+
 // Puts `items` in the order that `order` gives (order[place] is the index of
 // the item that goes to `place`, as distance_order gives it). Each item
 // moves once, along the cycles of the order, so that no second copy of the
@@ -31,4 +33,15 @@ void apply_order(std::vector<Item>* items, std::vector<uint32_t>* order) {
       place = from;
     }
   }
+}
+
+// Puts `items` in their order by `distances` (one an item, read where they
+// lie, in `items` themselves if need be). False, with `items` unchanged,
+// when the heap cannot supply the order.
+template <typename Item>
+bool sort_by_distance(std::vector<Item>* items, const DistanceView& distances) {
+  std::vector<uint32_t> order;
+  if (!distance_order(distances, &order)) return false;
+  apply_order(items, &order);
+  return true;
 }
