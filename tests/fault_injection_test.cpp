@@ -46,6 +46,7 @@ std::string same_place_gazetteer(int count) {
 // Screen scrolling off, so that no pause waits for a key.
 const std::string SCROLLING_OFF = "3\n1\n4\n";
 
+#ifndef VELMORAN_UNDER_ASAN
 // A session on `content` with `limit` bytes of address space: the list
 // within `miles` of PARISH 000001, the pause, and back out.
 RunResult radius_session_in(const std::string& content, unsigned long limit,
@@ -58,6 +59,7 @@ RunResult radius_session_in(const std::string& content, unsigned long limit,
       dir.path, SCROLLING_OFF + "1\n1\nPARISH 000001\n" + miles + "\n\n4\n0\n",
       setup);
 }
+#endif
 
 TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 #ifdef VELMORAN_UNDER_ASAN
