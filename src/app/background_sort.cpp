@@ -1,8 +1,8 @@
 #include "app/background_sort.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
-#include <new>
 
 #include "distance/distance_order.h"
 #include "gazetteer/large_pages.h"
@@ -16,6 +16,33 @@ constexpr size_t DONE_STEP = 1024;
 
 constexpr size_t ALL_DONE = std::numeric_limits<size_t>::max();
 
+// How long a wait for the thread first watches for its answer before it
+// sleeps: the thread runs on a processor of its own, and a sleeper is often
+// woken a millisecond or more after it is told.
+constexpr std::chrono::microseconds WATCH_TIME{4000};
+
+void pause_briefly() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits until `value` is no longer `old` and returns what it became.
+size_t wait_for_change(const std::atomic<size_t>& value, size_t old) {
+  static const bool beside = std::thread::hardware_concurrency() > 1;
+  if (beside) {
+    const auto until = std::chrono::steady_clock::now() + WATCH_TIME;
+    for (unsigned k = 1;; ++k) {
+      const size_t now = value.load(std::memory_order_acquire);
+      if (now != old) return now;
+      pause_briefly();
+      if (k % 256 == 0 && std::chrono::steady_clock::now() >= until) break;
+    }
+  }
+  value.wait(old, std::memory_order_acquire);
+  return value.load(std::memory_order_acquire);
+}
+
 }  // namespace
 
 BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
@@ -25,7 +52,7 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
   // Without room for the ring the table reads the list through the order.
   if (list.size() > ring_rows) {
     ring_rows_ = std::max<size_t>(ring_rows, 1);
-    ring_.reset(new (std::nothrow) Parish[ring_rows_]);
+    ring_ = room_for<Parish>(ring_rows_);
     if (ring_) {
       advise_large_pages(ring_.get(), ring_rows_ * sizeof(Parish));
     } else {
@@ -53,41 +80,53 @@ void BackgroundSort::work() {
         if (placed == 0) {
           start_.store(Start::allocated, std::memory_order_release);
           start_.notify_all();
-          return;
+        } else if (ring_rows_ > 0) {
+          gather(placed, false);
+        } else {
+          settled_.store(placed, std::memory_order_release);
+          settled_.notify_all();
         }
-        if (ring_rows_ > 0) gather(placed);
-        settled_.store(placed, std::memory_order_release);
-        settled_.notify_all();
       });
   if (!done) {
     start_.store(Start::failed, std::memory_order_release);
     start_.notify_all();
+    return;
   }
+  // The order's work space is freed by now, while the table still reads.
+  if (ring_rows_ > 0) gather(order_.size(), true);
 }
 
-// Copies the newly settled rows into the ring, each into the place of a row
-// the table is done with; when the ring is full, tells the table of the rows
-// copied so far and waits for it to read on.
-void BackgroundSort::gather(size_t placed) {
+// Copies newly settled rows into the ring, each into the place of a row the
+// table is done with, and tells the table how far they go. While the order
+// is still being worked out, a full ring ends the copy for now, and the
+// thread goes on with the order; once it is whole, the thread waits for the
+// table to read on.
+void BackgroundSort::gather(size_t placed, bool order_whole) {
   // The parishes are read here in their new order, anywhere in memory: each
   // is asked for this many rows before it is copied.
   constexpr size_t AHEAD = 8;
   const size_t ring_rows = ring_rows_;
   size_t done_with = done_with_.load(std::memory_order_acquire);
-  for (size_t k = gathered_; k < placed; ++k) {
-    if (done_with == ALL_DONE) break;
-    while (k >= done_with + ring_rows) {
+  size_t k = gathered_;
+  while (k < placed && done_with != ALL_DONE) {
+    if (k >= done_with + ring_rows) {
+      if (!order_whole) break;
       settled_.store(k, std::memory_order_release);
       settled_.notify_all();
       done_with_.wait(done_with, std::memory_order_acquire);
       done_with = done_with_.load(std::memory_order_acquire);
-      if (done_with == ALL_DONE) break;
+      continue;
     }
-    if (done_with == ALL_DONE) break;
-    if (k + AHEAD < placed) __builtin_prefetch(&list_[order_[k + AHEAD]]);
-    ring_[k % ring_rows] = list_[order_[k]];
+    const size_t end = std::min(placed, done_with + ring_rows);
+    for (; k < end; ++k) {
+      if (k + AHEAD < placed) __builtin_prefetch(&list_[order_[k + AHEAD]]);
+      ring_[k % ring_rows] = list_[order_[k]];
+    }
+    done_with = done_with_.load(std::memory_order_acquire);
   }
-  gathered_ = placed;
+  gathered_ = k;
+  settled_.store(k, std::memory_order_release);
+  settled_.notify_all();
 }
 
 bool BackgroundSort::started() {
@@ -118,7 +157,7 @@ const Parish& BackgroundSort::row(size_t row) {
       done_with_.store(row, std::memory_order_release);
       done_with_.notify_all();
     }
-    settled_.wait(known_settled_, std::memory_order_acquire);
+    known_settled_ = wait_for_change(settled_, known_settled_);
   }
   return ring_rows_ == 0 ? list_[order_[row]] : ring_[row % ring_rows_];
 }

@@ -14,14 +14,19 @@
 #include <vector>
 
 #include "gazetteer/parish.h"
+#include "gazetteer/refusable_room.h"
 
 class BackgroundSort {
  public:
-  // Rows in the ring by default: five megabytes of parishes, which stay in
-  // the processor's cache between their copy and their row. A list no
+  // Lists of more parishes than this are worth sorting on a thread: a
+  // shorter one is sorted in less time than it takes to show.
+  static constexpr size_t LONG_LIST_ROWS = size_t{1} << 16;
+
+  // Rows in the ring by default: 1.3 megabytes of parishes, which stay in
+  // the processors' caches between their copy and their row. A list no
   // longer than its ring is small enough to stay there as it is, and is
   // read through its order.
-  static constexpr size_t RING_ROWS = size_t{1} << 16;
+  static constexpr size_t RING_ROWS = size_t{1} << 14;
 
   // Starts sorting `list` by its `distances` (one each, km). Neither may
   // change or end until finish() has returned.
@@ -47,7 +52,7 @@ class BackgroundSort {
 
  private:
   void work();
-  void gather(size_t placed);
+  void gather(size_t placed, bool order_whole);
   void join();
 
   enum class Start { pending, allocated, failed };
@@ -61,7 +66,7 @@ class BackgroundSort {
   std::vector<uint32_t> order_;
   // The ring's rows, each written before it is read, so left uninitialised;
   // none when the rows are read through the order.
-  std::unique_ptr<Parish[]> ring_;
+  std::unique_ptr<Parish[], FreeMemory> ring_;
   size_t ring_rows_ = 0;
   size_t gathered_ = 0;       // the thread's own count of rows copied
   size_t known_settled_ = 0;  // the table's last look at settled_

@@ -55,30 +55,43 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
 // The running count of the sort, "%4d" for each parish from 1 to `count`,
 // counted up in decimal in place and written in large blocks.
 void print_running_count(size_t count) {
-  // The number right-aligned in its digits, spaces before it.
-  char digits[24];
-  std::memset(digits, ' ', sizeof digits);
-  size_t first = sizeof digits - 1;
-  digits[first] = '0';
-  std::string block;
+  // The number ends at TEXT_END, right-aligned, spaces before it; the bytes
+  // after it are there for the copy of a fixed length below.
+  constexpr size_t TEXT_END = 24;
+  constexpr size_t COPY = 16;
+  char text[TEXT_END + COPY];
+  std::memset(text, ' ', sizeof text);
+  text[TEXT_END - 1] = '0';
+  size_t first = TEXT_END - 1;
+  constexpr size_t BLOCK = 65536;
+  std::vector<char> block(BLOCK + TEXT_END + COPY);
+  size_t used = 0;
   for (size_t placed = 1; placed <= count; ++placed) {
-    size_t k = sizeof digits - 1;
-    while (digits[k] == '9') digits[k--] = '0';
-    if (digits[k] == ' ') {
-      digits[k] = '1';
+    size_t k = TEXT_END - 1;
+    while (text[k] == '9') text[k--] = '0';
+    if (text[k] == ' ') {
+      text[k] = '1';
       first = k;
     } else {
-      ++digits[k];
+      ++text[k];
     }
-    const size_t width = std::max<size_t>(4, sizeof digits - first);
-    block.append(digits + sizeof digits - width, width);
-    if (block.size() >= 65536) {
-      std::fwrite(block.data(), 1, block.size(), stdout);
-      block.clear();
+    const size_t width = std::max<size_t>(4, TEXT_END - first);
+    const char* number = text + TEXT_END - width;
+    // A copy of a known length is a few moves, where one of `width` bytes
+    // is a call; only the first `width` bytes of it are kept.
+    if (width <= COPY) {
+      std::memcpy(block.data() + used, number, COPY);
+    } else {
+      std::memcpy(block.data() + used, number, width);
+    }
+    used += width;
+    if (used >= BLOCK) {
+      std::fwrite(block.data(), 1, used, stdout);
+      used = 0;
     }
   }
-  block += "\n";
-  std::fwrite(block.data(), 1, block.size(), stdout);
+  block[used++] = '\n';
+  std::fwrite(block.data(), 1, used, stdout);
   std::fflush(stdout);
 }
 
@@ -94,7 +107,7 @@ CommandEnd sort_and_show(const Parish& centre, const std::vector<Parish>& list,
   std::printf("\nSorting...\n");
   std::printf("Number of parishes : %d\n", static_cast<int>(list.size()));
   std::fflush(stdout);
-  if (list.size() <= BackgroundSort::RING_ROWS) {
+  if (list.size() <= BackgroundSort::LONG_LIST_ROWS) {
     if (!distance_order(*distances, order)) {
       report_out_of_memory();
       return CommandEnd::fatal;

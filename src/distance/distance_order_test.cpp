@@ -128,19 +128,21 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
        }},
       {"all equal", [] { return 12.25; }},
       // Distances apart by less than single precision tells apart, with
-      // ties among them: the long lists' buckets group them first.
+      // ties among them.
       {"closer than single precision",
        [&] { return 100.0 + static_cast<double>(random() % 50) * 1e-9; }},
       {"mostly distinct",
        [&] { return static_cast<double>(random() % 1000000) / 7.0; }},
-      // A few far outliers and negatives: most distances share a bucket.
+      // A few far outliers and negatives: most distances share one stretch
+      // of the span, more of them in the longest list than are sorted in
+      // the cache.
       {"crowded with outliers",
        [&] {
          uint32_t r = static_cast<uint32_t>(random());
          if (r % 500 == 0) return r % 2 == 0 ? 1e300 : -1e300;
          return static_cast<double>(r % 100) / 3.0;
        }},
-      // An infinite distance leaves no span to spread the buckets over.
+      // Infinite distances lie beyond the span of the finite ones.
       {"with infinities",
        [&] {
          uint32_t r = static_cast<uint32_t>(random());
@@ -148,9 +150,11 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
          return static_cast<double>(r % 1000) / 9.0;
        }},
   };
-  // Many short lists, some longer ones and a few of the full length.
+  // Many short lists, some longer ones, a few spread over several stretches
+  // and one with more equal or crowded distances than are sorted in the
+  // cache.
   const std::vector<std::pair<size_t, int>> sizes = {
-      {64, 400}, {1000, 30}, {5000, 2}};
+      {64, 400}, {1000, 30}, {5000, 2}, {10000, 1}};
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.what);
     for (const auto& [largest, lists] : sizes) {

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "distance/x_band.h"
 #include "gazetteer/quiet_thread.h"
 #include "gazetteer/record.h"
+#include "gazetteer/refusable_room.h"
 
 namespace {
 
@@ -80,19 +80,6 @@ struct KeptMatch {
   Parish parish;
   double distance;
 };
-
-struct FreeMemory {
-  void operator()(void* memory) const { std::free(memory); }
-};
-
-// Room that the heap may refuse: taken with malloc, so that a heap too
-// small for the parts only means one part, whatever a program does when
-// `new` fails.
-template <typename T>
-std::unique_ptr<T[], FreeMemory> room_for(size_t count) {
-  return std::unique_ptr<T[], FreeMemory>(
-      static_cast<T*>(std::malloc(count * sizeof(T))));
-}
 
 // A part of the file after the first, scanned on a thread of its own: what
 // it found, how it ended, and where it stopped when its room ran out.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-void advise_large_pages(const void* data, size_t bytes) {
+void advise_large_pages(void* data, size_t bytes) {
 #ifdef MADV_HUGEPAGE
   constexpr uintptr_t LARGE_PAGE = uintptr_t{1} << 21;
   const uintptr_t start = reinterpret_cast<uintptr_t>(data);

@@ -10,7 +10,7 @@
 // Asks the kernel to back the whole large pages inside [data, data + bytes)
 // with large pages when they are first touched. Only a hint: where the
 // kernel will not, nothing changes.
-void advise_large_pages(const void* data, size_t bytes);
+void advise_large_pages(void* data, size_t bytes);
 
 // Reserves room for `count` items in `list`, empty or not, with that hint
 // given for the room before any of it is touched. May throw std::bad_alloc,

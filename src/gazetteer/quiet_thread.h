@@ -6,7 +6,8 @@
 #include <functional>
 #include <thread>
 
-// Starts `work` on `thread`. False, with `thread` left as it was, when no
-// thread can be made.
+// Starts `work` on `thread`, on another processor than the calling thread's
+// where it may use more than one; from there it may move to any of them.
+// False, with `thread` left as it was, when no thread can be made.
 [[nodiscard]] bool start_quiet_thread(std::thread* thread,
                                       std::function<void()> work);
