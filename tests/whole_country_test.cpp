@@ -156,6 +156,10 @@ TEST(WholeCountry, AListSortedWhileItIsShownIsTheListSortedWhole) {
   ASSERT_EQ(shown.size(), 3u);  // as found, sorted, and shown again
   ASSERT_EQ(whole.size(), 1u);
   EXPECT_EQ(std::count(shown[1].begin(), shown[1].end(), '\n'), 80000);
+  // The running count before it, every number from 1 to 80,000 in turn.
+  EXPECT_NE(session.out.find("\nSorting...\n" +
+                             surrounding::sort_progress(80000) + "Sorted!\n\n"),
+            std::string::npos);
   // Compared as booleans, so that a failure does not print megabytes.
   EXPECT_TRUE(shown[1] == whole[0]) << "the sorted table differs";
   EXPECT_TRUE(shown[2] == whole[0]) << "the table shown again differs";

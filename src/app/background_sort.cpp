@@ -28,12 +28,13 @@ void pause_briefly() {
 }
 
 // Waits until `value` is no longer `old` and returns what it became.
-size_t wait_for_change(const std::atomic<size_t>& value, size_t old) {
-  static const bool beside = std::thread::hardware_concurrency() > 1;
+template <typename T>
+T wait_for_change(const std::atomic<T>& value, T old) {
+  static const bool beside = usable_processors() > 1;
   if (beside) {
     const auto until = std::chrono::steady_clock::now() + WATCH_TIME;
     for (unsigned k = 1;; ++k) {
-      const size_t now = value.load(std::memory_order_acquire);
+      const T now = value.load(std::memory_order_acquire);
       if (now != old) return now;
       pause_briefly();
       if (k % 256 == 0 && std::chrono::steady_clock::now() >= until) break;
@@ -130,8 +131,7 @@ void BackgroundSort::gather(size_t placed, bool order_whole) {
 }
 
 bool BackgroundSort::started() {
-  start_.wait(Start::pending, std::memory_order_acquire);
-  if (start_.load(std::memory_order_acquire) == Start::allocated) return true;
+  if (wait_for_change(start_, Start::pending) == Start::allocated) return true;
   join();
   return false;
 }

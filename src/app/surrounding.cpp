@@ -55,25 +55,31 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
 // The running count of the sort, "%4d" for each parish from 1 to `count`,
 // counted up in decimal in place and written in large blocks.
 void print_running_count(size_t count) {
-  // The number ends at TEXT_END, right-aligned, spaces before it; the bytes
-  // after it are there for the copy of a fixed length below.
+  // All but the last digit of the number, right-aligned to end just before
+  // TEXT_END, spaces before them; the bytes after are there for the copy of
+  // a fixed length below. The last digit is kept apart and written into the
+  // copy, so that the text changes only once in ten numbers: a copy read
+  // from bytes just written one by one waits for them.
   constexpr size_t TEXT_END = 24;
   constexpr size_t COPY = 16;
   char text[TEXT_END + COPY];
   std::memset(text, ' ', sizeof text);
-  text[TEXT_END - 1] = '0';
-  size_t first = TEXT_END - 1;
+  size_t first = TEXT_END - 1;  // where the number's first digit stands
+  int last = 0;
   constexpr size_t BLOCK = 65536;
   std::vector<char> block(BLOCK + TEXT_END + COPY);
   size_t used = 0;
   for (size_t placed = 1; placed <= count; ++placed) {
-    size_t k = TEXT_END - 1;
-    while (text[k] == '9') text[k--] = '0';
-    if (text[k] == ' ') {
-      text[k] = '1';
-      first = k;
-    } else {
-      ++text[k];
+    if (++last == 10) {
+      last = 0;
+      size_t k = TEXT_END - 2;
+      while (text[k] == '9') text[k--] = '0';
+      if (text[k] == ' ') {
+        text[k] = '1';
+        first = std::min(first, k);
+      } else {
+        ++text[k];
+      }
     }
     const size_t width = std::max<size_t>(4, TEXT_END - first);
     const char* number = text + TEXT_END - width;
@@ -85,6 +91,7 @@ void print_running_count(size_t count) {
       std::memcpy(block.data() + used, number, width);
     }
     used += width;
+    block[used - 1] = static_cast<char>('0' + last);
     if (used >= BLOCK) {
       std::fwrite(block.data(), 1, used, stdout);
       used = 0;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "gazetteer/large_pages.h"
+#include "gazetteer/refusable_room.h"
 
 namespace {
 
@@ -51,21 +52,26 @@ size_t stretch_count(size_t n) { return std::clamp<size_t>(n / 1024, 1, 4096); }
 // than this is sorted where it lies.
 constexpr size_t STRETCH_ROOM = 8192;
 
-// Spreads the items into `items` (room reserved for them all) by stretches
-// of distance between the least and the greatest finite distance, and leaves
-// in `start` (one more than the stretches, all 0) where each stretch starts,
-// and the end. A greater distance never lies in an earlier stretch; infinite
-// ones lie in the first or last.
-void spread_items(const DistanceView& distances, std::vector<uint32_t>* items,
-                  std::vector<uint32_t>* start) {
-  std::vector<uint32_t>& v = *items;
-  std::vector<uint32_t>& at = *start;
-  const size_t n = distances.size();
-  v.resize(n);
-  const size_t stretches = at.size() - 1;
+// How a list's distances are spread into stretches: evenly between the
+// least and the greatest finite distance. A greater distance never lies in
+// an earlier stretch; infinite ones lie in the first or last.
+struct Spread {
+  double least = 0;
+  double scale = 0;
+  size_t stretches = 1;
+
+  size_t stretch_of(double d) const {
+    double b = (d - least) * scale;
+    if (!(b > 0)) return 0;
+    return b < static_cast<double>(stretches - 1) ? static_cast<size_t>(b)
+                                                  : stretches - 1;
+  }
+};
+
+Spread plan_spread(const DistanceView& distances, size_t stretches) {
   double least = std::numeric_limits<double>::infinity();
   double greatest = -least;
-  for (size_t k = 0; k < n; ++k) {
+  for (size_t k = 0; k < distances.size(); ++k) {
     double d = distances[k];
     if (std::isfinite(d)) {
       least = std::min(least, d);
@@ -73,25 +79,34 @@ void spread_items(const DistanceView& distances, std::vector<uint32_t>* items,
     }
   }
   const double range = greatest - least;
-  const double scale = std::isfinite(range) && range > 0
-                           ? static_cast<double>(stretches) / range
-                           : 0;
-  const double last = static_cast<double>(stretches - 1);
-  auto stretch_of = [&](double d) -> size_t {
-    double b = (d - least) * scale;
-    if (!(b > 0)) return 0;
-    return b < last ? static_cast<size_t>(b) : stretches - 1;
-  };
-  // Counted one place on, summed into where each stretch starts, and moved
-  // on as each fills: at[b] then ends stretch b, and the starts are shifted
-  // back into place.
-  for (size_t k = 0; k < n; ++k) ++at[stretch_of(distances[k]) + 1];
-  for (size_t b = 1; b <= stretches; ++b) at[b] += at[b - 1];
-  for (size_t k = 0; k < n; ++k) {
-    v[at[stretch_of(distances[k])]++] = static_cast<uint32_t>(k);
+  Spread spread;
+  spread.stretches = stretches;
+  if (std::isfinite(range) && range > 0) {
+    spread.least = least;
+    spread.scale = static_cast<double>(stretches) / range;
   }
-  for (size_t b = stretches; b > 0; --b) at[b] = at[b - 1];
-  at[0] = 0;
+  return spread;
+}
+
+// Fills `start` (one more than the stretches, all 0) with where each stretch
+// starts among the items spread, and the end.
+void count_stretches(const DistanceView& distances, const Spread& spread,
+                     uint32_t* start) {
+  // Counted one place on, then summed.
+  for (size_t k = 0; k < distances.size(); ++k) {
+    ++start[spread.stretch_of(distances[k]) + 1];
+  }
+  for (size_t b = 1; b <= spread.stretches; ++b) start[b] += start[b - 1];
+}
+
+// Puts the items whose distances lie in the stretches [first, end) in their
+// places among `items`, each stretch's from `fill` on, which each moves on.
+void fill_stretches(const DistanceView& distances, const Spread& spread,
+                    size_t first, size_t end, uint32_t* fill, uint32_t* items) {
+  for (size_t k = 0; k < distances.size(); ++k) {
+    const size_t b = spread.stretch_of(distances[k]);
+    if (b >= first && b < end) items[fill[b]++] = static_cast<uint32_t>(k);
+  }
 }
 
 // Reads the distances of the items [begin, end) into `keyed`, each with its
@@ -257,19 +272,25 @@ bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
   order->clear();
   if (distances.size() > MOST_ITEMS) return false;
   const uint32_t n = static_cast<uint32_t>(distances.size());
-  std::vector<uint32_t> items;
+  const size_t stretches = stretch_count(n);
+  const size_t room = std::min<size_t>(n, STRETCH_ROOM);
+  // The items by stretch, and where each item stands in the exchanges; the
+  // zeros of the second are the kernel's, until the exchanges write them.
+  auto items = room_for<uint32_t>(std::max<size_t>(n, 1));
+  auto place_of = zeroed_room_for<uint32_t>(std::max<size_t>(n, 1));
   std::vector<uint32_t> start;
-  std::vector<uint32_t> place_of;
+  std::vector<uint32_t> fill;
   std::vector<ExactEntry> keyed;   // a stretch's items with their keys,
   std::vector<ExactEntry> sorted;  // those sorted,
   std::vector<uint32_t> slots;     // and where the slots of that sort end
   // Only the allocations come before the first call; the work starts after.
+  if (!items || !place_of) return false;
+  advise_large_pages(items.get(), n * sizeof(uint32_t));
+  advise_large_pages(place_of.get(), n * sizeof(uint32_t));
   try {
     reserve_large(order, n);
-    reserve_large(&place_of, n);
-    reserve_large(&items, n);
-    start.assign(stretch_count(n) + 1, 0);
-    const size_t room = std::min<size_t>(n, STRETCH_ROOM);
+    start.assign(stretches + 1, 0);
+    fill.resize(stretches + 1);
     keyed.resize(room);
     sorted.resize(room);
     slots.resize(room + 1);
@@ -278,18 +299,28 @@ bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
     return false;
   }
   settled(0);
-  spread_items(distances, &items, &start);
+  const Spread spread = plan_spread(distances, stretches);
+  count_stretches(distances, spread, start.data());
+  std::copy(start.begin(), start.end(), fill.begin());
+  // The nearest stretches, to the first few thousand places, are filled
+  // first, so that their places are settled before the rest is spread.
+  size_t early = 1;
+  while (early < stretches && start[early] < 4096) ++early;
+  fill_stretches(distances, spread, 0, early, fill.data(), items.get());
   // Zeros are where every item stands before the first exchange.
   order->resize(n);
-  place_of.resize(n);
-  ZeroBasedExchanges x = {order->data(), place_of.data(), 0};
+  ZeroBasedExchanges x = {order->data(), place_of.get(), 0};
   // Settled places are told in steps that grow from 256 to 4,096 places, so
   // that the first are told soon and the rest not stretch by stretch.
   uint32_t step = 256;
   uint32_t told = 0;
-  for (size_t b = 0; b + 1 < start.size(); ++b) {
-    uint32_t* begin = items.data() + start[b];
-    uint32_t* end = items.data() + start[b + 1];
+  for (size_t b = 0; b < stretches; ++b) {
+    if (b == early) {
+      fill_stretches(distances, spread, early, stretches, fill.data(),
+                     items.get());
+    }
+    uint32_t* begin = items.get() + start[b];
+    uint32_t* end = items.get() + start[b + 1];
     const size_t m = static_cast<size_t>(end - begin);
     if (m == 0) continue;
     if (m <= keyed.size()) {

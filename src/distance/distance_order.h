@@ -64,7 +64,7 @@ using OrderSettled = std::function<void(size_t placed)>;
 // `order` is never moved; it has its full length by the next call. Then
 // `settled` is called with a rising count of settled places, last with them
 // all. A failure to allocate returns false, with `order` empty, before any
-// call. Both take 12 bytes an item, the order included, and at most 288 KB
+// call. Both take 12 bytes an item, the order included, and at most 320 KB
 // besides.
 bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
                     const OrderSettled& settled);

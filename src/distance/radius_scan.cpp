@@ -69,10 +69,10 @@ int scan_parts(long records, int most) {
       std::max<long>(1, std::min<long>(most, records / RADIUS_PART_RECORDS)));
 }
 
-// One part for each processor, up to RADIUS_MOST_PARTS.
+// One part for each processor the scan may run on, up to RADIUS_MOST_PARTS.
 int processor_parts() {
   return static_cast<int>(
-      std::min<long>(RADIUS_MOST_PARTS, std::thread::hardware_concurrency()));
+      std::min<long>(RADIUS_MOST_PARTS, usable_processors()));
 }
 
 // A parish that a later part found, decoded on that part's thread.

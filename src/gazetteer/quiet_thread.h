@@ -11,3 +11,7 @@
 // False, with `thread` left as it was, when no thread can be made.
 [[nodiscard]] bool start_quiet_thread(std::thread* thread,
                                       std::function<void()> work);
+
+// The processors the calling thread may run on: those it is held to where
+// it is held, else all there are; at least 1.
+unsigned usable_processors();

@@ -1,6 +1,7 @@
 // Threads started beside the main thread: the work runs with every signal
 // blocked, the maker's signals are as they were, and the thread may use
-// exactly the processors its maker may, however many those are.
+// exactly the processors its maker may, however many those are, which are
+// the processors a thread counts as usable.
 #include "gazetteer/quiet_thread.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,15 @@ TEST(QuietThread, MayUseExactlyTheProcessorsItsMakerMay) {
     EXPECT_TRUE(CPU_EQUAL(&got, &set))
         << CPU_COUNT(&set) << " processors allowed, " << CPU_COUNT(&got)
         << " in the thread";
+    // And a thread held to them counts only them as its own.
+    unsigned usable = 0;
+    std::thread held([&] {
+      if (sched_setaffinity(0, sizeof set, &set) == 0) {
+        usable = usable_processors();
+      }
+    });
+    held.join();
+    EXPECT_EQ(usable, static_cast<unsigned>(CPU_COUNT(&set)));
   }
 }
 #endif

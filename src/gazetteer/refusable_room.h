@@ -18,3 +18,11 @@ std::unique_ptr<T[], FreeMemory> room_for(size_t count) {
   return std::unique_ptr<T[], FreeMemory>(
       static_cast<T*>(std::malloc(count * sizeof(T))));
 }
+
+// The same, with every byte zero: a long stretch of it comes fresh from the
+// kernel, whose pages are zero until they are first written.
+template <typename T>
+std::unique_ptr<T[], FreeMemory> zeroed_room_for(size_t count) {
+  return std::unique_ptr<T[], FreeMemory>(
+      static_cast<T*>(std::calloc(count, sizeof(T))));
+}
