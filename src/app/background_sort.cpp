@@ -15,6 +15,11 @@ namespace {
 constexpr size_t DONE_STEP = 1024;
 
 constexpr size_t ALL_DONE = std::numeric_limits<size_t>::max();
+constexpr size_t STOPPED = std::numeric_limits<size_t>::max();  // no order
+
+// The processors that copying the rows on a thread of its own needs: one
+// for the table, one for the order and one for the copies.
+constexpr unsigned GATHERER_PROCESSORS = 3;
 
 // How long a wait for the thread first watches for its answer before it
 // sleeps: the thread runs on a processor of its own, and a sleeper is often
@@ -27,11 +32,11 @@ void pause_briefly() {
 #endif
 }
 
-// Waits until `value` is no longer `old` and returns what it became.
+// Waits until `value` is no longer `old` and returns what it became;
+// watches first when the thread that changes it has a processor of its own.
 template <typename T>
-T wait_for_change(const std::atomic<T>& value, T old) {
-  static const bool beside = usable_processors() > 1;
-  if (beside) {
+T wait_for_change(const std::atomic<T>& value, T old, bool watch) {
+  if (watch) {
     const auto until = std::chrono::steady_clock::now() + WATCH_TIME;
     for (unsigned k = 1;; ++k) {
       const T now = value.load(std::memory_order_acquire);
@@ -50,6 +55,9 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
                                const std::vector<double>& distances,
                                size_t ring_rows)
     : list_(list), distances_(distances) {
+  // Taken here, so that a heap that cannot supply it is known at once.
+  if (!take_order_room(distances.size(), &room_, &order_)) return;
+  started_ = true;
   // Without room for the ring the table reads the list through the order.
   if (list.size() > ring_rows) {
     ring_rows_ = std::max<size_t>(ring_rows, 1);
@@ -60,9 +68,19 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
       ring_rows_ = 0;
     }
   }
+  const unsigned processors = usable_processors();
+  watch_ = processors > 1;
+  // The rows are copied beside the order where there are processors for
+  // both; otherwise the order's thread copies them as well.
+  gather_beside_ = ring_rows_ > 0 && processors >= GATHERER_PROCESSORS &&
+                   start_quiet_thread(&gatherer_, [this] { gather_beside(); });
   if (!start_quiet_thread(&thread_, [this] { work(); })) {
     // No thread to be had: the list is sorted here and now, and read
     // through its order, since no table reads the ring meanwhile.
+    ordered_.store(STOPPED, std::memory_order_release);
+    ordered_.notify_all();
+    join();
+    gather_beside_ = false;
     ring_.reset();
     ring_rows_ = 0;
     work();
@@ -76,25 +94,37 @@ BackgroundSort::~BackgroundSort() {
 }
 
 void BackgroundSort::work() {
-  bool done =
-      distance_order(distance_view(distances_), &order_, [this](size_t placed) {
-        if (placed == 0) {
-          start_.store(Start::allocated, std::memory_order_release);
-          start_.notify_all();
-        } else if (ring_rows_ > 0) {
-          gather(placed, false);
-        } else {
-          settled_.store(placed, std::memory_order_release);
-          settled_.notify_all();
-        }
-      });
-  if (!done) {
-    start_.store(Start::failed, std::memory_order_release);
-    start_.notify_all();
-    return;
-  }
+  distance_order(distance_view(distances_), &room_, &order_,
+                 [this](size_t placed) {
+                   if (placed == 0) return;
+                   if (gather_beside_) {
+                     ordered_.store(placed, std::memory_order_release);
+                     ordered_.notify_all();
+                   } else if (ring_rows_ > 0) {
+                     gather(placed, false);
+                   } else {
+                     settled_.store(placed, std::memory_order_release);
+                     settled_.notify_all();
+                   }
+                 });
   // The order's work space is freed by now, while the table still reads.
-  if (ring_rows_ > 0) gather(order_.size(), true);
+  if (ring_rows_ > 0 && !gather_beside_) gather(order_.size(), true);
+}
+
+// The gatherer's own thread: copies the rows as the order settles them, until
+// all are copied, the table is done with them or the order has failed.
+void BackgroundSort::gather_beside() {
+  const size_t count = list_.size();
+  size_t ordered = 0;
+  while (gathered_ < count) {
+    if (ordered <= gathered_) {
+      ordered = wait_for_change(ordered_, ordered, watch_);
+      continue;
+    }
+    if (ordered == STOPPED) return;
+    gather(ordered, true);
+    if (done_with_.load(std::memory_order_acquire) == ALL_DONE) return;
+  }
 }
 
 // Copies newly settled rows into the ring, each into the place of a row the
@@ -119,9 +149,12 @@ void BackgroundSort::gather(size_t placed, bool order_whole) {
       continue;
     }
     const size_t end = std::min(placed, done_with + ring_rows);
+    // Counted along rather than divided out for every row.
+    size_t slot = k % ring_rows;
     for (; k < end; ++k) {
       if (k + AHEAD < placed) __builtin_prefetch(&list_[order_[k + AHEAD]]);
-      ring_[k % ring_rows] = list_[order_[k]];
+      ring_[slot] = list_[order_[k]];
+      if (++slot == ring_rows) slot = 0;
     }
     done_with = done_with_.load(std::memory_order_acquire);
   }
@@ -130,11 +163,7 @@ void BackgroundSort::gather(size_t placed, bool order_whole) {
   settled_.notify_all();
 }
 
-bool BackgroundSort::started() {
-  if (wait_for_change(start_, Start::pending) == Start::allocated) return true;
-  join();
-  return false;
-}
+bool BackgroundSort::started() const { return started_; }
 
 const Parish& BackgroundSort::row(size_t row) {
   if (row >= told_done_ + DONE_STEP) {
@@ -157,9 +186,13 @@ const Parish& BackgroundSort::row(size_t row) {
       done_with_.store(row, std::memory_order_release);
       done_with_.notify_all();
     }
-    known_settled_ = wait_for_change(settled_, known_settled_);
+    known_settled_ = wait_for_change(settled_, known_settled_, watch_);
   }
-  return ring_rows_ == 0 ? list_[order_[row]] : ring_[row % ring_rows_];
+  if (ring_rows_ == 0) return list_[order_[row]];
+  // The ring's first row, moved on as the rows come round, rather than a
+  // division for every row.
+  while (row - ring_start_ >= ring_rows_) ring_start_ += ring_rows_;
+  return ring_[row - ring_start_];
 }
 
 void BackgroundSort::finish(std::vector<uint32_t>* order) {
@@ -174,4 +207,5 @@ void BackgroundSort::finish(std::vector<uint32_t>* order) {
 
 void BackgroundSort::join() {
   if (thread_.joinable()) thread_.join();
+  if (gatherer_.joinable()) gatherer_.join();
 }

@@ -1,9 +1,10 @@
 // A list of surrounding parishes sorted by distance on a thread of its own
 // while the program goes on: the order is worked out a stretch of distances
-// at a time, and each settled stretch is copied in its new order into a
-// ring of rows that the table reads straight through, so that the sorted
-// table is shown from its first rows while the rest is still being sorted,
-// without reading the list all over memory and without a second list.
+// at a time, and each settled stretch is copied in its new order, on a
+// second thread where there are processors for it, into a ring of rows that
+// the table reads straight through, so that the sorted table is shown from
+// its first rows while the rest is still being sorted, without reading the
+// list all over memory and without a second list.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "distance/distance_order.h"
 #include "gazetteer/parish.h"
 #include "gazetteer/refusable_room.h"
 
@@ -37,9 +39,9 @@ class BackgroundSort {
   BackgroundSort& operator=(const BackgroundSort&) = delete;
   ~BackgroundSort();
 
-  // Waits until the sort's work space is allocated and returns true; false
-  // when the heap could not supply it, with the thread done.
-  bool started();
+  // Whether the sort is under way: false when the heap could not supply its
+  // work space, and nothing else is to be asked of it.
+  bool started() const;
 
   // After started(): the parish in row `row` of the sorted list, once it is
   // settled. Rows are asked for in increasing order, and each stays valid
@@ -52,15 +54,19 @@ class BackgroundSort {
 
  private:
   void work();
+  void gather_beside();
   void gather(size_t placed, bool order_whole);
   void join();
 
-  enum class Start { pending, allocated, failed };
   const std::vector<Parish>& list_;
   const std::vector<double>& distances_;
-  std::atomic<Start> start_{Start::pending};
+  bool started_ = false;
+  OrderRoom room_;  // the order's work space, until it is done with it
   // Rows settled in the order and, when gathering, copied into the ring.
   std::atomic<size_t> settled_{0};
+  // Rows settled in the order, for a gatherer of its own; STOPPED when
+  // there is no order to be had.
+  std::atomic<size_t> ordered_{0};
   // Rows the table is done with, whose places in the ring may be reused.
   std::atomic<size_t> done_with_{0};
   std::vector<uint32_t> order_;
@@ -72,5 +78,12 @@ class BackgroundSort {
   size_t known_settled_ = 0;  // the table's last look at settled_
   size_t told_done_ = 0;      // the table's last store to done_with_
   size_t woken_at_ = 0;       // the row at which it last woke the thread
+  size_t ring_start_ = 0;     // the table's row in the ring's first place
   std::thread thread_;
+  // Whether a wait watches before it sleeps: not when the threads share one
+  // processor, where watching only keeps the other from running.
+  bool watch_ = false;
+  // Whether the rows are copied on a thread of their own, and that thread.
+  bool gather_beside_ = false;
+  std::thread gatherer_;
 };

@@ -17,15 +17,6 @@ const unsigned char* distance_address(const DistanceView& distances, size_t k) {
   return distances.first + k * distances.stride;
 }
 
-// A distance's place in the sort of a stretch: all its bits as a key that
-// sorts as the distances do, so that equal keys are equal distances, and its
-// item; the spare word holds the item's place while its group is placed.
-struct ExactEntry {
-  uint64_t key;
-  uint32_t item;
-  uint32_t place;
-};
-
 uint64_t exact_key(double distance) {
   // Adding zero makes -0 into +0, so that the two equal zeros share a key.
   double d = distance + 0.0;
@@ -112,7 +103,7 @@ void fill_stretches(const DistanceView& distances, const Spread& spread,
 // Reads the distances of the items [begin, end) into `keyed`, each with its
 // exact key.
 void key_items(const DistanceView& distances, const uint32_t* begin,
-               const uint32_t* end, ExactEntry* keyed) {
+               const uint32_t* end, OrderEntry* keyed) {
   // The distances are read in the order of the spread, anywhere in memory:
   // each is asked for this many items before it is needed.
   constexpr ptrdiff_t AHEAD = 16;
@@ -128,12 +119,12 @@ void key_items(const DistanceView& distances, const uint32_t* begin,
 // than the entries) as work space: spread into as many slots as there are
 // entries by where each distance lies in the stretch, which leaves a slot
 // nearly always one distance, and each slot then sorted by insertion.
-void sort_stretch(const ExactEntry* begin, const ExactEntry* end,
-                  ExactEntry* out, uint32_t* count) {
+void sort_stretch(const OrderEntry* begin, const OrderEntry* end,
+                  OrderEntry* out, uint32_t* count) {
   const size_t m = static_cast<size_t>(end - begin);
   uint64_t low = begin->key;
   uint64_t high = low;
-  for (const ExactEntry* e = begin + 1; e < end; ++e) {
+  for (const OrderEntry* e = begin + 1; e < end; ++e) {
     low = std::min(low, e->key);
     high = std::max(high, e->key);
   }
@@ -142,7 +133,7 @@ void sort_stretch(const ExactEntry* begin, const ExactEntry* end,
   if (low == high || !std::isfinite(range) || !(range > 0)) {
     std::copy(begin, end, out);
     if (low != high) {
-      std::sort(out, out + m, [](const ExactEntry& a, const ExactEntry& b) {
+      std::sort(out, out + m, [](const OrderEntry& a, const OrderEntry& b) {
         return a.key < b.key;
       });
     }
@@ -156,9 +147,9 @@ void sort_stretch(const ExactEntry* begin, const ExactEntry* end,
     return b < last ? static_cast<size_t>(b) : m - 1;
   };
   std::fill(count, count + m + 1, 0);
-  for (const ExactEntry* e = begin; e < end; ++e) ++count[slot_of(e->key) + 1];
+  for (const OrderEntry* e = begin; e < end; ++e) ++count[slot_of(e->key) + 1];
   for (size_t b = 1; b <= m; ++b) count[b] += count[b - 1];
-  for (const ExactEntry* e = begin; e < end; ++e) {
+  for (const OrderEntry* e = begin; e < end; ++e) {
     out[count[slot_of(e->key)]++] = *e;
   }
   // Each slot now ends where the next begins: sorted by insertion, which
@@ -167,7 +158,7 @@ void sort_stretch(const ExactEntry* begin, const ExactEntry* end,
   for (size_t b = 0; b < m; ++b) {
     const size_t slot_end = count[b];
     for (size_t k = slot_start + 1; k < slot_end; ++k) {
-      ExactEntry e = out[k];
+      OrderEntry e = out[k];
       size_t j = k;
       while (j > slot_start && e.key < out[j - 1].key) {
         out[j] = out[j - 1];
@@ -208,29 +199,29 @@ void exchange(ZeroBasedExchanges* x, uint32_t from) {
 
 // Places the groups of the sorted entries [begin, end), nearest first: a
 // group's items in the order of the places they hold.
-void place_exact(ZeroBasedExchanges* x, ExactEntry* begin, ExactEntry* end) {
+void place_exact(ZeroBasedExchanges* x, OrderEntry* begin, OrderEntry* end) {
   // The items' places are read in the order of the sort, anywhere in memory:
   // each is asked for this many entries before it is needed.
   constexpr ptrdiff_t AHEAD = 16;
-  for (ExactEntry* e = begin; e < begin + std::min(AHEAD, end - begin); ++e) {
+  for (OrderEntry* e = begin; e < begin + std::min(AHEAD, end - begin); ++e) {
     __builtin_prefetch(&x->place_of[e->item]);
   }
-  for (ExactEntry* group = begin; group < end;) {
-    ExactEntry* group_end = group + 1;
+  for (OrderEntry* group = begin; group < end;) {
+    OrderEntry* group_end = group + 1;
     while (group_end < end && group_end->key == group->key) ++group_end;
-    for (ExactEntry* e = group; e < group_end && end - e > AHEAD; ++e) {
+    for (OrderEntry* e = group; e < group_end && end - e > AHEAD; ++e) {
       __builtin_prefetch(&x->place_of[e[AHEAD].item]);
     }
     if (group_end - group == 1) {
       exchange(x, place_of(*x, group->item));
     } else {
-      for (ExactEntry* e = group; e < group_end; ++e) {
+      for (OrderEntry* e = group; e < group_end; ++e) {
         e->place = place_of(*x, e->item);
       }
-      std::sort(group, group_end, [](const ExactEntry& a, const ExactEntry& b) {
+      std::sort(group, group_end, [](const OrderEntry& a, const OrderEntry& b) {
         return a.place < b.place;
       });
-      for (ExactEntry* e = group; e < group_end; ++e) exchange(x, e->place);
+      for (OrderEntry* e = group; e < group_end; ++e) exchange(x, e->place);
     }
     group = group_end;
   }
@@ -267,66 +258,84 @@ constexpr size_t MOST_ITEMS = size_t{1} << 31;
 // displaced, farther item to the place just emptied, so the places of the
 // rest of the group do not change. Walking the groups in increasing distance
 // while tracking which item holds which place reproduces every exchange.
-bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
-                    const OrderSettled& settled) {
+bool take_order_room(size_t count, OrderRoom* room,
+                     std::vector<uint32_t>* order) {
   order->clear();
-  if (distances.size() > MOST_ITEMS) return false;
-  const uint32_t n = static_cast<uint32_t>(distances.size());
-  const size_t stretches = stretch_count(n);
-  const size_t room = std::min<size_t>(n, STRETCH_ROOM);
-  // The items by stretch, and where each item stands in the exchanges; the
-  // zeros of the second are the kernel's, until the exchanges write them.
-  auto items = room_for<uint32_t>(std::max<size_t>(n, 1));
-  auto place_of = zeroed_room_for<uint32_t>(std::max<size_t>(n, 1));
-  std::vector<uint32_t> start;
-  std::vector<uint32_t> fill;
-  std::vector<ExactEntry> keyed;   // a stretch's items with their keys,
-  std::vector<ExactEntry> sorted;  // those sorted,
-  std::vector<uint32_t> slots;     // and where the slots of that sort end
-  // Only the allocations come before the first call; the work starts after.
-  if (!items || !place_of) return false;
-  advise_large_pages(items.get(), n * sizeof(uint32_t));
-  advise_large_pages(place_of.get(), n * sizeof(uint32_t));
-  try {
-    reserve_large(order, n);
-    start.assign(stretches + 1, 0);
-    fill.resize(stretches + 1);
-    keyed.resize(room);
-    sorted.resize(room);
-    slots.resize(room + 1);
-  } catch (const std::bad_alloc&) {
-    order->clear();
+  *room = OrderRoom();
+  if (count > MOST_ITEMS) return false;
+  const size_t n = std::max<size_t>(count, 1);
+  const size_t stretches = stretch_count(count);
+  const size_t entries = std::min<size_t>(n, STRETCH_ROOM);
+  OrderRoom taken;
+  taken.count = count;
+  taken.items = room_for<uint32_t>(n);
+  // The zeros of the places are the kernel's until the exchanges write them.
+  taken.place_of = zeroed_room_for<uint32_t>(n);
+  taken.start = zeroed_room_for<uint32_t>(stretches + 1);
+  taken.fill = room_for<uint32_t>(stretches + 1);
+  taken.keyed = room_for<OrderEntry>(entries);
+  taken.sorted = room_for<OrderEntry>(entries);
+  taken.slots = room_for<uint32_t>(entries + 1);
+  if (!taken.items || !taken.place_of || !taken.start || !taken.fill ||
+      !taken.keyed || !taken.sorted || !taken.slots) {
     return false;
   }
-  settled(0);
-  const Spread spread = plan_spread(distances, stretches);
-  count_stretches(distances, spread, start.data());
-  std::copy(start.begin(), start.end(), fill.begin());
-  // The nearest stretches, to the first few thousand places, are filled
-  // first, so that their places are settled before the rest is spread.
-  size_t early = 1;
-  while (early < stretches && start[early] < 4096) ++early;
-  fill_stretches(distances, spread, 0, early, fill.data(), items.get());
+  try {
+    reserve_large(order, count);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  advise_large_pages(taken.items.get(), n * sizeof(uint32_t));
+  advise_large_pages(taken.place_of.get(), n * sizeof(uint32_t));
+  *room = std::move(taken);
+  return true;
+}
+
+// Within one distance the exchanges place the items in the order of the
+// places they hold when the first of them is placed: every item already
+// placed is nearer and stands before them, and each exchange moves the
+// displaced, farther item to the place just emptied, so the places of the
+// rest of the group do not change. Walking the groups in increasing distance
+// while tracking which item holds which place reproduces every exchange.
+void distance_order(const DistanceView& distances, OrderRoom* room,
+                    std::vector<uint32_t>* order, const OrderSettled& settled) {
+  const uint32_t n = static_cast<uint32_t>(room->count);
+  const size_t stretches = stretch_count(n);
+  const size_t entries =
+      std::min<size_t>(std::max<uint32_t>(n, 1), STRETCH_ROOM);
+  uint32_t* items = room->items.get();
+  uint32_t* start = room->start.get();
+  uint32_t* fill = room->fill.get();
   // Zeros are where every item stands before the first exchange.
   order->resize(n);
-  ZeroBasedExchanges x = {order->data(), place_of.get(), 0};
+  settled(0);
+  const Spread spread = plan_spread(distances, stretches);
+  count_stretches(distances, spread, start);
+  std::copy(start, start + stretches + 1, fill);
+  // The nearest stretches, to some sixteen thousand places, are filled
+  // first, so that their places are settled before the rest is spread.
+  size_t early = 1;
+  while (early < stretches && start[early] < 16384) ++early;
+  fill_stretches(distances, spread, 0, early, fill, items);
+  ZeroBasedExchanges x = {order->data(), room->place_of.get(), 0};
   // Settled places are told in steps that grow from 256 to 4,096 places, so
   // that the first are told soon and the rest not stretch by stretch.
   uint32_t step = 256;
   uint32_t told = 0;
   for (size_t b = 0; b < stretches; ++b) {
     if (b == early) {
-      fill_stretches(distances, spread, early, stretches, fill.data(),
-                     items.get());
+      fill_stretches(distances, spread, early, stretches, fill, items);
     }
-    uint32_t* begin = items.get() + start[b];
-    uint32_t* end = items.get() + start[b + 1];
+    uint32_t* begin = items + start[b];
+    uint32_t* end = items + start[b + 1];
     const size_t m = static_cast<size_t>(end - begin);
     if (m == 0) continue;
-    if (m <= keyed.size()) {
-      key_items(distances, begin, end, keyed.data());
-      sort_stretch(keyed.data(), keyed.data() + m, sorted.data(), slots.data());
-      place_exact(&x, sorted.data(), sorted.data() + m);
+    if (m <= entries) {
+      OrderEntry* keyed = room->keyed.get();
+      OrderEntry* sorted = room->sorted.get();
+      key_items(distances, begin, end, keyed);
+      sort_stretch(keyed, keyed + m, sorted, room->slots.get());
+      place_exact(&x, sorted, sorted + m);
     } else {
       sort_and_place_items(distances, &x, begin, end);
     }
@@ -336,7 +345,15 @@ bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
       step = std::min<uint32_t>(step * 2, 4096);
     }
   }
+  *room = OrderRoom();
   if (told < n) settled(n);
+}
+
+bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
+                    const OrderSettled& settled) {
+  OrderRoom room;
+  if (!take_order_room(distances.size(), &room, order)) return false;
+  distance_order(distances, &room, order, settled);
   return true;
 }
 

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "gazetteer/refusable_room.h"
 
 // Distances read where they lie: `count` of them, the first at `first` and
 // each `stride` bytes after the one before, so that a list of rows is
@@ -58,13 +61,46 @@ bool distance_order(const std::vector<double>& distances,
 // of `order` hold their final items and are not written again.
 using OrderSettled = std::function<void(size_t placed)>;
 
-// The same order, worked out a stretch of distances at a time, so that its
-// first places can be used on another thread while the rest is worked out.
-// Once its work space is allocated, `settled(0)` is called, and from then on
-// `order` is never moved; it has its full length by the next call. Then
-// `settled` is called with a rising count of settled places, last with them
-// all. A failure to allocate returns false, with `order` empty, before any
-// call. Both take 12 bytes an item, the order included, and at most 320 KB
-// besides.
+// A distance's place in the sort of a stretch: all its bits as a key that
+// sorts as the distances do, and its item; the spare word holds the item's
+// place while its group is placed.
+struct OrderEntry {
+  uint64_t key;
+  uint32_t item;
+  uint32_t place;
+};
+
+// The work space of the order below, taken before any of the work, so that
+// a caller learns that the heap cannot supply it before it hands the work
+// to another thread: 12 bytes an item, the order included, and at most
+// 320 KB besides.
+struct OrderRoom {
+  size_t count = 0;
+  std::unique_ptr<uint32_t[], FreeMemory> items;     // by stretch
+  std::unique_ptr<uint32_t[], FreeMemory> place_of;  // zero to start with
+  std::unique_ptr<uint32_t[], FreeMemory> start;     // of each stretch
+  std::unique_ptr<uint32_t[], FreeMemory> fill;      // and its next place
+  std::unique_ptr<OrderEntry[], FreeMemory> keyed;   // a stretch's entries,
+  std::unique_ptr<OrderEntry[], FreeMemory> sorted;  // those sorted,
+  std::unique_ptr<uint32_t[], FreeMemory> slots;     // and the slots' ends
+};
+
+// Takes the room for the order of `count` items, with `order` emptied and
+// its room reserved too. False, with nothing taken, when the heap refuses
+// it or the list is too long.
+bool take_order_room(size_t count, OrderRoom* room,
+                     std::vector<uint32_t>* order);
+
+// The same order, worked out in `room` (taken for as many items as
+// `distances` holds) a stretch of distances at a time, so that its first
+// places can be used on another thread while the rest is worked out.
+// `settled(0)` is called once `order` has its full length, and from then on
+// `order` is never moved; then `settled` is called with a rising count of
+// settled places, last with them all. The room is freed on the way.
+void distance_order(const DistanceView& distances, OrderRoom* room,
+                    std::vector<uint32_t>* order, const OrderSettled& settled);
+
+// The same in room of its own: false, with `order` empty, before any call
+// when the heap cannot supply it.
 bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
                     const OrderSettled& settled);
