@@ -1,7 +1,6 @@
 #include "app/background_sort.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 #include "distance/distance_order.h"
@@ -21,40 +20,13 @@ constexpr size_t STOPPED = std::numeric_limits<size_t>::max();  // no order
 // for the table, one for the order and one for the copies.
 constexpr unsigned GATHERER_PROCESSORS = 3;
 
-// How long a wait for the thread first watches for its answer before it
-// sleeps: the thread runs on a processor of its own, and a sleeper is often
-// woken a millisecond or more after it is told.
-constexpr std::chrono::microseconds WATCH_TIME{4000};
-
-void pause_briefly() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
-// Waits until `value` is no longer `old` and returns what it became;
-// watches first when the thread that changes it has a processor of its own.
-template <typename T>
-T wait_for_change(const std::atomic<T>& value, T old, bool watch) {
-  if (watch) {
-    const auto until = std::chrono::steady_clock::now() + WATCH_TIME;
-    for (unsigned k = 1;; ++k) {
-      const T now = value.load(std::memory_order_acquire);
-      if (now != old) return now;
-      pause_briefly();
-      if (k % 256 == 0 && std::chrono::steady_clock::now() >= until) break;
-    }
-  }
-  value.wait(old, std::memory_order_acquire);
-  return value.load(std::memory_order_acquire);
-}
-
 }  // namespace
 
 BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
                                const std::vector<double>& distances,
                                size_t ring_rows)
     : list_(list), distances_(distances) {
+  const unsigned processors = usable_processors();
   // Taken here, so that a heap that cannot supply it is known at once.
   if (!take_order_room(distances.size(), &room_, &order_)) return;
   started_ = true;
@@ -68,7 +40,6 @@ BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
       ring_rows_ = 0;
     }
   }
-  const unsigned processors = usable_processors();
   watch_ = processors > 1;
   // The rows are copied beside the order where there are processors for
   // both; otherwise the order's thread copies them as well.
@@ -118,7 +89,7 @@ void BackgroundSort::gather_beside() {
   size_t ordered = 0;
   while (gathered_ < count) {
     if (ordered <= gathered_) {
-      ordered = wait_for_change(ordered_, ordered, watch_);
+      ordered = watch_for_change(ordered_, ordered, watch_);
       continue;
     }
     if (ordered == STOPPED) return;
@@ -186,7 +157,7 @@ const Parish& BackgroundSort::row(size_t row) {
       done_with_.store(row, std::memory_order_release);
       done_with_.notify_all();
     }
-    known_settled_ = wait_for_change(settled_, known_settled_, watch_);
+    known_settled_ = watch_for_change(settled_, known_settled_, watch_);
   }
   if (ring_rows_ == 0) return list_[order_[row]];
   // The ring's first row, moved on as the rows come round, rather than a
