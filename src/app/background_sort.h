@@ -22,7 +22,7 @@ class BackgroundSort {
  public:
   // Lists of more parishes than this are worth sorting on a thread: a
   // shorter one is sorted in less time than it takes to show.
-  static constexpr size_t LONG_LIST_ROWS = size_t{1} << 16;
+  static constexpr size_t LONG_LIST_ROWS = size_t{1} << 14;
 
   // Rows in the ring by default: 1.3 megabytes of parishes, which stay in
   // the processors' caches between their copy and their row. A list no
