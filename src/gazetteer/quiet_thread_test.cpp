@@ -37,22 +37,25 @@ TEST(QuietThread, WorksWithEverySignalBlockedAndLeavesTheMakersAsTheyWere) {
 }
 
 #ifdef __linux__
-// Runs a thread started from a maker held to `cpus` and gives the processors
-// that the thread's work may use.
-cpu_set_t processors_of_a_thread_started_on(const cpu_set_t& cpus) {
-  cpu_set_t got;
-  CPU_ZERO(&got);
+// Runs a thread started from a maker held to `cpus`. False where the maker
+// may not be held to them; else `got` holds the processors that the
+// thread's work may use, and `usable` what the maker counts as its own.
+bool start_on(const cpu_set_t& cpus, cpu_set_t* got, unsigned* usable) {
+  bool held = false;
+  CPU_ZERO(got);
   std::thread maker([&] {
     if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) return;
+    held = true;
+    *usable = usable_processors();
     std::thread worker;
     if (!start_quiet_thread(
-            &worker, [&] { (void)sched_getaffinity(0, sizeof got, &got); })) {
+            &worker, [&] { (void)sched_getaffinity(0, sizeof *got, got); })) {
       return;
     }
     worker.join();
   });
   maker.join();
-  return got;
+  return held;
 }
 
 TEST(QuietThread, MayUseExactlyTheProcessorsItsMakerMay) {
@@ -75,18 +78,13 @@ TEST(QuietThread, MayUseExactlyTheProcessorsItsMakerMay) {
     cases.push_back(two);
   }
   for (const cpu_set_t& set : cases) {
-    cpu_set_t got = processors_of_a_thread_started_on(set);
+    cpu_set_t got;
+    unsigned usable = 0;
+    if (!start_on(set, &got, &usable)) continue;  // not ours to choose here
     EXPECT_TRUE(CPU_EQUAL(&got, &set))
         << CPU_COUNT(&set) << " processors allowed, " << CPU_COUNT(&got)
         << " in the thread";
     // And a thread held to them counts only them as its own.
-    unsigned usable = 0;
-    std::thread held([&] {
-      if (sched_setaffinity(0, sizeof set, &set) == 0) {
-        usable = usable_processors();
-      }
-    });
-    held.join();
     EXPECT_EQ(usable, static_cast<unsigned>(CPU_COUNT(&set)));
   }
 }
