@@ -14,7 +14,8 @@ namespace {
 constexpr size_t DONE_STEP = 1024;
 
 constexpr size_t ALL_DONE = std::numeric_limits<size_t>::max();
-constexpr size_t STOPPED = std::numeric_limits<size_t>::max();  // no order
+// Told to the gatherer when the order is not worked out on a thread.
+constexpr size_t STOPPED = std::numeric_limits<size_t>::max();
 
 // The processors that copying the rows on a thread of its own needs: one
 // for the table, one for the order and one for the copies.
@@ -83,7 +84,8 @@ void BackgroundSort::work() {
 }
 
 // The gatherer's own thread: copies the rows as the order settles them, until
-// all are copied, the table is done with them or the order has failed.
+// all are copied, the table is done with them, or the order is not to be
+// worked out on a thread after all.
 void BackgroundSort::gather_beside() {
   const size_t count = list_.size();
   size_t ordered = 0;
@@ -99,11 +101,10 @@ void BackgroundSort::gather_beside() {
 }
 
 // Copies newly settled rows into the ring, each into the place of a row the
-// table is done with, and tells the table how far they go. While the order
-// is still being worked out, a full ring ends the copy for now, and the
-// thread goes on with the order; once it is whole, the thread waits for the
-// table to read on.
-void BackgroundSort::gather(size_t placed, bool order_whole) {
+// table is done with, and tells the table how far they go. A full ring makes
+// it wait for the table to read on when it `may_wait`; else it ends the copy
+// for now, so that the order's thread goes on with the order.
+void BackgroundSort::gather(size_t placed, bool may_wait) {
   // The parishes are read here in their new order, anywhere in memory: each
   // is asked for this many rows before it is copied.
   constexpr size_t AHEAD = 8;
@@ -112,7 +113,7 @@ void BackgroundSort::gather(size_t placed, bool order_whole) {
   size_t k = gathered_;
   while (k < placed && done_with != ALL_DONE) {
     if (k >= done_with + ring_rows) {
-      if (!order_whole) break;
+      if (!may_wait) break;
       settled_.store(k, std::memory_order_release);
       settled_.notify_all();
       done_with_.wait(done_with, std::memory_order_acquire);

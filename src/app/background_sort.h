@@ -55,7 +55,7 @@ class BackgroundSort {
  private:
   void work();
   void gather_beside();
-  void gather(size_t placed, bool order_whole);
+  void gather(size_t placed, bool may_wait);
   void join();
 
   const std::vector<Parish>& list_;
@@ -64,8 +64,7 @@ class BackgroundSort {
   OrderRoom room_;  // the order's work space, until it is done with it
   // Rows settled in the order and, when gathering, copied into the ring.
   std::atomic<size_t> settled_{0};
-  // Rows settled in the order, for a gatherer of its own; STOPPED when
-  // there is no order to be had.
+  // Rows settled in the order, for a gatherer of its own.
   std::atomic<size_t> ordered_{0};
   // Rows the table is done with, whose places in the ring may be reused.
   std::atomic<size_t> done_with_{0};
