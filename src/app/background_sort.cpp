@@ -25,9 +25,9 @@ constexpr unsigned GATHERER_PROCESSORS = 3;
 
 BackgroundSort::BackgroundSort(const std::vector<Parish>& list,
                                const std::vector<double>& distances,
-                               size_t ring_rows)
+                               size_t ring_rows, unsigned processors)
     : list_(list), distances_(distances) {
-  const unsigned processors = usable_processors();
+  if (processors == 0) processors = usable_processors();
   // Taken here, so that a heap that cannot supply it is known at once.
   if (!take_order_room(distances.size(), &room_, &order_)) return;
   started_ = true;

@@ -31,10 +31,11 @@ class BackgroundSort {
   static constexpr size_t RING_ROWS = size_t{1} << 14;
 
   // Starts sorting `list` by its `distances` (one each, km). Neither may
-  // change or end until finish() has returned.
+  // change or end until finish() has returned. It works as on `processors`
+  // processors; 0 for those the program may use.
   BackgroundSort(const std::vector<Parish>& list,
                  const std::vector<double>& distances,
-                 size_t ring_rows = RING_ROWS);
+                 size_t ring_rows = RING_ROWS, unsigned processors = 0);
   BackgroundSort(const BackgroundSort&) = delete;
   BackgroundSort& operator=(const BackgroundSort&) = delete;
   ~BackgroundSort();

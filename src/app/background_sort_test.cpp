@@ -4,13 +4,10 @@
 #include "app/background_sort.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "distance/distance_order.h"
@@ -50,81 +47,52 @@ std::vector<uint32_t> whole_order(const List& list) {
   return order;
 }
 
-// Runs `work` on a thread held to the first `processors` of those this one
-// may use (all of them for 0), where there are that many.
-void on_processors(int processors, const std::function<void()>& work) {
-  std::thread held([&] {
-#ifdef __linux__
-    cpu_set_t allowed;
-    if (processors > 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 &&
-        CPU_COUNT(&allowed) >= processors) {
-      cpu_set_t some;
-      CPU_ZERO(&some);
-      int kept = 0;
-      for (int cpu = 0; cpu < CPU_SETSIZE && kept < processors; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-          CPU_SET(cpu, &some);
-          ++kept;
-        }
-      }
-      (void)sched_setaffinity(0, sizeof some, &some);
-    }
-#endif
-    work();
-  });
-  held.join();
-}
-
 TEST(BackgroundSort, RowsReadWhileItRunsAreTheSortedList) {
   const std::vector<size_t> sizes = {0, 1, 5, 5000, 20000};
   const std::vector<size_t> rings = {1, 7, 4096, BackgroundSort::RING_ROWS};
-  // With every processor the rows are copied on a thread of their own; with
-  // two or one, on the order's thread.
-  for (int processors : {0, 2, 1}) {
-    on_processors(processors, [&] {
-      for (size_t n : sizes) {
-        List list = grid_list(n, static_cast<uint32_t>(n));
-        std::vector<uint32_t> expected = whole_order(list);
-        for (size_t ring : rings) {
-          SCOPED_TRACE(std::to_string(n) + " parishes, ring of " +
-                       std::to_string(ring) + ", " +
-                       std::to_string(processors) + " processors");
-          BackgroundSort sorting(list.parishes, list.distances, ring);
-          ASSERT_TRUE(sorting.started());
-          for (size_t row = 0; row < n; ++row) {
-            const Parish& parish = sorting.row(row);
-            ASSERT_EQ(std::string(parish.name),
-                      std::string(list.parishes[expected[row]].name))
-                << "row " << row;
-          }
-          std::vector<uint32_t> order;
-          sorting.finish(&order);
-          EXPECT_EQ(order, expected);
+  // On three processors the rows are copied on a thread of their own; on
+  // two or one, on the order's thread, and on one no wait watches.
+  for (unsigned processors : {3u, 2u, 1u}) {
+    for (size_t n : sizes) {
+      List list = grid_list(n, static_cast<uint32_t>(n));
+      std::vector<uint32_t> expected = whole_order(list);
+      for (size_t ring : rings) {
+        SCOPED_TRACE(std::to_string(n) + " parishes, ring of " +
+                     std::to_string(ring) + ", " + std::to_string(processors) +
+                     " processors");
+        BackgroundSort sorting(list.parishes, list.distances, ring, processors);
+        ASSERT_TRUE(sorting.started());
+        for (size_t row = 0; row < n; ++row) {
+          const Parish& parish = sorting.row(row);
+          ASSERT_EQ(std::string(parish.name),
+                    std::string(list.parishes[expected[row]].name))
+              << "row " << row;
         }
+        std::vector<uint32_t> order;
+        sorting.finish(&order);
+        EXPECT_EQ(order, expected);
       }
-    });
+    }
   }
 }
 
 TEST(BackgroundSort, ATableThatStopsEarlyOrReadsNothingGetsTheWholeOrder) {
   List list = grid_list(30000, 7);
   std::vector<uint32_t> expected = whole_order(list);
-  for (int processors : {0, 2}) {
-    on_processors(processors, [&] {
-      for (size_t read : {size_t{0}, size_t{1}, size_t{10}, size_t{9000}}) {
-        SCOPED_TRACE(std::to_string(read) + " rows read, " +
-                     std::to_string(processors) + " processors");
-        BackgroundSort sorting(list.parishes, list.distances, 3);
-        ASSERT_TRUE(sorting.started());
-        for (size_t row = 0; row < read; ++row) {
-          EXPECT_EQ(std::string(sorting.row(row).name),
-                    std::string(list.parishes[expected[row]].name));
-        }
-        std::vector<uint32_t> order;
-        sorting.finish(&order);
-        EXPECT_EQ(order, expected);
+  for (unsigned processors : {3u, 2u}) {
+    for (size_t read : {size_t{0}, size_t{1}, size_t{10}, size_t{9000}}) {
+      SCOPED_TRACE(std::to_string(read) + " rows read, " +
+                   std::to_string(processors) + " processors");
+      BackgroundSort sorting(list.parishes, list.distances, 3, processors);
+      ASSERT_TRUE(sorting.started());
+      for (size_t row = 0; row < read; ++row) {
+        EXPECT_EQ(std::string(sorting.row(row).name),
+                  std::string(list.parishes[expected[row]].name));
       }
-    });
+      std::vector<uint32_t> order;
+      sorting.finish(&order);
+      EXPECT_EQ(order, expected);
+    }
   }
   // Ended without finish(): the thread is stopped and joined.
   BackgroundSort abandoned(list.parishes, list.distances, 3);

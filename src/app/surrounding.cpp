@@ -76,7 +76,7 @@ void print_running_count(size_t count) {
       while (text[k] == '9') text[k--] = '0';
       if (text[k] == ' ') {
         text[k] = '1';
-        first = std::min(first, k);
+        first = k;
       } else {
         ++text[k];
       }

@@ -43,6 +43,12 @@ size_t stretch_count(size_t n) { return std::clamp<size_t>(n / 1024, 1, 4096); }
 // than this is sorted where it lies.
 constexpr size_t STRETCH_ROOM = 8192;
 
+// The entries that a list of `n` items sorts a stretch in: never more than
+// it has, and at least one.
+size_t stretch_entries(size_t n) {
+  return std::min<size_t>(std::max<size_t>(n, 1), STRETCH_ROOM);
+}
+
 // How a list's distances are spread into stretches: evenly between the
 // least and the greatest finite distance. A greater distance never lies in
 // an earlier stretch; infinite ones lie in the first or last.
@@ -252,12 +258,6 @@ constexpr size_t MOST_ITEMS = size_t{1} << 31;
 
 }  // namespace
 
-// Within one distance the exchanges place the items in the order of the
-// places they hold when the first of them is placed: every item already
-// placed is nearer and stands before them, and each exchange moves the
-// displaced, farther item to the place just emptied, so the places of the
-// rest of the group do not change. Walking the groups in increasing distance
-// while tracking which item holds which place reproduces every exchange.
 bool take_order_room(size_t count, OrderRoom* room,
                      std::vector<uint32_t>* order) {
   order->clear();
@@ -265,7 +265,7 @@ bool take_order_room(size_t count, OrderRoom* room,
   if (count > MOST_ITEMS) return false;
   const size_t n = std::max<size_t>(count, 1);
   const size_t stretches = stretch_count(count);
-  const size_t entries = std::min<size_t>(n, STRETCH_ROOM);
+  const size_t entries = stretch_entries(count);
   OrderRoom taken;
   taken.count = count;
   taken.items = room_for<uint32_t>(n);
@@ -301,8 +301,7 @@ void distance_order(const DistanceView& distances, OrderRoom* room,
                     std::vector<uint32_t>* order, const OrderSettled& settled) {
   const uint32_t n = static_cast<uint32_t>(room->count);
   const size_t stretches = stretch_count(n);
-  const size_t entries =
-      std::min<size_t>(std::max<uint32_t>(n, 1), STRETCH_ROOM);
+  const size_t entries = stretch_entries(n);
   uint32_t* items = room->items.get();
   uint32_t* start = room->start.get();
   uint32_t* fill = room->fill.get();
