@@ -12,14 +12,7 @@
 
 #include "expected_texts.h"
 #include "harness.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORAN_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORAN_UNDER_ASAN 1
-#endif
-#endif
+#include "sanitizer_build.h"
 
 namespace {
 
@@ -46,7 +39,7 @@ std::string same_place_gazetteer(int count) {
 // Screen scrolling off, so that no pause waits for a key.
 const std::string SCROLLING_OFF = "3\n1\n4\n";
 
-#ifndef VELMORAN_UNDER_ASAN
+#ifndef VELMORAN_UNDER_SANITIZER
 // A session on `content` with `limit` bytes of address space: the list
 // within `miles` of PARISH 000001, the pause, and back out.
 RunResult radius_session_in(const std::string& content, unsigned long limit,
@@ -62,7 +55,7 @@ RunResult radius_session_in(const std::string& content, unsigned long limit,
 #endif
 
 TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
-#ifdef VELMORAN_UNDER_ASAN
+#ifdef VELMORAN_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
                   "limit meaningless";
 #else
@@ -82,7 +75,7 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 // threads and the room of a scan in parts: the scan is made in one pass,
 // and the list is whole.
 TEST(FaultInjection, WithoutRoomForThreadsALongFileIsScannedInOnePass) {
-#ifdef VELMORAN_UNDER_ASAN
+#ifdef VELMORAN_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
                   "limit meaningless";
 #else

@@ -12,14 +12,7 @@
 #include <cstdio>
 
 #include "harness.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TOOL_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOOL_UNDER_SANITIZER 1
-#endif
-#endif
+#include "sanitizer_build.h"
 
 namespace {
 
@@ -98,7 +91,7 @@ TEST(ToolProcess, StandardOutputThatCannotBeWrittenIsAnError) {
 }
 
 TEST(ToolProcess, MemoryThatRunsOutIsOneLineAndStatusOne) {
-#ifdef TOOL_UNDER_SANITIZER
+#ifdef VELMORAN_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizers need more address space than the limit";
 #else
   TempDir dir;

@@ -15,6 +15,7 @@
 #include "expected_texts.h"
 #include "harness.h"
 #include "pty_session.h"
+#include "sanitizer_build.h"
 
 namespace {
 
@@ -225,6 +226,10 @@ TEST(TerminalModes, RestoredAfterANormalEndFollowingAPause) {
 }
 
 TEST(TerminalModes, RestoredWhenASignalEndsThePause) {
+#ifdef VELMORAN_UNDER_THREAD_SANITIZER
+  GTEST_SKIP() << "ThreadSanitizer holds back the signal that the handler "
+                  "raises again, so the program under it does not end";
+#endif
   struct Case {
     const char* how;
     int sig;
@@ -272,6 +277,10 @@ bool wait_for_state(pid_t pid, char state) {
 }
 
 TEST(TerminalModes, GivenBackWhileStoppedAtAPauseAndTakenUpAgainAfter) {
+#ifdef VELMORAN_UNDER_THREAD_SANITIZER
+  GTEST_SKIP() << "ThreadSanitizer holds back the signal that the handler "
+                  "raises again, so the program under it does not end";
+#endif
   // As under a shell with job control: Ctrl-Z typed, or SIGTSTP sent, then
   // SIGCONT as "fg" sends it.
   for (bool typed : {true, false}) {
