@@ -161,7 +161,7 @@ struct Svg {
   std::FILE* file = nullptr;  // written as drawn, else `out` is the whole map
 
   // Hands what is drawn so far to the file once there is a chunk of it.
-  void pass_on(bool all = false) {
+  void flush(bool all = false) {
     if (file == nullptr || (!all && out.size() < WRITE_CHUNK)) return;
     std::fwrite(out.data(), 1, out.size(), file);
     out.clear();
@@ -281,7 +281,7 @@ void draw_land(Svg* svg, const CoastOutline& coast) {
       put_number(&svg->out, points[i].y, 2);
     }
     svg->out += "Z";
-    svg->pass_on();
+    svg->flush();
   }
   svg->out += "\"/>\n";
 }
@@ -458,36 +458,58 @@ std::string xml_escaped(const std::string& text) {
 
 namespace {
 
-void draw_svg(const Answer& answer, Svg& svg) {
-  const std::vector<AnswerRow>& rows = answer.rows;
-  size_t dot_count = 0;
-  each_dot(answer, [&](const AnswerRow&) { ++dot_count; });
-  size_t unplaced = rows.size() - dot_count;
-  svg.frame = map_frame(answer, dot_count);
-  const MapBox& f = svg.frame;
-  double scale = std::min(FRAME_WIDTH_PX / f.width(),
-                          FRAME_HEIGHT_PX / f.height());  // px per km
-  svg.px = 1 / scale;
-  double p = svg.px;
-  double frame_px_area = f.width() * f.height() * scale * scale;
+// What every stage of the map draws with, found once from the answer.
+struct MapLayout {
+  size_t dot_count = 0;         // rows with a grid position, drawn as dots
+  size_t without_position = 0;  // rows without one, told of in a note
+  double scale = 1;             // screen pixels per km
+  double frame_px_area = 0;     // the frame's area in screen pixels
+  double dot = 0;               // a dot's radius, in km
+  double mark = 0;              // the centre mark's radius, in km
+  // Where distances are measured from, when there is such a point.
+  bool has_origin = false;
+  double origin_x = 0, origin_y = 0;
+};
 
+// Sets the frame and the scale of `svg` for the answer; returns the sizes
+// that the other stages draw with.
+MapLayout lay_out_map(const Answer& answer, Svg* svg) {
+  MapLayout layout;
+  each_dot(answer, [&](const AnswerRow&) { ++layout.dot_count; });
+  layout.without_position = answer.rows.size() - layout.dot_count;
+  svg->frame = map_frame(answer, layout.dot_count);
+  const MapBox& f = svg->frame;
+  layout.scale =
+      std::min(FRAME_WIDTH_PX / f.width(), FRAME_HEIGHT_PX / f.height());
+  svg->px = 1 / layout.scale;
+  layout.frame_px_area = f.width() * f.height() * layout.scale * layout.scale;
   // Dots that together cover a small share of the frame, however many.
-  double dot_px = std::sqrt(
-      DOT_SHARE * frame_px_area /
-      (std::numbers::pi * static_cast<double>(std::max<size_t>(1, dot_count))));
+  double dot_px =
+      std::sqrt(DOT_SHARE * layout.frame_px_area /
+                (std::numbers::pi *
+                 static_cast<double>(std::max<size_t>(1, layout.dot_count))));
   dot_px = std::clamp(dot_px, DOT_MIN_PX, DOT_MAX_PX);
-  double dot = dot_px * p;
+  layout.dot = dot_px * svg->px;
+  layout.mark = std::max(layout.dot * 2.2, 5 * svg->px);
+  layout.has_origin = measured_from(answer, &layout.origin_x, &layout.origin_y);
+  return layout;
+}
 
-  // Counties, their colours and their legend.
-  std::map<std::string, size_t> colours;
-  {
-    CountyColouring colouring(std::max(3.0, 6 * p));
-    each_dot(answer, [&](const AnswerRow& row) {
-      colouring.add(unpadded(row.parish.county), dot_x(row.parish),
-                    dot_y(row.parish));
-    });
-    colours = colouring.colours();
-  }
+// Each county code of the dots with its colour's index in the palette,
+// neighbouring counties in different colours.
+std::map<std::string, size_t> colour_counties(const Answer& answer, double px) {
+  CountyColouring colouring(std::max(3.0, 6 * px));
+  each_dot(answer, [&](const AnswerRow& row) {
+    colouring.add(unpadded(row.parish.county), dot_x(row.parish),
+                  dot_y(row.parish));
+  });
+  return colouring.colours();
+}
+
+// The legend's lines in code order: the code, and the county's name where
+// the names are known.
+std::vector<LegendEntry> legend_entries(
+    const Answer& answer, const std::map<std::string, size_t>& colours) {
   std::vector<LegendEntry> legend;
   for (const auto& [code, colour] : colours) {
     std::string text = code.empty() ? "(no code)" : code;
@@ -499,27 +521,50 @@ void draw_svg(const Answer& answer, Svg& svg) {
     }
     legend.push_back({code, text, colour});
   }
+  return legend;
+}
 
-  std::string title = map_title(answer);
-  bool coast = answer.map.national_grid && answer.map.coast != nullptr;
+// True when the land is drawn: the outline is on the national grid only.
+bool draws_land(const Answer& answer) {
+  return answer.map.national_grid && answer.map.coast != nullptr;
+}
 
-  // The parts round the frame: the title above, the scale and notes below,
-  // the legend to the right.
+// The notes under the map: the rows that it cannot show, and where the land
+// outline comes from (or why there is none).
+std::vector<std::string> map_notes(const Answer& answer,
+                                   size_t without_position) {
   std::vector<std::string> notes;
-  if (unplaced > 0) {
-    notes.push_back(std::to_string(unplaced) + " " +
-                    (unplaced == 1 ? "parish" : "parishes") +
+  if (without_position > 0) {
+    notes.push_back(std::to_string(without_position) + " " +
+                    (without_position == 1 ? "parish" : "parishes") +
                     " without a grid position not shown");
   }
-  if (coast) {
+  if (draws_land(answer)) {
     notes.push_back(COAST_ATTRIBUTION);
   } else if (answer.map.national_grid && !answer.map.coast_note.empty()) {
     notes.push_back(answer.map.coast_note);
   }
+  return notes;
+}
 
-  // Round the frame: title, scale, notes, legend. Drawn before the map, which
-  // goes out as it is drawn, because the view round them all heads it.
-  Svg around;
+// What is drawn round the frame, and the view box that holds it all.
+struct Margins {
+  Svg svg;
+  MapBox view;
+};
+
+// Draws the legend right of the frame, the title above it and the scale and
+// notes below it into a buffer of their own. They are drawn before the map,
+// which goes out as it is drawn, because the view box round them all heads
+// the document.
+Margins draw_margins(const Answer& answer, const Svg& map,
+                     const MapLayout& layout,
+                     const std::vector<LegendEntry>& legend,
+                     const std::string& title) {
+  const MapBox& f = map.frame;
+  double p = map.px;
+  Margins margins;
+  Svg& around = margins.svg;
   around.frame = f;
   around.px = p;
   double title_px = TITLE_PX;
@@ -534,7 +579,7 @@ void draw_svg(const Answer& answer, Svg& svg) {
   double note_y = f.bottom + 16 * p;
   double right = std::max(legend_right, f.right);
   bool below = false;
-  for (const std::string& note : notes) {
+  for (const std::string& note : map_notes(answer, layout.without_position)) {
     double width = text_width(note, NOTE_PX * p);
     if (!below && f.right - width < scale_right + 10 * p) {
       below = true;
@@ -550,9 +595,16 @@ void draw_svg(const Answer& answer, Svg& svg) {
     }
     note_y += NOTE_PX * 1.4 * p;
   }
+  margins.view = {f.left - 10 * p, f.top - (TITLE_PX + 20) * p, right + 12 * p,
+                  std::max(note_y, f.bottom + 30 * p) + 6 * p};
+  return margins;
+}
 
-  MapBox view{f.left - 10 * p, f.top - (TITLE_PX + 20) * p, right + 12 * p,
-              std::max(note_y, f.bottom + 30 * p) + 6 * p};
+// The XML declaration, the <svg> element sized to `view`, the document's
+// title, its white background and the clip path of the frame.
+void draw_document_head(Svg* svg, const MapBox& view, double scale,
+                        const std::string& title) {
+  const MapBox& f = svg->frame;
   std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   head += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
           num(view.width() * scale, 0) + "\" height=\"" +
@@ -563,195 +615,247 @@ void draw_svg(const Answer& answer, Svg& svg) {
   head += "<rect x=\"" + num(view.left) + "\" y=\"" + num(view.top) +
           "\" width=\"" + num(view.width()) + "\" height=\"" +
           num(view.height()) + "\" fill=\"white\"/>\n";
-  svg.out += head;
-  svg.out += "<defs><clipPath id=\"velmoran-frame\"><rect x=\"" + num(f.left) +
-             "\" y=\"" + num(f.top) + "\" width=\"" + num(f.width()) +
-             "\" height=\"" + num(f.height()) + "\"/></clipPath></defs>\n";
-  if (coast) draw_land(&svg, *answer.map.coast);
-  std::vector<GridLabel> grid_labels =
-      draw_grid(&svg, answer.map.national_grid);
-  svg.out += "<rect class=\"frame\" x=\"" + num(f.left) + "\" y=\"" +
-             num(f.top) + "\" width=\"" + num(f.width()) + "\" height=\"" +
-             num(f.height()) + "\" fill=\"none\" stroke=\"#808890\" " +
-             "stroke-width=\"" + num(p) + "\"/>\n";
+  svg->out += head;
+  svg->out += "<defs><clipPath id=\"velmoran-frame\"><rect x=\"" + num(f.left) +
+              "\" y=\"" + num(f.top) + "\" width=\"" + num(f.width()) +
+              "\" height=\"" + num(f.height()) + "\"/></clipPath></defs>\n";
+}
 
-  double cx = 0, cy = 0;
-  bool centre_drawn = measured_from(answer, &cx, &cy);
-  if (centre_drawn && answer.kind == AnswerKind::near) {
-    svg.out += "<circle class=\"radius\" cx=\"" + num(cx) + "\" cy=\"" +
-               num(cy) + "\" r=\"" + num(answer.radius_km) +
-               "\" fill=\"none\" stroke=\"" + RADIUS + "\" stroke-width=\"" +
-               num(1.5 * p) + "\" stroke-dasharray=\"" + num(6 * p) + " " +
-               num(3 * p) + "\" clip-path=\"url(#velmoran-frame)\"/>\n";
+// The border of the frame, over the land and the grid lines.
+void draw_frame_border(Svg* svg) {
+  const MapBox& f = svg->frame;
+  svg->out += "<rect class=\"frame\" x=\"" + num(f.left) + "\" y=\"" +
+              num(f.top) + "\" width=\"" + num(f.width()) + "\" height=\"" +
+              num(f.height()) + "\" fill=\"none\" stroke=\"#808890\" " +
+              "stroke-width=\"" + num(svg->px) + "\"/>\n";
+}
+
+// The circle of a near answer's radius, or the line between the two
+// parishes of a distance answer, under the dots.
+void draw_radius_or_line(Svg* svg, const Answer& answer,
+                         const MapLayout& layout) {
+  if (!layout.has_origin) return;
+  double cx = layout.origin_x, cy = layout.origin_y, p = svg->px;
+  if (answer.kind == AnswerKind::near) {
+    svg->out += "<circle class=\"radius\" cx=\"" + num(cx) + "\" cy=\"" +
+                num(cy) + "\" r=\"" + num(answer.radius_km) +
+                "\" fill=\"none\" stroke=\"" + RADIUS + "\" stroke-width=\"" +
+                num(1.5 * p) + "\" stroke-dasharray=\"" + num(6 * p) + " " +
+                num(3 * p) + "\" clip-path=\"url(#velmoran-frame)\"/>\n";
   }
-  if (centre_drawn && answer.kind == AnswerKind::distance &&
-      !answer.rows.empty() && answer.rows.back().parish.grid_known) {
+  if (answer.kind == AnswerKind::distance && !answer.rows.empty() &&
+      answer.rows.back().parish.grid_known) {
     const Parish& to = answer.rows.back().parish;
-    svg.out += "<line class=\"between\" x1=\"" + num(cx) + "\" y1=\"" +
-               num(cy) + "\" x2=\"" + num(dot_x(to)) + "\" y2=\"" +
-               num(dot_y(to)) + "\" stroke=\"" + RADIUS + "\" stroke-width=\"" +
-               num(1.5 * p) + "\"/>\n";
+    svg->out += "<line class=\"between\" x1=\"" + num(cx) + "\" y1=\"" +
+                num(cy) + "\" x2=\"" + num(dot_x(to)) + "\" y2=\"" +
+                num(dot_y(to)) + "\" stroke=\"" + RADIUS +
+                "\" stroke-width=\"" + num(1.5 * p) + "\"/>\n";
   }
+}
 
-  // The dots, a group per colour; each names its parish on hover. The
-  // colour of each row's dot is kept a byte a row while they are drawn.
-  {
-    std::unordered_map<std::string, size_t> colour_of(colours.begin(),
-                                                      colours.end());
-    std::vector<uint8_t> colour_at(rows.size());
-    std::vector<bool> colour_used(PALETTE_SIZE);
+// The dots, a group per colour, each naming its parish on hover. The colour
+// of each row's dot is kept a byte a row while they are drawn.
+void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
+               const std::map<std::string, size_t>& colours) {
+  const std::vector<AnswerRow>& rows = answer.rows;
+  std::unordered_map<std::string, size_t> colour_of(colours.begin(),
+                                                    colours.end());
+  std::vector<uint8_t> colour_at(rows.size());
+  std::vector<bool> colour_used(PALETTE_SIZE);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].parish.grid_known) continue;
+    size_t c = colour_of[trimmed(rows[i].parish.county)];
+    colour_at[i] = static_cast<uint8_t>(c);
+    colour_used[c] = true;
+  }
+  std::string radius = num(layout.dot, 4);
+  for (size_t c = 0; c < PALETTE_SIZE; ++c) {
+    if (!colour_used[c]) continue;
+    svg->out += "<g fill=\"";
+    svg->out += COUNTY_PALETTE[c];
+    svg->out += "\" stroke=\"#303030\" stroke-width=\"" +
+                num(layout.dot * 0.3, 4) + "\">\n";
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i].parish.grid_known) continue;
-      size_t c = colour_of[trimmed(rows[i].parish.county)];
-      colour_at[i] = static_cast<uint8_t>(c);
-      colour_used[c] = true;
+      const Parish& parish = rows[i].parish;
+      if (!parish.grid_known || colour_at[i] != c) continue;
+      svg->out += "<circle class=\"parish\" cx=\"";
+      put_number(&svg->out, dot_x(parish));
+      svg->out += "\" cy=\"";
+      put_number(&svg->out, dot_y(parish));
+      svg->out += "\" r=\"" + radius + "\"><title>" +
+                  xml_escaped(dot_title(answer, rows[i])) +
+                  "</title></circle>\n";
+      svg->flush();
     }
-    std::string radius = num(dot, 4);
-    for (size_t c = 0; c < PALETTE_SIZE; ++c) {
-      if (!colour_used[c]) continue;
-      svg.out += "<g fill=\"";
-      svg.out += COUNTY_PALETTE[c];
-      svg.out +=
-          "\" stroke=\"#303030\" stroke-width=\"" + num(dot * 0.3, 4) + "\">\n";
-      for (size_t i = 0; i < rows.size(); ++i) {
-        const Parish& parish = rows[i].parish;
-        if (!parish.grid_known || colour_at[i] != c) continue;
-        svg.out += "<circle class=\"parish\" cx=\"";
-        put_number(&svg.out, dot_x(parish));
-        svg.out += "\" cy=\"";
-        put_number(&svg.out, dot_y(parish));
-        svg.out += "\" r=\"" + radius + "\"><title>" +
-                   xml_escaped(dot_title(answer, rows[i])) +
-                   "</title></circle>\n";
-        svg.pass_on();
-      }
-      svg.out += "</g>\n";
-    }
+    svg->out += "</g>\n";
   }
-  double mark = std::max(dot * 2.2, 5 * p);
-  if (centre_drawn) {
-    svg.out += "<circle class=\"centre\" cx=\"" + num(cx) + "\" cy=\"" +
-               num(cy) + "\" r=\"" + num(mark) + "\" fill=\"none\" stroke=\"" +
-               CENTRE_MARK + "\" stroke-width=\"" + num(2 * p) + "\"/>\n";
-  }
+}
 
-  // Names: the centre's first, then the nearest (for find, in list order).
-  // A name that occurs twice gets its county, and its map reference too
-  // where that is the same. Found once for all dots by sorting their row
-  // numbers by name and county (a whole country's map has a million), and
-  // kept as a flag a row.
-  constexpr uint8_t NAME_TWICE = 1, COUNTY_TWICE = 2;
-  std::vector<uint8_t> namesake(rows.size());
-  {
-    std::vector<uint32_t> by_name;
-    by_name.reserve(dot_count);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].parish.grid_known)
-        by_name.push_back(static_cast<uint32_t>(i));
-    }
-    // The trimmed lengths, found once and not at each comparison.
-    std::vector<uint8_t> name_length(rows.size()), county_length(rows.size());
-    for (uint32_t i : by_name) {
-      name_length[i] =
-          static_cast<uint8_t>(unpadded(rows[i].parish.name).size());
-      county_length[i] =
-          static_cast<uint8_t>(unpadded(rows[i].parish.county).size());
-    }
-    auto name_of = [&](uint32_t i) {
-      return std::string_view(rows[i].parish.name, name_length[i]);
-    };
-    auto county_of = [&](uint32_t i) {
-      return std::string_view(rows[i].parish.county, county_length[i]);
-    };
-    std::sort(by_name.begin(), by_name.end(), [&](uint32_t a, uint32_t b) {
-      int order = name_of(a).compare(name_of(b));
-      if (order != 0) return order < 0;
-      return county_of(a) < county_of(b);
-    });
-    for (size_t from = 0; from < by_name.size();) {
-      size_t to = from + 1;
-      while (to < by_name.size() &&
-             name_of(by_name[to]) == name_of(by_name[from])) {
-        ++to;
-      }
-      for (size_t k = from; to - from > 1 && k < to; ++k) {
-        namesake[by_name[k]] |= NAME_TWICE;
-        bool same_county =
-            (k > from && county_of(by_name[k - 1]) == county_of(by_name[k])) ||
-            (k + 1 < to && county_of(by_name[k + 1]) == county_of(by_name[k]));
-        if (same_county) namesake[by_name[k]] |= COUNTY_TWICE;
-      }
-      from = to;
-    }
+// The ring round the point that distances are measured from, over the dots.
+void draw_centre_mark(Svg* svg, const MapLayout& layout) {
+  if (!layout.has_origin) return;
+  svg->out += "<circle class=\"centre\" cx=\"" + num(layout.origin_x) +
+              "\" cy=\"" + num(layout.origin_y) + "\" r=\"" + num(layout.mark) +
+              "\" fill=\"none\" stroke=\"" + CENTRE_MARK +
+              "\" stroke-width=\"" + num(2 * svg->px) + "\"/>\n";
+}
+
+// Flags of a row whose name another dot shares: a label then adds the
+// county, and the map reference too where the county is shared as well.
+constexpr uint8_t NAME_SHARED = 1, COUNTY_SHARED = 2;
+
+// The flags of every row with a dot. Found once for all dots by sorting
+// their row numbers by name and county (a whole country's map has a
+// million), not by comparing each dot with the others.
+std::vector<uint8_t> shared_name_flags(const std::vector<AnswerRow>& rows,
+                                       size_t dot_count) {
+  std::vector<uint8_t> flags(rows.size());
+  std::vector<uint32_t> by_name;
+  by_name.reserve(dot_count);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].parish.grid_known) by_name.push_back(static_cast<uint32_t>(i));
   }
-  auto text_for = [](const Parish& parish, uint8_t flags) {
-    std::string name = trimmed(parish.name);
-    if (!(flags & NAME_TWICE)) return name;
-    if (flags & COUNTY_TWICE) return parish_with_place(parish);
-    return name + " (" + trimmed(parish.county) + ")";
+  // The trimmed lengths, found once and not at each comparison.
+  std::vector<uint8_t> name_length(rows.size()), county_length(rows.size());
+  for (uint32_t i : by_name) {
+    name_length[i] = static_cast<uint8_t>(unpadded(rows[i].parish.name).size());
+    county_length[i] =
+        static_cast<uint8_t>(unpadded(rows[i].parish.county).size());
+  }
+  auto name_of = [&](uint32_t i) {
+    return std::string_view(rows[i].parish.name, name_length[i]);
   };
-  auto label_text = [&](const Parish& parish) {
-    // A parish that may have no dot of its own: counted among the dots.
-    std::string_view name = unpadded(parish.name);
-    std::string_view county = unpadded(parish.county);
-    size_t names = 0, counties = 0;
-    each_dot(answer, [&](const AnswerRow& row) {
-      if (unpadded(row.parish.name) != name) return;
-      ++names;
-      if (unpadded(row.parish.county) == county) ++counties;
-    });
-    uint8_t flags = 0;
-    if (names >= 2) flags |= NAME_TWICE;
-    if (counties > 1) flags |= COUNTY_TWICE;
-    return text_for(parish, flags);
+  auto county_of = [&](uint32_t i) {
+    return std::string_view(rows[i].parish.county, county_length[i]);
   };
-  // The dots to name in turn, their row numbers, the centre's left out (it
-  // is named with its mark) and the others nearest first, in a stable order.
-  // A sorted whole-file list is already in that order: it is then read
-  // straight from the rows, with no array of its order.
-  constexpr size_t NONE = static_cast<size_t>(-1);
+  std::sort(by_name.begin(), by_name.end(), [&](uint32_t a, uint32_t b) {
+    int order = name_of(a).compare(name_of(b));
+    if (order != 0) return order < 0;
+    return county_of(a) < county_of(b);
+  });
+  for (size_t from = 0; from < by_name.size();) {
+    size_t to = from + 1;
+    while (to < by_name.size() &&
+           name_of(by_name[to]) == name_of(by_name[from])) {
+      ++to;
+    }
+    for (size_t k = from; to - from > 1 && k < to; ++k) {
+      flags[by_name[k]] |= NAME_SHARED;
+      bool same_county =
+          (k > from && county_of(by_name[k - 1]) == county_of(by_name[k])) ||
+          (k + 1 < to && county_of(by_name[k + 1]) == county_of(by_name[k]));
+      if (same_county) flags[by_name[k]] |= COUNTY_SHARED;
+    }
+    from = to;
+  }
+  return flags;
+}
+
+// A parish's label: its name, with what tells it from the dots that share
+// the name.
+std::string label_text(const Parish& parish, uint8_t flags) {
+  std::string name = trimmed(parish.name);
+  if (!(flags & NAME_SHARED)) return name;
+  if (flags & COUNTY_SHARED) return parish_with_place(parish);
+  return name + " (" + trimmed(parish.county) + ")";
+}
+
+// The centre's label: the position of near --at as it was given, else the
+// centre parish's name, its flags found by counting the dots (it may have
+// no dot of its own).
+std::string centre_label_text(const Answer& answer) {
+  if (answer.has_reference) return answer.reference.given;
+  std::string_view name = unpadded(answer.centre.name);
+  std::string_view county = unpadded(answer.centre.county);
+  size_t names = 0, counties = 0;
+  each_dot(answer, [&](const AnswerRow& row) {
+    if (unpadded(row.parish.name) != name) return;
+    ++names;
+    if (unpadded(row.parish.county) == county) ++counties;
+  });
+  uint8_t flags = 0;
+  if (names >= 2) flags |= NAME_SHARED;
+  if (counties > 1) flags |= COUNTY_SHARED;
+  return label_text(answer.centre, flags);
+}
+
+constexpr size_t NO_ROW = static_cast<size_t>(-1);
+
+// The dots that are offered a label, in turn: the centre's left out (it is
+// named with its mark) and the others nearest first (for find, in list
+// order), in a stable order. A sorted whole-file list is already in that
+// order: it is then read straight from the rows, with no array of its own.
+struct LabelOrder {
+  bool in_row_order = true;
+  std::vector<uint32_t> rows;  // when not in row order
+  size_t centre_row = NO_ROW;  // the centre's row, when it has a dot
+  size_t count = 0;
+
+  // The row of the `i`th dot to be labelled.
+  size_t row(size_t i) const {
+    if (!in_row_order) return static_cast<size_t>(rows[i]);
+    return centre_row != NO_ROW && i >= centre_row ? i + 1 : i;
+  }
+};
+
+// The order in which the dots are offered a label.
+LabelOrder label_order(const Answer& answer, const MapLayout& layout) {
+  const std::vector<AnswerRow>& rows = answer.rows;
+  LabelOrder order;
   int centre_index = centre_row(answer);
-  size_t centre_dot = NONE;
   if (centre_index >= 0 &&
       rows[static_cast<size_t>(centre_index)].parish.grid_known) {
-    centre_dot = static_cast<size_t>(centre_index);
+    order.centre_row = static_cast<size_t>(centre_index);
   }
-  bool in_row_order = unplaced == 0;
-  if (in_row_order && answer.kind != AnswerKind::find) {
+  order.in_row_order = layout.without_position == 0;
+  if (order.in_row_order && answer.kind != AnswerKind::find) {
     const AnswerRow* before = nullptr;
-    for (size_t i = 0; i < rows.size() && in_row_order; ++i) {
-      if (i == centre_dot) continue;
-      in_row_order =
+    for (size_t i = 0; i < rows.size() && order.in_row_order; ++i) {
+      if (i == order.centre_row) continue;
+      order.in_row_order =
           before == nullptr || !(rows[i].distance_km < before->distance_km);
       before = &rows[i];
     }
   }
-  std::vector<uint32_t> order;
-  if (!in_row_order) {
-    order.reserve(dot_count);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].parish.grid_known && i != centre_dot) {
-        order.push_back(static_cast<uint32_t>(i));
-      }
-    }
-    if (answer.kind != AnswerKind::find) {
-      std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return rows[a].distance_km < rows[b].distance_km;
-      });
+  if (order.in_row_order) {
+    order.count = rows.size() - (order.centre_row == NO_ROW ? 0 : 1);
+    return order;
+  }
+  order.rows.reserve(layout.dot_count);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].parish.grid_known && i != order.centre_row) {
+      order.rows.push_back(static_cast<uint32_t>(i));
     }
   }
-  size_t named = order.size();
-  if (in_row_order) named = rows.size() - (centre_dot == NONE ? 0 : 1);
-  auto named_row = [&](size_t i) {
-    if (!in_row_order) return static_cast<size_t>(order[i]);
-    return centre_dot != NONE && i >= centre_dot ? i + 1 : i;
-  };
+  if (answer.kind != AnswerKind::find) {
+    std::stable_sort(order.rows.begin(), order.rows.end(),
+                     [&](uint32_t a, uint32_t b) {
+                       return rows[a].distance_km < rows[b].distance_km;
+                     });
+  }
+  order.count = order.rows.size();
+  return order;
+}
 
+// What is written on the map's face, placed clear of each other and of the
+// dots.
+struct MapLabels {
+  std::string centre_text;
+  std::vector<PlacedLabel> centre;  // one, or none without a centre
+  std::vector<GridLabel> grid;      // the grid numbers that kept their place
+  std::vector<PlacedLabel> dots;    // indices into the label order
+};
+
+// The room the labels are placed in: the frame, with every dot an
+// obstacle, and the centre of a near answer as the point they crowd round.
+LabelArea label_area(const Answer& answer, const Svg& svg,
+                     const MapLayout& layout) {
+  double p = svg.px;
   LabelArea area;
-  area.frame = f;
+  area.frame = svg.frame;
   area.halo = HALO_PX * p * 0.6;
-  area.limit =
-      std::max<size_t>(1, static_cast<size_t>(frame_px_area / PX_PER_LABEL));
+  area.limit = std::max<size_t>(
+      1, static_cast<size_t>(layout.frame_px_area / PX_PER_LABEL));
   // Small cells for the dots, which are many: a label's box meets one of
   // them after a few tests where they crowd.
   area.dots = DotIndex(
@@ -760,68 +864,117 @@ void draw_svg(const Answer& answer, Svg& svg) {
           take(dot_x(row.parish), dot_y(row.parish));
         });
       },
-      dot, LABEL_PX * p * 4 / 3);
-  // The position of near --at is named as it was given.
-  const std::string centre_name =
-      answer.has_reference ? answer.reference.given : label_text(answer.centre);
-  std::vector<PlacedLabel> centre_label;
-  if (centre_drawn && answer.kind == AnswerKind::near) {
+      layout.dot, LABEL_PX * p * 4 / 3);
+  if (layout.has_origin && answer.kind == AnswerKind::near) {
     area.has_crowd = true;
-    area.crowd_x = cx;
-    area.crowd_y = cy;
+    area.crowd_x = layout.origin_x;
+    area.crowd_y = layout.origin_y;
   }
-  if (centre_drawn) {
-    LabelRequest request{cx,   cy,  mark, centre_name, CENTRE_LABEL_PX * p,
-                         true, true};
-    centre_label = place_labels({request}, area);
-    area.obstacles.push_back(centre_label.front().box);
+  return area;
+}
+
+// The grid numbers inside the frame that meet no obstacle of `area` and no
+// number kept before them; each one kept becomes an obstacle itself.
+std::vector<GridLabel> clear_grid_labels(const std::vector<GridLabel>& labels,
+                                         double px, LabelArea* area) {
+  std::vector<GridLabel> kept;
+  for (const GridLabel& g : labels) {
+    MapBox box = text_box(g.x, g.y, g.size_px * px, g.anchor, g.text);
+    bool clear = box.inside(area->frame);
+    for (const MapBox& o : area->obstacles) clear = clear && !box.overlaps(o);
+    if (!clear) continue;
+    area->obstacles.push_back(box);
+    kept.push_back(g);
+  }
+  return kept;
+}
+
+// Places the centre's name first (with its mark, it is then an obstacle),
+// then the grid numbers that give way to it and to each other, then the
+// dots' names in `order` where they fit.
+MapLabels place_map_labels(const Answer& answer, const Svg& svg,
+                           const MapLayout& layout,
+                           const std::vector<GridLabel>& grid_labels,
+                           const LabelOrder& order,
+                           const std::vector<uint8_t>& flags) {
+  double p = svg.px;
+  MapLabels placed;
+  LabelArea area = label_area(answer, svg, layout);
+  placed.centre_text = centre_label_text(answer);
+  if (layout.has_origin) {
+    double cx = layout.origin_x, cy = layout.origin_y, mark = layout.mark;
+    LabelRequest request{
+        cx, cy, mark, placed.centre_text, CENTRE_LABEL_PX * p, true, true};
+    placed.centre = place_labels({request}, area);
+    area.obstacles.push_back(placed.centre.front().box);
     area.obstacles.push_back({cx - mark, cy - mark, cx + mark, cy + mark});
   }
-  // Grid numbers that meet the centre's name or each other give way.
-  std::vector<GridLabel> grid_kept;
-  for (const GridLabel& g : grid_labels) {
-    MapBox box = text_box(g.x, g.y, g.size_px * p, g.anchor, g.text);
-    bool clear = box.inside(f);
-    for (const MapBox& o : area.obstacles) clear = clear && !box.overlaps(o);
-    if (!clear) continue;
-    area.obstacles.push_back(box);
-    grid_kept.push_back(g);
-  }
+  placed.grid = clear_grid_labels(grid_labels, p, &area);
   auto request = [&](size_t i) {
-    size_t at = named_row(i);
-    const Parish& parish = rows[at].parish;
+    size_t at = order.row(i);
+    const Parish& parish = answer.rows[at].parish;
     return LabelRequest{dot_x(parish), dot_y(parish),
-                        dot,           text_for(parish, namesake[at]),
+                        layout.dot,    label_text(parish, flags[at]),
                         LABEL_PX * p,  false};
   };
-  std::vector<PlacedLabel> labels = place_labels(named, request, area);
+  placed.dots = place_labels(order.count, request, area);
+  return placed;
+}
 
-  svg.out += "<g class=\"grid-values\" fill=\"";
-  svg.out += GRID_TEXT;
-  svg.out += "\">\n";
-  for (const GridLabel& g : grid_kept) {
-    svg.text(g.x, g.y, g.text, "grid-value", g.size_px, g.anchor);
+// The grid numbers, then the dots' names and the centre's, each with a
+// white halo that keeps it readable over the dots and lines.
+void draw_map_labels(Svg* svg, const Answer& answer, const MapLabels& placed,
+                     const LabelOrder& order,
+                     const std::vector<uint8_t>& flags) {
+  svg->out += "<g class=\"grid-values\" fill=\"";
+  svg->out += GRID_TEXT;
+  svg->out += "\">\n";
+  for (const GridLabel& g : placed.grid) {
+    svg->text(g.x, g.y, g.text, "grid-value", g.size_px, g.anchor);
   }
-  svg.out += "</g>\n";
+  svg->out += "</g>\n";
   // The halo's width is in the pixels of the scaled texts.
   std::string halo = " stroke=\"white\" stroke-width=\"" + num(HALO_PX) +
                      "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
-  svg.out += "<g fill=\"";
-  svg.out += INK;
-  svg.out += "\"" + halo + ">\n";
-  for (const PlacedLabel& l : labels) {
-    svg.text(l.x, l.y, request(l.request).text, "label", LABEL_PX, l.anchor);
-    svg.pass_on();
+  svg->out += "<g fill=\"";
+  svg->out += INK;
+  svg->out += "\"" + halo + ">\n";
+  for (const PlacedLabel& l : placed.dots) {
+    size_t at = order.row(l.request);
+    svg->text(l.x, l.y, label_text(answer.rows[at].parish, flags[at]), "label",
+              LABEL_PX, l.anchor);
+    svg->flush();
   }
-  for (const PlacedLabel& l : centre_label) {
-    svg.text(l.x, l.y, centre_name, "centre-name", CENTRE_LABEL_PX, l.anchor,
-             " font-weight=\"bold\"");
+  for (const PlacedLabel& l : placed.centre) {
+    svg->text(l.x, l.y, placed.centre_text, "centre-name", CENTRE_LABEL_PX,
+              l.anchor, " font-weight=\"bold\"");
   }
-  svg.out += "</g>\n";
+  svg->out += "</g>\n";
+}
 
-  svg.out += around.out;
+// The whole map, in the order in which its layers cover each other.
+void draw_svg(const Answer& answer, Svg& svg) {
+  MapLayout layout = lay_out_map(answer, &svg);
+  std::map<std::string, size_t> colours = colour_counties(answer, svg.px);
+  std::string title = map_title(answer);
+  Margins margins =
+      draw_margins(answer, svg, layout, legend_entries(answer, colours), title);
+  draw_document_head(&svg, margins.view, layout.scale, title);
+  if (draws_land(answer)) draw_land(&svg, *answer.map.coast);
+  std::vector<GridLabel> grid_labels =
+      draw_grid(&svg, answer.map.national_grid);
+  draw_frame_border(&svg);
+  draw_radius_or_line(&svg, answer, layout);
+  draw_dots(&svg, answer, layout, colours);
+  draw_centre_mark(&svg, layout);
+  std::vector<uint8_t> flags = shared_name_flags(answer.rows, layout.dot_count);
+  LabelOrder order = label_order(answer, layout);
+  MapLabels labels =
+      place_map_labels(answer, svg, layout, grid_labels, order, flags);
+  draw_map_labels(&svg, answer, labels, order, flags);
+  svg.out += margins.svg.out;
   svg.out += "</svg>\n";
-  svg.pass_on(true);
+  svg.flush(true);
 }
 
 }  // namespace
