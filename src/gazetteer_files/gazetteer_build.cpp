@@ -1,6 +1,7 @@
 #include "gazetteer_files/gazetteer_build.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -53,7 +54,7 @@ bool record_before(const BuiltRecord& a, const BuiltRecord& b) {
 
 // A warning and the line it is about, so that all of them come out in
 // line order.
-using LineNote = std::pair<long, std::string>;
+using LineWarning = std::pair<long, std::string>;
 
 struct RowChecker {
   const std::string& label;
@@ -64,7 +65,7 @@ struct RowChecker {
     messages->push_back(label + ":" + std::to_string(line) + ": " + what);
   }
 
-  void warn(std::vector<LineNote>* warnings, const std::string& what) {
+  void warn(std::vector<LineWarning>* warnings, const std::string& what) {
     warnings->emplace_back(
         line, label + ":" + std::to_string(line) + ": warning: " + what);
   }
@@ -96,7 +97,7 @@ struct RowChecker {
   // searches compare it; a name written with letters outside ASCII is
   // transliterated and the row warned about.
   bool spell_name(AsciiSpeller* speller, std::string* name,
-                  std::vector<LineNote>* warnings) {
+                  std::vector<LineWarning>* warnings) {
     if (!check_controls(*name, "name")) return false;
     std::string ascii;
     std::string error;
@@ -156,7 +157,7 @@ struct RowChecker {
   // not hold the grid position: one of the two is wrong.
   void check_map_ref_square(const std::string& map_ref,
                             const BuiltRecord& record,
-                            std::vector<LineNote>* warnings) {
+                            std::vector<LineWarning>* warnings) {
     std::string problem = map_ref_disagreement(
         map_ref, record.x_known && record.y_known, record.x, record.y);
     if (!problem.empty()) warn(warnings, problem);
@@ -289,6 +290,182 @@ const Separator* separator_of(const std::string& csv) {
   return best;
 }
 
+// A places table split into rows, with where each column is.
+struct PlacesTable {
+  std::vector<CsvRecord> rows;       // the header first
+  std::vector<CsvProblem> problems;  // quoting faults, in line order
+  int columns[COLUMN_COUNT] = {};    // each column's field in a row
+};
+
+// True when the first line ends in CR alone: such a table would read as
+// one long header line.
+bool lines_end_in_cr_alone(const std::string& csv) {
+  size_t first_end = csv.find_first_of("\r\n");
+  return first_end != std::string::npos && csv[first_end] == '\r' &&
+         first_end + 1 < csv.size() && csv[first_end + 1] != '\n';
+}
+
+// Splits `csv` into rows with the separator its header shows and finds the
+// columns; false, with the fault reported, when there is no header that
+// names every column once.
+bool read_places_table(const std::string& csv, RowChecker* checker,
+                       PlacesTable* table) {
+  const Separator* separator = separator_of(csv);
+  table->rows = parse_csv(csv, &table->problems,
+                          separator != nullptr ? separator->character : ',');
+  const std::vector<CsvRecord>& rows = table->rows;
+  const std::vector<CsvProblem>& problems = table->problems;
+  if (rows.empty() || (!problems.empty() && problems[0].line <= rows[0].line)) {
+    if (problems.empty()) {
+      checker->report("no header line");
+    } else {
+      checker->line = problems[0].line;
+      checker->report(problems[0].what);
+    }
+    return false;
+  }
+  checker->line = rows[0].line;
+  if (separator == nullptr) {
+    checker->report(
+        "the header names none of the columns name, county, county2, "
+        "map_ref, grid_x and grid_y, with commas, semicolons or tabs "
+        "between them");
+    return false;
+  }
+  return find_columns(rows[0], *separator, checker, table->columns);
+}
+
+// Reports the quoting faults from `*next` on that lie on lines before
+// `line`, and moves `*next` past them.
+void report_quoting_faults(const std::vector<CsvProblem>& problems, long line,
+                           size_t* next, RowChecker* checker) {
+  for (; *next < problems.size() && problems[*next].line < line; ++*next) {
+    checker->line = problems[*next].line;
+    checker->report(problems[*next].what);
+  }
+}
+
+// The row's value of every column; false, with the fault reported, when the
+// row ends before one of them.
+bool row_values(const CsvRecord& row, const PlacesTable& table,
+                RowChecker* checker, std::string values[COLUMN_COUNT]) {
+  size_t header_fields = table.rows[0].fields.size();
+  if (row.fields.size() > header_fields) {
+    checker->report("the row has " + std::to_string(row.fields.size()) +
+                    " fields, the header " + std::to_string(header_fields));
+  }
+  for (int c = 0; c < COLUMN_COUNT; ++c) {
+    if (static_cast<size_t>(table.columns[c]) >= row.fields.size()) {
+      checker->report(std::string("missing column \"") + CSV_COLUMNS[c] + "\"");
+      return false;
+    }
+    values[c] = row.fields[static_cast<size_t>(table.columns[c])];
+  }
+  return true;
+}
+
+// Checks every value of a row, reporting each fault; the name comes back
+// in ASCII and upper case, the coordinates in `record`.
+void check_row_values(AsciiSpeller* speller, RowChecker* checker,
+                      std::vector<LineWarning>* warnings,
+                      std::string values[COLUMN_COUNT], BuiltRecord* record) {
+  if (checker->spell_name(speller, &values[NAME], warnings)) {
+    checker->check_name(values[NAME]);
+  }
+  checker->check_code(values[COUNTY], "county");
+  checker->check_code(values[COUNTY2], "county2");
+  checker->check_map_ref(values[MAP_REF]);
+  bool x_read = checker->read_coordinate(values[GRID_X], "grid_x",
+                                         &record->x_known, &record->x);
+  bool y_read = checker->read_coordinate(values[GRID_Y], "grid_y",
+                                         &record->y_known, &record->y);
+  if (x_read && y_read && record->x_known != record->y_known) {
+    checker->report(record->x_known
+                        ? "grid_x is given and grid_y is empty (give both, "
+                          "or neither for an unknown position)"
+                        : "grid_y is given and grid_x is empty (give both, "
+                          "or neither for an unknown position)");
+  }
+}
+
+// The record's bytes, as the gazetteer file holds them, from checked values.
+void encode_values(const std::string values[COLUMN_COUNT],
+                   BuiltRecord* record) {
+  Parish parish{};
+  std::snprintf(parish.name, sizeof parish.name, "%s", values[NAME].c_str());
+  std::snprintf(parish.county, sizeof parish.county, "%s",
+                values[COUNTY].c_str());
+  std::snprintf(parish.county2, sizeof parish.county2, "%s",
+                values[COUNTY2].c_str());
+  std::snprintf(parish.map_ref, sizeof parish.map_ref, "%s",
+                values[MAP_REF].c_str());
+  parish.grid_x = record->x;
+  parish.grid_y = record->y;
+  encode_record(parish, record->x_known, record->y_known, record->bytes);
+}
+
+// The records of the rows without faults, in table order. Every fault of a
+// row, and every quoting fault, is reported in line order; a row with a
+// fault gives no record.
+std::vector<BuiltRecord> build_records(const PlacesTable& table,
+                                       AsciiSpeller* speller,
+                                       RowChecker* checker,
+                                       std::vector<LineWarning>* warnings) {
+  std::vector<BuiltRecord> records;
+  size_t next_problem = 0;
+  for (size_t r = 1; r < table.rows.size(); ++r) {
+    const CsvRecord& row = table.rows[r];
+    report_quoting_faults(table.problems, row.line, &next_problem, checker);
+    checker->line = row.line;
+    size_t before = checker->messages->size();
+    std::string values[COLUMN_COUNT];
+    if (!row_values(row, table, checker, values)) continue;
+    BuiltRecord record;
+    record.line = row.line;
+    check_row_values(speller, checker, warnings, values, &record);
+    if (checker->messages->size() != before) continue;
+    checker->check_map_ref_square(values[MAP_REF], record, warnings);
+    encode_values(values, &record);
+    records.push_back(record);
+  }
+  report_quoting_faults(table.problems, LONG_MAX, &next_problem, checker);
+  if (checker->messages->empty() && table.rows.size() == 1) {
+    checker->line = table.rows[0].line;
+    checker->report("no rows after the header line");
+  }
+  return records;
+}
+
+// Sorts the records into the file's order. Equal records end up side by
+// side, the first row of the table first, and each one after the first
+// draws a warning.
+void sort_records(const std::string& label, std::vector<BuiltRecord>* records,
+                  std::vector<LineWarning>* warnings) {
+  std::stable_sort(records->begin(), records->end(), record_before);
+  const std::vector<BuiltRecord>& sorted = *records;
+  for (size_t i = 1, first = 0; i < sorted.size(); ++i) {
+    if (std::memcmp(sorted[i].bytes, sorted[first].bytes, RECORD_SIZE) != 0) {
+      first = i;
+      continue;
+    }
+    warnings->emplace_back(sorted[i].line,
+                           label + ":" + std::to_string(sorted[i].line) +
+                               ": warning: the same record as line " +
+                               std::to_string(sorted[first].line));
+  }
+}
+
+// The warnings' texts in line order, those of one line in the order made.
+std::vector<std::string> in_line_order(std::vector<LineWarning> warnings) {
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const LineWarning& a, const LineWarning& b) {
+                     return a.first < b.first;
+                   });
+  std::vector<std::string> texts;
+  for (LineWarning& warning : warnings) texts.push_back(warning.second);
+  return texts;
+}
+
 }  // namespace
 
 BuiltGazetteer build_gazetteer(const std::string& csv, const std::string& label,
@@ -297,131 +474,19 @@ BuiltGazetteer build_gazetteer(const std::string& csv, const std::string& label,
   AsciiSpeller own_speller;
   if (speller == nullptr) speller = &own_speller;
   RowChecker checker{label, 1, &built.messages};
-  // A table whose lines end in CR alone would read as one long header line.
-  size_t first_end = csv.find_first_of("\r\n");
-  if (first_end != std::string::npos && csv[first_end] == '\r' &&
-      first_end + 1 < csv.size() && csv[first_end + 1] != '\n') {
+  if (lines_end_in_cr_alone(csv)) {
     checker.report(
         "the lines end in CR alone; a table's lines end in LF or CR LF");
     return built;
   }
-  const Separator* separator = separator_of(csv);
-  std::vector<CsvProblem> problems;
-  std::vector<CsvRecord> rows = parse_csv(
-      csv, &problems, separator != nullptr ? separator->character : ',');
-  if (rows.empty() || (!problems.empty() && problems[0].line <= rows[0].line)) {
-    if (problems.empty()) {
-      checker.report("no header line");
-    } else {
-      checker.line = problems[0].line;
-      checker.report(problems[0].what);
-    }
-    return built;
-  }
-  checker.line = rows[0].line;
-  if (separator == nullptr) {
-    checker.report(
-        "the header names none of the columns name, county, county2, "
-        "map_ref, grid_x and grid_y, with commas, semicolons or tabs "
-        "between them");
-    return built;
-  }
-  int columns[COLUMN_COUNT];
-  if (!find_columns(rows[0], *separator, &checker, columns)) return built;
-  size_t header_fields = rows[0].fields.size();
-
-  std::vector<BuiltRecord> records;
-  std::vector<LineNote> warnings;
-  size_t next_problem = 0;
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const CsvRecord& row = rows[r];
-    // Quoting faults of the lines before this row, in line order.
-    for (; next_problem < problems.size() &&
-           problems[next_problem].line < row.line;
-         ++next_problem) {
-      checker.line = problems[next_problem].line;
-      checker.report(problems[next_problem].what);
-    }
-    checker.line = row.line;
-    size_t before = built.messages.size();
-    if (row.fields.size() > header_fields) {
-      checker.report("the row has " + std::to_string(row.fields.size()) +
-                     " fields, the header " + std::to_string(header_fields));
-    }
-    std::string values[COLUMN_COUNT];
-    bool complete = true;
-    for (int c = 0; c < COLUMN_COUNT && complete; ++c) {
-      if (static_cast<size_t>(columns[c]) >= row.fields.size()) {
-        checker.report(std::string("missing column \"") + CSV_COLUMNS[c] +
-                       "\"");
-        complete = false;
-      } else {
-        values[c] = row.fields[static_cast<size_t>(columns[c])];
-      }
-    }
-    if (!complete) continue;
-    if (checker.spell_name(speller, &values[NAME], &warnings)) {
-      checker.check_name(values[NAME]);
-    }
-    checker.check_code(values[COUNTY], "county");
-    checker.check_code(values[COUNTY2], "county2");
-    checker.check_map_ref(values[MAP_REF]);
-    BuiltRecord record;
-    record.line = row.line;
-    bool x_read = checker.read_coordinate(values[GRID_X], "grid_x",
-                                          &record.x_known, &record.x);
-    bool y_read = checker.read_coordinate(values[GRID_Y], "grid_y",
-                                          &record.y_known, &record.y);
-    if (x_read && y_read && record.x_known != record.y_known) {
-      checker.report(record.x_known
-                         ? "grid_x is given and grid_y is empty (give both, "
-                           "or neither for an unknown position)"
-                         : "grid_y is given and grid_x is empty (give both, "
-                           "or neither for an unknown position)");
-    }
-    if (built.messages.size() != before) continue;
-    checker.check_map_ref_square(values[MAP_REF], record, &warnings);
-
-    Parish parish{};
-    std::snprintf(parish.name, sizeof parish.name, "%s", values[NAME].c_str());
-    std::snprintf(parish.county, sizeof parish.county, "%s",
-                  values[COUNTY].c_str());
-    std::snprintf(parish.county2, sizeof parish.county2, "%s",
-                  values[COUNTY2].c_str());
-    std::snprintf(parish.map_ref, sizeof parish.map_ref, "%s",
-                  values[MAP_REF].c_str());
-    parish.grid_x = record.x;
-    parish.grid_y = record.y;
-    encode_record(parish, record.x_known, record.y_known, record.bytes);
-    records.push_back(record);
-  }
-  for (; next_problem < problems.size(); ++next_problem) {
-    checker.line = problems[next_problem].line;
-    checker.report(problems[next_problem].what);
-  }
-  if (built.messages.empty() && rows.size() == 1) {
-    checker.line = rows[0].line;
-    checker.report("no rows after the header line");
-  }
-
-  // Equal records end up side by side, the first row of the table first.
-  std::stable_sort(records.begin(), records.end(), record_before);
-  for (size_t i = 1, first = 0; i < records.size(); ++i) {
-    if (std::memcmp(records[i].bytes, records[first].bytes, RECORD_SIZE) != 0) {
-      first = i;
-      continue;
-    }
-    warnings.emplace_back(records[i].line,
-                          label + ":" + std::to_string(records[i].line) +
-                              ": warning: the same record as line " +
-                              std::to_string(records[first].line));
-  }
-  std::stable_sort(
-      warnings.begin(), warnings.end(),
-      [](const LineNote& a, const LineNote& b) { return a.first < b.first; });
-  for (LineNote& warning : warnings) built.warnings.push_back(warning.second);
+  PlacesTable table;
+  if (!read_places_table(csv, &checker, &table)) return built;
+  std::vector<LineWarning> warnings;
+  std::vector<BuiltRecord> records =
+      build_records(table, speller, &checker, &warnings);
+  sort_records(label, &records, &warnings);
+  built.warnings = in_line_order(std::move(warnings));
   if (!built.messages.empty()) return built;
-
   built.content.reserve(records.size() * RECORD_SIZE);
   for (const BuiltRecord& record : records) {
     built.content.append(record.bytes, RECORD_SIZE);
