@@ -23,36 +23,37 @@ enum OptionCode {
   OPT_SEARCH_KIND,  // one code for each kind, told apart by its index
 };
 
-struct CommandShape {
+// What a command takes: its operands and the options of its own.
+struct CommandSyntax {
   const char* name;
   size_t operands;
   const char* operand_names;
-  bool has_units;   // --km
+  size_t names;     // the parishes named, each chosen by --county or --pick
+  bool has_km;      // --km
   bool has_sorted;  // --sorted
   bool has_pick;    // --pick
   bool has_at;      // --at REF in place of NAME
   bool has_names;   // --names FILE in place of NAME
 };
 
-const CommandShape SHAPES[] = {
-    {"find", 1, "NAME", false, false, false, false, true},
-    {"near", 2, "NAME and RADIUS", true, true, true, true, false},
-    {"distance", 2, "NAME1 and NAME2", true, false, true, false, false},
+const CommandSyntax COMMANDS[] = {
+    {"find", 1, "NAME", 1, false, false, false, false, true},
+    {"near", 2, "NAME and RADIUS", 1, true, true, true, true, false},
+    {"distance", 2, "NAME1 and NAME2", 2, true, false, true, false, false},
 };
 
-const CommandShape* shape_of(const char* command) {
-  for (const CommandShape& shape : SHAPES) {
-    if (std::strcmp(shape.name, command) == 0) return &shape;
+const CommandSyntax* syntax_of(const char* command) {
+  for (const CommandSyntax& syntax : COMMANDS) {
+    if (std::strcmp(syntax.name, command) == 0) return &syntax;
   }
   return nullptr;
 }
 
 // Applies one option; false with the message in `error` when it is wrong.
 // `index` is the option's place in the table of long options.
-bool apply_option(const CommandShape& shape, int code, int index,
-                  const char* value, const std::vector<option>& table,
-                  AnswerOptions* options, std::string* error) {
-  std::string command = shape.name;
+bool apply_option(int code, int index, const char* value,
+                  const std::vector<option>& table, AnswerOptions* options,
+                  std::string* error) {
   switch (code) {
     case OPT_HELP:
       options->help = true;
@@ -141,15 +142,8 @@ bool takes_value(const std::vector<option>& table, const char* arg) {
   return false;
 }
 
-}  // namespace
-
-bool parse_answer_options(const char* command, int argc, char** argv,
-                          AnswerOptions* options, std::string* error) {
-  const CommandShape* shape = shape_of(command);
-  if (shape == nullptr) {
-    *error = "unknown command " + quoted(command);
-    return false;
-  }
+// The long options of a command: those of every command, then its own.
+std::vector<option> long_options(const CommandSyntax& syntax) {
   std::vector<option> table = {
       {"help", no_argument, nullptr, OPT_HELP},
       {"file", required_argument, nullptr, OPT_FILE},
@@ -161,103 +155,157 @@ bool parse_answer_options(const char* command, int argc, char** argv,
   for (const SearchKind& kind : SEARCH_KINDS) {
     table.push_back({kind.option, no_argument, nullptr, OPT_SEARCH_KIND});
   }
-  if (shape->has_units) table.push_back({"km", no_argument, nullptr, OPT_KM});
-  if (shape->has_sorted) {
+  if (syntax.has_km) table.push_back({"km", no_argument, nullptr, OPT_KM});
+  if (syntax.has_sorted) {
     table.push_back({"sorted", no_argument, nullptr, OPT_SORTED});
   }
-  if (shape->has_pick) {
+  if (syntax.has_pick) {
     table.push_back({"pick", required_argument, nullptr, OPT_PICK});
   }
-  if (shape->has_at) {
+  if (syntax.has_at) {
     table.push_back({"at", required_argument, nullptr, OPT_AT});
   }
-  if (shape->has_names) {
+  if (syntax.has_names) {
     table.push_back({"names", required_argument, nullptr, OPT_NAMES});
   }
   table.push_back({nullptr, 0, nullptr, 0});
+  return table;
+}
 
-  // A negative number is an operand (a RADIUS of -5 is to be refused as a
-  // distance, not as an unknown option -5); getopt would take it for
-  // options, so it does not see it.
-  std::vector<char*> args(argv, argv + argc);
-  std::vector<std::pair<int, char*>> numbers;  // (place in argv, argument)
+// The arguments as getopt sees them, and the negative numbers kept apart.
+struct SplitArguments {
+  std::vector<char*> args;  // argv without the negative numbers, then null
+  int count = 0;            // of args, without the null
+  std::vector<std::pair<int, char*>> negatives;  // (place in argv, argument)
+};
+
+// A negative number is an operand (a RADIUS of -5 is to be refused as a
+// distance, not as an unknown option -5); getopt would take it for
+// options, so it does not see it.
+SplitArguments split_negative_numbers(int argc, char** argv,
+                                      const std::vector<option>& table) {
+  SplitArguments split;
+  split.args.assign(argv, argv + argc);
   for (int i = 1, kept = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) break;
     if (looks_negative(argv[i]) && !takes_value(table, argv[i - 1])) {
-      numbers.emplace_back(i, argv[i]);
-      args.erase(args.begin() + kept);
+      split.negatives.emplace_back(i, argv[i]);
+      split.args.erase(split.args.begin() + kept);
       continue;
     }
     ++kept;
   }
-  args.push_back(nullptr);
-  int arg_count = static_cast<int>(args.size()) - 1;
+  split.args.push_back(nullptr);
+  split.count = static_cast<int>(split.args.size()) - 1;
+  return split;
+}
 
+// Applies every option with getopt_long; false with the message in `error`
+// at the first that is unknown, lacks its value or is wrong. Leaves
+// `optind` at the first operand that getopt moved to the end.
+bool read_options(const CommandSyntax& syntax, const std::vector<option>& table,
+                  SplitArguments* split, AnswerOptions* options,
+                  std::string* error) {
+  std::string command = syntax.name;
   optind = 0;  // a fresh scan, also when called more than once
   opterr = 0;  // the messages are ours, naming the command
   for (;;) {
     int index = -1;
-    int code = getopt_long(arg_count, args.data(), ":h", table.data(), &index);
-    if (code == -1) break;
+    int code = getopt_long(split->count, split->args.data(), ":h", table.data(),
+                           &index);
+    if (code == -1) return true;
     if (code == '?' || code == ':') {
-      std::string given = optind > 0 && optind <= arg_count
-                              ? args[static_cast<size_t>(optind) - 1]
+      std::string given = optind > 0 && optind <= split->count
+                              ? split->args[static_cast<size_t>(optind) - 1]
                               : "";
       *error =
-          std::string(command) + ": " +
+          command + ": " +
           (code == ':' ? "option " + quoted(given.c_str()) + " needs a value"
                        : "unknown option " + quoted(given.c_str()));
       return false;
     }
-    if (!apply_option(*shape, code, index, optarg, table, options, error)) {
-      *error = std::string(command) + ": " + *error;
+    if (!apply_option(code, index, optarg, table, options, error)) {
+      *error = command + ": " + *error;
       return false;
     }
   }
-  if (options->help) return true;
-  // The operands in the order given: getopt keeps theirs in order and moves
-  // them to the end; the negative numbers go back to their places.
-  std::vector<std::pair<int, char*>> operands = numbers;
-  for (int i = optind; i < arg_count; ++i) {
-    char* operand = args[static_cast<size_t>(i)];
+}
+
+// The operands in the order given: getopt keeps theirs in order and moves
+// them to the end; the negative numbers go back to their places.
+std::vector<std::string> operands_in_order(int argc, char** argv,
+                                           const SplitArguments& split) {
+  std::vector<std::pair<int, char*>> operands = split.negatives;
+  for (int i = optind; i < split.count; ++i) {
+    char* operand = split.args[static_cast<size_t>(i)];
     int place = static_cast<int>(std::find(argv, argv + argc, operand) - argv);
     operands.emplace_back(place, operand);
   }
   std::sort(operands.begin(), operands.end());
-  for (const auto& operand : operands) {
-    options->operands.push_back(operand.second);
+  std::vector<std::string> texts;
+  for (const auto& operand : operands) texts.push_back(operand.second);
+  return texts;
+}
+
+// False with the message in `error` when the operands are too few or too
+// many; --at stands for NAME, and so does --names.
+bool check_operand_count(const CommandSyntax& syntax,
+                         const AnswerOptions& options, std::string* error) {
+  std::string command = syntax.name;
+  const bool at = !options.at.empty();
+  const bool names = !options.names_file.empty();
+  size_t wanted = syntax.operands - (at || names ? 1 : 0);
+  if (options.operands.size() == wanted) return true;
+  std::string given = at      ? command + " --at REF"
+                      : names ? command + " --names FILE"
+                              : command;
+  *error = given + (wanted == 0 ? " takes no NAME"
+                    : at        ? " needs RADIUS"
+                         : " needs " + std::string(syntax.operand_names));
+  if (options.operands.size() > wanted) {
+    *error += std::string(wanted == 0 ? ", not " : ", not also ") +
+              quoted(options.operands[wanted]);
   }
-  // --at stands for NAME, and so does --names.
-  const bool at = !options->at.empty();
-  const bool names = !options->names_file.empty();
-  size_t wanted = shape->operands - (at || names ? 1 : 0);
-  if (options->operands.size() != wanted) {
-    std::string given = at      ? std::string(command) + " --at REF"
-                        : names ? std::string(command) + " --names FILE"
-                                : std::string(command);
-    *error = given + (wanted == 0 ? " takes no NAME"
-                      : at        ? " needs RADIUS"
-                           : " needs " + std::string(shape->operand_names));
-    if (options->operands.size() > wanted) {
-      *error += std::string(wanted == 0 ? ", not " : ", not also ") +
-                quoted(options->operands[wanted]);
-    }
-    return false;
-  }
-  if (at && (!options->counties.empty() || !options->picks.empty())) {
-    *error = std::string(command) +
+  return false;
+}
+
+// False with the message in `error` when --county and --pick choose more
+// parishes than the command names, or any where --at names a position.
+bool check_name_choices(const CommandSyntax& syntax,
+                        const AnswerOptions& options, std::string* error) {
+  std::string command = syntax.name;
+  if (!options.at.empty() &&
+      (!options.counties.empty() || !options.picks.empty())) {
+    *error = command +
              ": --at names a position, with no parish to choose by --county "
              "or --pick";
     return false;
   }
-  size_t name_count = std::strcmp(command, "distance") == 0 ? 2 : 1;
-  if (options->counties.size() > name_count ||
-      options->picks.size() > name_count) {
-    *error = std::string(command) + ": --county and --pick go at most " +
-             (name_count == 1 ? "once" : "twice, once per name");
+  if (options.counties.size() > syntax.names ||
+      options.picks.size() > syntax.names) {
+    *error = command + ": --county and --pick go at most " +
+             (syntax.names == 1 ? "once" : "twice, once per name");
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool parse_answer_options(const char* command, int argc, char** argv,
+                          AnswerOptions* options, std::string* error) {
+  const CommandSyntax* syntax = syntax_of(command);
+  if (syntax == nullptr) {
+    *error = "unknown command " + quoted(command);
+    return false;
+  }
+  std::vector<option> table = long_options(*syntax);
+  SplitArguments split = split_negative_numbers(argc, argv, table);
+  if (!read_options(*syntax, table, &split, options, error)) return false;
+  if (options->help) return true;
+  options->operands = operands_in_order(argc, argv, split);
+  return check_operand_count(*syntax, *options, error) &&
+         check_name_choices(*syntax, *options, error);
 }
 
 NameChoice choice_for_name(const AnswerOptions& options, size_t index) {
