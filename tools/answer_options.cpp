@@ -176,6 +176,8 @@ std::vector<option> long_options(const CommandSyntax& syntax) {
 struct SplitArguments {
   std::vector<char*> args;  // argv without the negative numbers, then null
   int count = 0;            // of args, without the null
+  // Where the operands start once getopt has moved them to the end.
+  int first_operand = 0;
   std::vector<std::pair<int, char*>> negatives;  // (place in argv, argument)
 };
 
@@ -201,8 +203,7 @@ SplitArguments split_negative_numbers(int argc, char** argv,
 }
 
 // Applies every option with getopt_long; false with the message in `error`
-// at the first that is unknown, lacks its value or is wrong. Leaves
-// `optind` at the first operand that getopt moved to the end.
+// at the first that is unknown, lacks its value or is wrong.
 bool read_options(const CommandSyntax& syntax, const std::vector<option>& table,
                   SplitArguments* split, AnswerOptions* options,
                   std::string* error) {
@@ -213,7 +214,10 @@ bool read_options(const CommandSyntax& syntax, const std::vector<option>& table,
     int index = -1;
     int code = getopt_long(split->count, split->args.data(), ":h", table.data(),
                            &index);
-    if (code == -1) return true;
+    if (code == -1) {
+      split->first_operand = optind;
+      return true;
+    }
     if (code == '?' || code == ':') {
       std::string given = optind > 0 && optind <= split->count
                               ? split->args[static_cast<size_t>(optind) - 1]
@@ -236,7 +240,7 @@ bool read_options(const CommandSyntax& syntax, const std::vector<option>& table,
 std::vector<std::string> operands_in_order(int argc, char** argv,
                                            const SplitArguments& split) {
   std::vector<std::pair<int, char*>> operands = split.negatives;
-  for (int i = optind; i < split.count; ++i) {
+  for (int i = split.first_operand; i < split.count; ++i) {
     char* operand = split.args[static_cast<size_t>(i)];
     int place = static_cast<int>(std::find(argv, argv + argc, operand) - argv);
     operands.emplace_back(place, operand);
