@@ -25,8 +25,9 @@ std::string chapman_file(int n, const std::string& end = "\n") {
   return text;
 }
 
-// What the list shows for lines 1 to n with pauses after the lines listed.
-std::string shown(int n, const std::vector<int>& pauses_after) {
+// What the list shows of lines 1 to n, with pauses after the lines listed,
+// before the rest of the file.
+std::string listed(int n, const std::vector<int>& pauses_after = {}) {
   std::string text = "\n";
   size_t next = 0;
   for (int i = 1; i <= n; ++i) {
@@ -36,7 +37,12 @@ std::string shown(int n, const std::vector<int>& pauses_after) {
       ++next;
     }
   }
-  return text + PAUSE;  // the final pause
+  return text;
+}
+
+// The same for a file of those lines alone, and the final pause.
+std::string shown(int n, const std::vector<int>& pauses_after) {
+  return listed(n, pauses_after) + PAUSE;
 }
 
 // Runs choice 4 and then 0, answering every pause with RETURN.
@@ -94,83 +100,74 @@ TEST(ChapmanList, EachShowingCountsFromTheStart) {
                        shown(30, {23}) + main_menu());
 }
 
-TEST(ChapmanList, EmptyFileGivesOneBlankLineAndTheFinalPause) {
-  TempDir dir;
-  write_file(dir.file("chapman.txt"), "");
-  RunResult r = show_list(dir, 1);
-  EXPECT_EQ(r.out, main_menu() + "\n" + PAUSE + main_menu());
-  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
-}
-
-TEST(ChapmanList, LongLineIsShownAndCountedAsPiecesOf99) {
-  // 21 ordinary lines and one of 150 characters make 23 lines on the screen.
+TEST(ChapmanList, LinesAreShownAndCountedAsTheyArrive) {
   const std::string a99(99, 'A');
   const std::string b51(51, 'B');
-  TempDir dir;
-  write_file(dir.file("chapman.txt"),
-             chapman_file(21) + a99 + b51 + "\nLAST\n");
-  RunResult r = show_list(dir, 2);
-  std::string list = "\n";
-  for (int i = 1; i <= 21; ++i) list += code_line(i) + "\n";
-  list += a99 + "\n" + b51 + "\n" + PAUSE + "LAST\n" + PAUSE;
-  EXPECT_EQ(r.out, main_menu() + list + main_menu());
-}
-
-TEST(ChapmanList, LineOf99CharactersIsFollowedByAnEmptyOne) {
-  // The line end that does not fit in the buffer arrives as a line of its
-  // own, and counts: here it is the 23rd line.
-  const std::string a99(99, 'A');
-  TempDir dir;
-  write_file(dir.file("chapman.txt"), chapman_file(21) + a99 + "\r\nLAST\r\n");
-  RunResult r = show_list(dir, 2);
-  std::string list = "\n";
-  for (int i = 1; i <= 21; ++i) list += code_line(i) + "\n";
-  list += a99 + "\n\n" + PAUSE + "LAST\n" + PAUSE;
-  EXPECT_EQ(r.out, main_menu() + list + main_menu());
-}
-
-TEST(ChapmanList, DosLineEndsAreReadCleanly) {
-  TempDir dir;
-  // CR LF ends, a lone CR inside a line (a control byte, shown as '?'), and
-  // a last line without an end.
-  write_file(dir.file("chapman.txt"), chapman_file(24, "\r\n") + "A\rB\r\nEND");
-  RunResult r = show_list(dir, 2);
-  std::string list = "\n";
-  for (int i = 1; i <= 24; ++i) {
-    list += code_line(i) + "\n";
-    if (i == 23) list += PAUSE;
+  struct FileCase {
+    const char* name;
+    std::string file;
+    int pauses;  // answered with RETURN, the final one included
+    std::string shown;
+  };
+  const FileCase cases[] = {
+      {"an empty file gives one blank line and the final pause", "", 1,
+       "\n" + PAUSE},
+      // 21 ordinary lines and one of 150 characters make 23 lines on the
+      // screen.
+      {"a long line is shown and counted as pieces of 99",
+       chapman_file(21) + a99 + b51 + "\nLAST\n", 2,
+       listed(21) + a99 + "\n" + b51 + "\n" + PAUSE + "LAST\n" + PAUSE},
+      // The line end that does not fit in the buffer arrives as a line of
+      // its own, and counts: here it is the 23rd line.
+      {"a line of 99 characters is followed by an empty one",
+       chapman_file(21) + a99 + "\r\nLAST\r\n", 2,
+       listed(21) + a99 + "\n\n" + PAUSE + "LAST\n" + PAUSE},
+      // CR LF ends, a lone CR inside a line (a control byte, shown as '?'),
+      // and a last line without an end.
+      {"DOS line ends are read cleanly",
+       chapman_file(24, "\r\n") + "A\rB\r\nEND", 2,
+       listed(24, {23}) + "A?B\nEND\n" + PAUSE},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("chapman.txt"), c.file);
+    RunResult r = show_list(dir, c.pauses);
+    EXPECT_EQ(r.out, main_menu() + c.shown + main_menu());
+    EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path));
+    EXPECT_EQ(r.status, 0);
   }
-  list += "A?B\nEND\n" + PAUSE;
-  EXPECT_EQ(r.out, main_menu() + list + main_menu());
 }
 
-TEST(ChapmanList, MissingFileGivesTheErrorAndTheFinalPause) {
-  TempDir dir;
-  RunResult r = show_list(dir, 1);
-  EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
-  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
-                       "\nError: cannot find file chapman.txt\n");
-  EXPECT_EQ(r.status, 0);
-}
-
-TEST(ChapmanList, DirectoryOfThatNameGivesTheSameError) {
-  TempDir dir;
-  mkdir(dir.file("chapman.txt").c_str(), 0700);
-  RunResult r = show_list(dir, 1);
-  EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
-  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
-                       "\nError: cannot find file chapman.txt\n");
-  EXPECT_EQ(r.status, 0);
-}
-
-TEST(ChapmanList, UnreadableFileGivesTheSameError) {
-  TempDir dir;
-  write_file(dir.file("chapman.txt"), chapman_file(3));
-  chmod(dir.file("chapman.txt").c_str(), 0);
-  RunResult r = run_program(dir.path, "4\n\n0\n", "", {}, true);
-  EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
-  EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
-                       "\nError: cannot find file chapman.txt\n");
+TEST(ChapmanList, AFileThatCannotBeOpenedGivesTheErrorAndTheFinalPause) {
+  enum class Kind { missing, directory, unreadable };
+  struct OpenCase {
+    const char* name;
+    Kind kind;
+  };
+  const OpenCase cases[] = {
+      {"no file of that name", Kind::missing},
+      {"a directory of that name", Kind::directory},
+      {"a file without read permission", Kind::unreadable},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("chapman.txt");
+    if (c.kind == Kind::directory) mkdir(path.c_str(), 0700);
+    if (c.kind == Kind::unreadable) {
+      write_file(path, chapman_file(3));
+      chmod(path.c_str(), 0);
+    }
+    // Without root's rights, which read any file, for the permission to
+    // count.
+    RunResult r =
+        run_program(dir.path, "4\n\n0\n", "", {}, c.kind == Kind::unreadable);
+    EXPECT_EQ(r.out, main_menu() + PAUSE + main_menu());
+    EXPECT_EQ(r.err, expected::no_gazetteer_warning(dir.path) +
+                         "\nError: cannot find file chapman.txt\n");
+    EXPECT_EQ(r.status, 0);
+  }
 }
 
 }  // namespace

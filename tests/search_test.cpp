@@ -62,40 +62,36 @@ void expect_clean_end(const RunResult& r) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(SearchSession, ThreeParishesOfOneNameAreListedAndTheSecondIsChosen) {
-  Session s(search::small_gazetteer());
-  RunResult r = s.run("2\n1\nashby\n2\nBATH\n\n0\n");
-  // ASHBY in LIN lies 10 km from BATH: the distance shows the second was
-  // the one taken.
-  EXPECT_EQ(r.out, ashby_offered() + chosen(search::ASHBY_LIN) +
-                       specify("second") + searching(EXACT_PROMPT) +
-                       matches({search::BATH}) +
-                       search::distance_line("  6.21", "miles") +
-                       expected::PAUSE + expected::main_menu());
-  expect_clean_end(r);
-}
-
-TEST(SearchSession, ZeroAtTheChoiceChoosesNothingAndTheParishIsAskedAgain) {
-  Session s(search::small_gazetteer());
-  RunResult r = s.run("2\n1\nASHBY\n0\n\n0\n");
-  EXPECT_EQ(r.out, ashby_offered() + leave_after_nothing(EXACT_PROMPT));
-  expect_clean_end(r);
-}
-
-TEST(SearchSession, AChoiceOutOfRangeIsRefusedAndAskedAgain) {
-  Session s(search::small_gazetteer());
-  RunResult r = s.run("2\n1\nASHBY\n4\n3\n\n0\n");
-  EXPECT_EQ(r.out, ashby_offered() + expected::range_message(1, 3) +
-                       chosen(search::ASHBY_SFK) +
-                       leave_at_second(EXACT_PROMPT));
-  expect_clean_end(r);
-}
-
-TEST(SearchSession, EndOfInputAtTheChoiceChoosesNothing) {
-  Session s(search::small_gazetteer());
-  RunResult r = s.run("2\n1\nASHBY\n");
-  EXPECT_EQ(r.out, ashby_offered() + leave_after_nothing(EXACT_PROMPT));
-  expect_clean_end(r);
+TEST(SearchSession, TheChoiceAmongThreeParishesOfOneName) {
+  struct ChoiceCase {
+    const char* name;
+    std::string query;        // typed at the exact name prompt
+    std::string answers;      // after it
+    std::string after_offer;  // what follows the matches and the question
+  };
+  const ChoiceCase cases[] = {
+      // ASHBY in LIN lies 10 km from BATH: the distance shows the second was
+      // the one taken.
+      {"the second is chosen", "ashby", "2\nBATH\n\n0\n",
+       chosen(search::ASHBY_LIN) + specify("second") + searching(EXACT_PROMPT) +
+           matches({search::BATH}) + search::distance_line("  6.21", "miles") +
+           expected::PAUSE + expected::main_menu()},
+      {"zero chooses nothing and the parish is asked again", "ASHBY",
+       "0\n\n0\n", leave_after_nothing(EXACT_PROMPT)},
+      {"a choice out of range is refused and asked again", "ASHBY",
+       "4\n3\n\n0\n",
+       expected::range_message(1, 3) + chosen(search::ASHBY_SFK) +
+           leave_at_second(EXACT_PROMPT)},
+      {"the end of input chooses nothing", "ASHBY", "",
+       leave_after_nothing(EXACT_PROMPT)},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(search::small_gazetteer());
+    RunResult r = s.run("2\n1\n" + c.query + "\n" + c.answers);
+    EXPECT_EQ(r.out, ashby_offered() + c.after_offer);
+    expect_clean_end(r);
+  }
 }
 
 TEST(SearchSession, EndOfInputAtTheQueryPromptLeavesTheCommand) {
@@ -103,14 +99,6 @@ TEST(SearchSession, EndOfInputAtTheQueryPromptLeavesTheCommand) {
   RunResult r = s.run("2\n1\n");
   EXPECT_EQ(r.out,
             distance_command_start() + EXACT_PROMPT + expected::main_menu());
-  expect_clean_end(r);
-}
-
-TEST(SearchSession, ASingleMatchIsTakenWithoutAQuestion) {
-  Session s(search::small_gazetteer());
-  RunResult r = s.run("2\n1\nbath\n\n0\n");
-  EXPECT_EQ(r.out, distance_command_start() + searching(EXACT_PROMPT) +
-                       matches({search::BATH}) + leave_at_second(EXACT_PROMPT));
   expect_clean_end(r);
 }
 
@@ -139,6 +127,11 @@ void check_found(const std::vector<FoundCase>& cases,
                          matches(c.found) + choice + leave_at_second(c.prompt));
     expect_clean_end(r);
   }
+}
+
+TEST(SearchSession, ASingleMatchIsTakenWithoutAQuestion) {
+  check_found({{"1", EXACT_PROMPT, "bath", {search::BATH}}},
+              search::small_gazetteer());
 }
 
 TEST(SearchSession, RunsAtTheStartAndTheEndOfTheFileAreCollectedWhole) {
@@ -297,16 +290,47 @@ const std::vector<NarrowCase> NARROWING_SEARCHES = {
     {"3", START_PROMPT},      // indexed
 };
 
-TEST(Narrowing, TwentyOneCandidatesAreNarrowedAndRenumbered) {
+TEST(Narrowing, TwentyOneCandidatesAreNarrowedByTheSubstringsTyped) {
   Kirkby k;
-  for (const NarrowCase& c : NARROWING_SEARCHES) {
-    SCOPED_TRACE("type " + c.type);
+  struct NarrowingCase {
+    const char* name;
+    NarrowCase search;
+    std::string answers;  // after the query
+    std::string after_question;
+  };
+  const NarrowingCase cases[] = {
+      {"narrowed and renumbered", NARROWING_SEARCHES[0], "abbey\n2\n\n0\n",
+       search::table({k.abbey(), k.west_abbey()}) + "\n" + pick(2) +
+           chosen(k.west_abbey()) + leave_at_second(SUBSTRING_PROMPT)},
+      {"narrowed and renumbered", NARROWING_SEARCHES[1], "abbey\n2\n\n0\n",
+       search::table({k.abbey(), k.west_abbey()}) + "\n" + pick(2) +
+           chosen(k.west_abbey()) + leave_at_second(START_PROMPT)},
+      {"a substring that nothing contains leaves no candidate",
+       NARROWING_SEARCHES[0], "zzz\n\n0\n",
+       search::table({}) + "\n" + leave_after_nothing(SUBSTRING_PROMPT)},
+      {"a substring that leaves one candidate takes it at once",
+       NARROWING_SEARCHES[0], "lonsdale\n\n0\n",
+       search::table({k.lonsdale()}) + "\n" +
+           leave_at_second(SUBSTRING_PROMPT)},
+      {"an empty line offers every candidate", NARROWING_SEARCHES[0],
+       "\n21\n\n0\n",
+       pick(21) + chosen(k.west_abbey()) + leave_at_second(SUBSTRING_PROMPT)},
+      // Every candidate contains "KIRKBY ", so all 21 stay and are shown
+      // again.
+      {"asked again while more than twenty remain", NARROWING_SEARCHES[0],
+       "kirkby \nMOOR\n\n0\n",
+       search::table(k.places) + "\n" + NARROW_PROMPT + "\n" +
+           search::table({k.moor()}) + "\n" +
+           leave_at_second(SUBSTRING_PROMPT)},
+      {"the end of input ends narrowing and the choice", NARROWING_SEARCHES[0],
+       "", pick(21) + leave_after_nothing(SUBSTRING_PROMPT)},
+  };
+  for (const NarrowingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", type " + c.search.type);
     Session s(search::gazetteer_of(k.places));
-    RunResult r = s.run("2\n" + c.type + "\nKIRKBY\nabbey\n2\n\n0\n");
-    EXPECT_EQ(r.out, kirkby_narrowed(k.places, c.prompt) +
-                         search::table({k.abbey(), k.west_abbey()}) + "\n" +
-                         pick(2) + chosen(k.west_abbey()) +
-                         leave_at_second(c.prompt));
+    RunResult r = s.run("2\n" + c.search.type + "\nKIRKBY\n" + c.answers);
+    EXPECT_EQ(r.out,
+              kirkby_narrowed(k.places, c.search.prompt) + c.after_question);
     expect_clean_end(r);
   }
 }
@@ -322,54 +346,6 @@ TEST(Narrowing, TwentyCandidatesGoStraightToTheChoice) {
                          leave_at_second(c.prompt));
     expect_clean_end(r);
   }
-}
-
-TEST(Narrowing, ASubstringThatNothingContainsLeavesNoCandidate) {
-  Kirkby k;
-  Session s(search::gazetteer_of(k.places));
-  RunResult r = s.run("2\n2\nKIRKBY\nzzz\n\n0\n");
-  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + search::table({}) + "\n" +
-                       leave_after_nothing(SUBSTRING_PROMPT));
-  expect_clean_end(r);
-}
-
-TEST(Narrowing, ASubstringThatLeavesOneCandidateTakesItAtOnce) {
-  Kirkby k;
-  Session s(search::gazetteer_of(k.places));
-  RunResult r = s.run("2\n2\nKIRKBY\nlonsdale\n\n0\n");
-  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + search::table({k.lonsdale()}) +
-                       "\n" + leave_at_second(SUBSTRING_PROMPT));
-  expect_clean_end(r);
-}
-
-TEST(Narrowing, AnEmptyLineOffersEveryCandidate) {
-  Kirkby k;
-  Session s(search::gazetteer_of(k.places));
-  RunResult r = s.run("2\n2\nKIRKBY\n\n21\n\n0\n");
-  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + pick(21) +
-                       chosen(k.west_abbey()) +
-                       leave_at_second(SUBSTRING_PROMPT));
-  expect_clean_end(r);
-}
-
-TEST(Narrowing, IsAskedAgainWhileMoreThanTwentyRemain) {
-  Kirkby k;
-  Session s(search::gazetteer_of(k.places));
-  // Every candidate contains "KIRKBY ", so all 21 stay and are shown again.
-  RunResult r = s.run("2\n2\nKIRKBY\nkirkby \nMOOR\n\n0\n");
-  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + search::table(k.places) + "\n" +
-                       NARROW_PROMPT + "\n" + search::table({k.moor()}) + "\n" +
-                       leave_at_second(SUBSTRING_PROMPT));
-  expect_clean_end(r);
-}
-
-TEST(Narrowing, EndOfInputEndsNarrowingAndTheChoice) {
-  Kirkby k;
-  Session s(search::gazetteer_of(k.places));
-  RunResult r = s.run("2\n2\nKIRKBY\n");
-  EXPECT_EQ(r.out, kirkby_narrowed(k.places) + pick(21) +
-                       leave_after_nothing(SUBSTRING_PROMPT));
-  expect_clean_end(r);
 }
 
 // The table of `places` with a pause before each of the rows `pauses`, and
