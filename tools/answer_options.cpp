@@ -181,9 +181,9 @@ struct SplitArguments {
   std::vector<std::pair<int, char*>> negatives;  // (place in argv, argument)
 };
 
-// A negative number is an operand (a RADIUS of -5 is to be refused as a
-// distance, not as an unknown option -5); getopt would take it for
-// options, so it does not see it.
+// Takes the negative numbers out of what getopt sees: a negative number is
+// an operand (a RADIUS of -5 is to be refused as a distance, not as an
+// unknown option -5), which getopt would take for options.
 SplitArguments split_negative_numbers(int argc, char** argv,
                                       const std::vector<option>& table) {
   SplitArguments split;

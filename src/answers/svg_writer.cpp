@@ -21,7 +21,8 @@
 
 namespace {
 
-// Sizes in screen pixels; the drawing's units are km, `px` km apart.
+// Sizes in screen pixels; the drawing's user units are km, and a pixel is
+// `Svg::px` of them.
 constexpr double FRAME_WIDTH_PX = 1000;
 constexpr double FRAME_HEIGHT_PX = 1300;  // at most, for a tall map
 constexpr double MIN_SPAN_KM = 10;
@@ -160,7 +161,8 @@ struct Svg {
   double px = 1;              // drawing units per screen pixel
   std::FILE* file = nullptr;  // written as drawn, else `out` is the whole map
 
-  // Hands what is drawn so far to the file once there is a chunk of it.
+  // Writes what is drawn so far to the file once it makes a chunk, or with
+  // `all` whatever there is, so that a large map is never held whole.
   void flush(bool all = false) {
     if (file == nullptr || (!all && out.size() < WRITE_CHUNK)) return;
     std::fwrite(out.data(), 1, out.size(), file);
@@ -194,9 +196,9 @@ struct Point {
   double x, y;
 };
 
-// The part of the ring `in` inside `box`, one edge of the box at a time
-// (Sutherland and Hodgman's clipping): where the ring leaves the box it runs
-// along the box's edge, which is enough for a fill that is clipped anyway.
+// The part of the ring `in` inside `box`, by polygon clipping against one
+// edge of the box at a time: where the ring leaves the box it runs along the
+// box's edge, which is enough for a fill that is clipped anyway.
 std::vector<Point> clipped(std::vector<Point> in, const MapBox& box) {
   auto clip = [&](auto inside, auto cross) {
     std::vector<Point> out;
@@ -789,7 +791,7 @@ struct LabelOrder {
   bool in_row_order = true;
   std::vector<uint32_t> rows;  // when not in row order
   size_t centre_row = NO_ROW;  // the centre's row, when it has a dot
-  size_t count = 0;
+  size_t count = 0;            // of the dots offered a label
 
   // The row of the `i`th dot to be labelled.
   size_t row(size_t i) const {

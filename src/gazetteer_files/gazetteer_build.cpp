@@ -56,6 +56,8 @@ bool record_before(const BuiltRecord& a, const BuiltRecord& b) {
 // line order.
 using LineWarning = std::pair<long, std::string>;
 
+// The checks of a row's values, each fault reported as "LABEL:LINE: what is
+// wrong" for the line that `line` names.
 struct RowChecker {
   const std::string& label;
   long line;
@@ -70,7 +72,7 @@ struct RowChecker {
         line, label + ":" + std::to_string(line) + ": warning: " + what);
   }
 
-  // Control characters: the first of them.
+  // Reports the first control character of `value`, if there is one.
   bool check_controls(const std::string& value, const char* column) {
     long at = first_control_byte(value.data(), static_cast<long>(value.size()));
     if (at < 0) return true;
