@@ -16,6 +16,7 @@
 #include "harness.h"
 #include "pty_session.h"
 #include "sanitizer_build.h"
+#include "surrounding_fixtures.h"
 
 namespace {
 
@@ -92,9 +93,10 @@ TEST(TerminalPause, OneUnechoedKeystrokeEndsItWithoutReturn) {
 }
 
 TEST(TerminalPause, EscapeSequenceIsConsumedWhole) {
-  // Cursor and function keys in their usual forms, and ESC alone.
+  // Cursor and function keys in their usual forms, F1 and F5 of the Linux
+  // console, that key's start alone, and ESC alone.
   for (const char* key : {"\x1b[A", "\x1bOB", "\x1b[15~", "\x1b[1;5C", "\x1bOP",
-                          "\x1b[6~", "\x1b"}) {
+                          "\x1b[6~", "\x1b[[A", "\x1b[[E", "\x1b[[", "\x1b"}) {
     expect_key_ends_the_pause_cleanly(key);
   }
 }
@@ -120,6 +122,43 @@ TEST(TerminalPause, KeysTypedAheadAreNeitherLostNorReordered) {
     EXPECT_EQ(count_occurrences(s.output, MENU_PROMPT), 2);
     EXPECT_EQ(count_occurrences(s.output, PAUSE_PROMPT), 1);
     EXPECT_EQ(s.output.find("Must be in the range"), std::string::npos);
+    close_pty_session(&s);
+  }
+}
+
+TEST(TerminalPause, AnswersTypedRightAfterAConsoleFunctionKeyArriveWhole) {
+  // At the pause after a list of surrounding parishes, the key and the
+  // output menu's answers come in one burst: the key takes its own bytes
+  // only, and the choice of a report and its file name reach the menu whole.
+  // After ESC [ [ a digit cannot end the key, so it is the answer's.
+  struct Case {
+    const char* what;
+    const char* key;
+  } cases[] = {
+      {"F1", "\x1b[[A"}, {"F5", "\x1b[[E"}, {"ESC [ [ and a digit", "\x1b[["}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("parish.dat"), surrounding::small_gazetteer());
+    PtySession s;
+    start(&s, dir);
+    size_t from = s.output.size();
+    send_keys(&s, surrounding::choose_exact("CENTRE") + "3\n");
+    ASSERT_TRUE(wait_for_output(&s, PAUSE_PROMPT, from));
+    ASSERT_TRUE(wait_for_key_mode(s));
+    size_t at = s.output.find(PAUSE_PROMPT, from);
+    send_keys(&s, std::string(c.key) + "2\nnear.txt\n");
+    const std::string written = "Writing to file near.txt...Done.\n";
+    ASSERT_TRUE(
+        wait_for_output(&s, on_terminal(written + expected::OUTPUT_MENU), at));
+    EXPECT_EQ(s.output.substr(at),
+              expected::PAUSE + on_terminal(expected::OUTPUT_MENU + "\n" +
+                                            "Please type the file name : " +
+                                            written + expected::OUTPUT_MENU));
+    EXPECT_TRUE(file_exists(dir.file("near.txt")));
+    send_keys(&s, "4\n");
+    ASSERT_TRUE(wait_for_output(&s, MENU_PROMPT, at));
+    finish(&s);
     close_pty_session(&s);
   }
 }

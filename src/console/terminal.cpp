@@ -197,6 +197,29 @@ int scan_code_for_number(int number) {
   return number >= 0 && number < count ? NUMBERED_KEY_CODES[number] : 0;
 }
 
+// The Linux console sends ESC [ [ and a letter for F1 to F5, A to E. Any
+// other final byte there is a key without a known scan code: 256 alone, as
+// for every other unknown sequence.
+int scan_code_for_console_final(int final) {
+  constexpr int F1 = 59;
+  return final >= 'A' && final <= 'E' ? F1 + (final - 'A') : 0;
+}
+
+bool is_final_byte(int b) { return b >= 0x40 && b <= 0x7e; }
+
+// Reads the byte after ESC [ [ and codes the key. A byte that cannot end the
+// sequence is put back for the next read, as when the second [ alone ended
+// it, so that nothing typed after the key is lost.
+int read_console_function_key() {
+  int final = next_byte_soon();
+  if (final == EOF) return KEY_EXTENDED;
+  if (!is_final_byte(final)) {
+    std::ungetc(final, stdin);
+    return KEY_EXTENDED;
+  }
+  return KEY_EXTENDED + scan_code_for_console_final(final);
+}
+
 // Reads the rest of a sequence that began with ESC and codes the key.
 int read_escape_sequence() {
   int c = next_byte_soon();
@@ -207,12 +230,14 @@ int read_escape_sequence() {
     return KEY_EXTENDED + code;
   }
   if (c != '[') return KEY_EXTENDED;  // ESC and a key: consumed together
+  int b = next_byte_soon();
+  // A second [ is no final byte here: it begins the console's F1 to F5.
+  if (b == '[') return read_console_function_key();
   int number = 0;
   bool first_parameter = true;
-  for (;;) {
-    int b = next_byte_soon();
+  for (;; b = next_byte_soon()) {
     if (b == EOF) return KEY_EXTENDED;
-    if (b >= 0x40 && b <= 0x7e) {  // the final byte ends the sequence
+    if (is_final_byte(b)) {  // the final byte ends the sequence
       int code =
           b == '~' ? scan_code_for_number(number) : scan_code_for_final(b);
       return KEY_EXTENDED + code;

@@ -142,7 +142,14 @@ TEST(ReadKey, OnATerminalOneKeystrokeCodedAndUnechoed) {
       {"\x1bOP", 256 + 59},
       {"\x1b[15~", 256 + 63},
       {"\x1b[99~", 256},
-      {"\x1b", 27},  // ESC alone
+      {"\x1b[[A", 256 + 59},  // F1 to F5 of the Linux console
+      {"\x1b[[B", 256 + 60},
+      {"\x1b[[C", 256 + 61},
+      {"\x1b[[D", 256 + 62},
+      {"\x1b[[E", 256 + 63},
+      {"\x1b[[Z", 256},
+      {"\x1b[[", 256},  // cut short: the key is what came within the wait
+      {"\x1b", 27},     // ESC alone
       {"\xc3\xa9", 0xc3},
   };
   Pty tty(25);
@@ -169,6 +176,7 @@ TEST(ReadKey, KeyCodesWithoutACharacterNeverLookLikeCQOrS) {
     if (final > 'Z' && final < 'a') continue;
     sequences.push_back(std::string("\x1b[") + final);
     sequences.push_back(std::string("\x1bO") + final);
+    sequences.push_back(std::string("\x1b[[") + final);
   }
   for (int n = 1; n <= 34; ++n) {
     sequences.push_back("\x1b[" + std::to_string(n) + "~");
