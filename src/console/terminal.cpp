@@ -250,6 +250,19 @@ int read_escape_sequence() {
   }
 }
 
+// The key of a multi-byte character of `more` bytes after `lead`, decoded as
+// `code`: the code where it is below 256, KEY_EXTENDED above. A sequence cut
+// short, an overlong form (so that no spelling of a letter can pass for
+// it), a surrogate or a code beyond Unicode keeps the lead byte's code.
+int utf8_key(int lead, long code, int more, bool whole) {
+  static const long SMALLEST[] = {0, 0x80, 0x800, 0x10000};
+  if (!whole || code < SMALLEST[more] || code > 0x10ffff ||
+      (code >= 0xd800 && code <= 0xdfff)) {
+    return lead;
+  }
+  return code < 256 ? static_cast<int>(code) : KEY_EXTENDED;
+}
+
 int read_terminal_key(const char* prompt) {
   if (!enter_key_mode(prompt)) return 0;
   int c = standard_input_byte();
@@ -262,17 +275,22 @@ int read_terminal_key(const char* prompt) {
     key = KEY_RETURN;
   } else {
     key = c;
-    // The rest of a multi-byte character belongs to the same key.
+    // The rest of a multi-byte character belongs to the same key, whose code
+    // is the character's own where it fits in a byte.
     if (c >= 0xc0) {
       int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
-      for (; more > 0; --more) {
+      long code = c & (0x3f >> more);
+      bool whole = true;
+      for (int left = more; left > 0; --left) {
         int b = next_byte_soon();
-        if (b == EOF) break;
-        if ((b & 0xc0) != 0x80) {
-          std::ungetc(b, stdin);
+        if (b == EOF || (b & 0xc0) != 0x80) {
+          if (b != EOF) std::ungetc(b, stdin);
+          whole = false;
           break;
         }
+        code = code << 6 | (b & 0x3f);
       }
+      key = utf8_key(c, code, more, whole);
     }
   }
   leave_key_mode();

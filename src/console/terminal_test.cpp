@@ -148,9 +148,14 @@ TEST(ReadKey, OnATerminalOneKeystrokeCodedAndUnechoed) {
       {"\x1b[[D", 256 + 62},
       {"\x1b[[E", 256 + 63},
       {"\x1b[[Z", 256},
-      {"\x1b[[", 256},  // cut short: the key is what came within the wait
-      {"\x1b", 27},     // ESC alone
-      {"\xc3\xa9", 0xc3},
+      {"\x1b[[", 256},        // cut short: the key is what came within the wait
+      {"\x1b", 27},           // ESC alone
+      {"\xc3\xa9", 0xe9},     // é: its own code
+      {"\xc5\xa3", 256},      // ţ: beyond a byte
+      {"\xe2\x82\xac", 256},  // €
+      {"\xf0\x9f\x98\x80", 256},  // an emoji of four bytes
+      {"\xc1\xa3", 0xc1},         // 'c' spelt overlong: not a character
+      {"\xe0\x81\xb1", 0xe0},     // 'q' spelt overlong in three bytes
   };
   Pty tty(25);
   ASSERT_GE(tty.master, 0);
