@@ -1,7 +1,7 @@
 // A report file that cannot be written whole leaves no trace: an existing
 // file keeps its old content, a new name is not created, and the messages are
 // those of a failed write. A report written over an existing file keeps its
-// permission bits; a name that is not a regular file is written directly. A
+// permission bits; a named pipe or a device is refused without waiting. A
 // name counts as existing when there is anything under it, also a file that
 // cannot be read and a link that leads nowhere.
 #include <fcntl.h>
@@ -124,34 +124,41 @@ TEST(ReportSafety, OverwritingKeepsThePermissionBits) {
   }
 }
 
-TEST(ReportSafety, ANamedPipeIsWrittenDirectly) {
-  SmallSession s;
-  const std::string fifo = s.dir.file("fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // A reader, and a writer of our own so that the pipe's end is seen only
-  // after we close it; the report fits in the pipe's buffer.
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  int writer = open(fifo.c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  std::vector<std::string> before = files_in(s.dir.path);
-  RunResult r = s.run("2\nfifo\n\n4\n0\n");
-  close(writer);
-  std::string received;
-  char buffer[4096];
-  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) {
-    received.append(buffer, static_cast<size_t>(got));
+// A named pipe is refused as not a regular file, whether or not anything
+// reads it: the program neither waits for a reader nor writes to one.
+TEST(ReportSafety, ANamedPipeIsRefusedWithoutWaiting) {
+  for (bool with_reader : {true, false}) {
+    SCOPED_TRACE(with_reader ? "with a reader" : "without a reader");
+    SmallSession s;
+    const std::string fifo = s.dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = with_reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    ASSERT_EQ(reader >= 0, with_reader);
+    std::vector<std::string> before = files_in(s.dir.path);
+    RunSetup setup;
+    // An open that waited would wait for ever: the run is ended well
+    // before the test's own limit.
+    setup.timeout_ms = 20000;
+    RunResult r = run_program(
+        s.dir.path,
+        surrounding::centre_within_3_miles().input + "2\nfifo\n\n4\n0\n",
+        setup);
+    EXPECT_NE(
+        r.out.find(NAME_PROMPT + file_exists_question("fifo") + leaving()),
+        std::string::npos);
+    EXPECT_EQ(r.out.find("Writing to file"), std::string::npos);
+    EXPECT_EQ(r.err, "Cannot open file 'fifo': it is not a regular file.\n");
+    EXPECT_EQ(r.status, 0);
+    if (with_reader) {
+      char buffer[64];
+      EXPECT_EQ(read(reader, buffer, sizeof buffer), 0);  // no writer came
+      close(reader);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(files_in(s.dir.path), before);
   }
-  close(reader);
-  EXPECT_NE(r.out.find(NAME_PROMPT + file_exists_question("fifo") +
-                       "Writing to file fifo...Done.\n"),
-            std::string::npos);
-  EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(is_whole_report(received));
-  struct stat st;
-  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(files_in(s.dir.path), before);
 }
 
 TEST(ReportSafety, ANameThatCannotBeReadOrLeadsNowhereStillExists) {

@@ -189,13 +189,14 @@ TEST(ReportFile, TheRestOfALongNewNameIsDiscarded) {
             report_of_centre("   3.0", "miles", false));
 }
 
-TEST(ReportFile, AFullDeviceIsReportedAndNotClaimedDone) {
+// A device is refused as not a regular file, without being opened, and
+// nothing is claimed done.
+TEST(ReportFile, ADeviceIsRefusedAndNotClaimedDone) {
   MenuSession s;
   RunResult r = s.run("2\n/dev/full\n\n4\n");
   EXPECT_EQ(r.out, START + "\n" + NAME_PROMPT +
-                       file_exists_question("/dev/full") +
-                       "Writing to file /dev/full...\n" + leaving());
-  EXPECT_EQ(r.err, "Cannot write file '/dev/full'.\n");
+                       file_exists_question("/dev/full") + leaving());
+  EXPECT_EQ(r.err, "Cannot open file '/dev/full': it is not a regular file.\n");
   EXPECT_EQ(r.status, 0);
 }
 

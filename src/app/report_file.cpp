@@ -37,13 +37,12 @@ bool is_data_file(const char* name) {
   return same_file(name, PARISH_FILE) || same_file(name, CHAPMAN_FILE);
 }
 
-// A new or existing regular file is replaced whole; a device, a named pipe,
-// a file with other links or another owner, or a folder where no temporary
-// file can be made are written as they stand, as the name always was (an
-// existing file's old contents kept until the new ones are all written); a
-// file that may not be written stays refused.
+// A new or existing regular file is replaced whole; a file with other links
+// or another owner, or a folder where no temporary file can be made are
+// written as they stand, as the name always was (an existing file's old
+// contents kept until the new ones are all written); a file that may not be
+// written stays refused, and so do a device and a named pipe.
 constexpr WholeFilePolicy REPORT_POLICY = {
-    .not_regular_in_place = true,
     .shared_in_place = true,
     .in_place_without_temporary = true,
     .refuse_unwritable = true,
@@ -53,7 +52,7 @@ constexpr WholeFilePolicy REPORT_POLICY = {
 
 bool confirm_overwrite(char* name) {
   while (name_exists(name)) {
-    std::printf("\n%s: file exists.\n", name);
+    std::printf("\n%s: file exists.\n", shown_text(name).c_str());
     std::printf("Please type a new name (ENTER to overwrite): ");
     std::fflush(stdout);
     char line[NEW_NAME_MAX + 1];
@@ -73,8 +72,11 @@ void write_report_file(const std::vector<Parish>& list,
   // Ended input abandons the report before anything is created or emptied.
   if (input_answer(name) == nullptr) return;
   if (!confirm_overwrite(name)) return;
+  // The name as typed may hold any byte; the messages show it as a
+  // terminal may show it.
+  const std::string shown = shown_text(name);
   if (is_data_file(name)) {
-    print_error("Cannot write over data file '%s'.\n", name);
+    print_error("Cannot write over data file '%s'.\n", shown.c_str());
     return;
   }
   WholeFile output;
@@ -85,12 +87,17 @@ void write_report_file(const std::vector<Parish>& list,
           "Cannot follow link '%s': it is another user's, in a sticky folder "
           "that anyone may write.\n",
           shown_text(output.refused_link).c_str());
+    } else if (output.device_or_pipe) {
+      // Never opened: a named pipe without a reader would hold the program
+      // for ever.
+      print_error("Cannot open file '%s': it is not a regular file.\n",
+                  shown.c_str());
     } else {
-      print_error("Cannot open file '%s'.\n", name);
+      print_error("Cannot open file '%s'.\n", shown.c_str());
     }
     return;
   }
-  std::printf("Writing to file %s...", name);
+  std::printf("Writing to file %s...", shown.c_str());
   std::fflush(stdout);
   std::FILE* file = output.file;
   print_banner(file);
@@ -103,7 +110,7 @@ void write_report_file(const std::vector<Parish>& list,
   if (!finish_whole_file(&output, &error)) {
     std::printf("\n");
     std::fflush(stdout);
-    print_error("Cannot write file '%s'.\n", name);
+    print_error("Cannot write file '%s'.\n", shown.c_str());
     return;
   }
   std::printf("Done.\n");

@@ -10,8 +10,10 @@
 constexpr int NEW_NAME_MAX = 51;
 
 // Asks for a file name and writes the report, asking first whether to
-// overwrite a file that exists. Never writes over parish.dat or chapman.txt;
-// a failed write is reported and never claimed as done. The list is written
+// overwrite a file that exists. Never writes over parish.dat or chapman.txt,
+// nor to a device or a named pipe, which are refused without being opened;
+// a failed write is reported and never claimed as done. The messages show
+// the name by the shown-bytes rule (texts/shown_text.h). The list is written
 // in `order` (empty: its own; see print_parish_table).
 void write_report_file(const std::vector<Parish>& list,
                        const std::vector<uint32_t>& order, const Parish& centre,

@@ -31,14 +31,10 @@ volatile sig_atomic_t modes_saved = 0;
 const char* resume_prompt = nullptr;
 std::size_t resume_prompt_length = 0;
 
-// The signals that end the program: the terminal gets its modes back first.
-const int RESTORED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int RESTORED_COUNT =
-    sizeof RESTORED_SIGNALS / sizeof RESTORED_SIGNALS[0];
-// Those and the stop and continue of job control, whose actions are
-// replaced while a keystroke is read.
-constexpr int HANDLED_COUNT = RESTORED_COUNT + 2;
-struct sigaction previous_actions[HANDLED_COUNT];
+// The actions that a keystroke read replaces, by signal number: those of
+// the signals that end the program (the terminal gets its modes back
+// first), and of the stop and continue of job control.
+struct sigaction previous_actions[NSIG];
 
 // The terminals whose window gives the page length, and what it last said.
 int window_fds[3];
@@ -47,8 +43,14 @@ int known_rows = DEFAULT_ROWS;
 volatile sig_atomic_t window_changed = 1;
 
 // The signals that end the program remove the temporary file of a report
-// being written, at any time, and give a keystroke read's modes back.
-const int CLEAN_UP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// being written, at any time, and give a keystroke read's modes back: every
+// ending signal but SIGXFSZ, which the program ignores.
+sigset_t cleaned_up_signals() {
+  sigset_t set;
+  ending_signals(&set);
+  sigdelset(&set, SIGXFSZ);
+  return set;
+}
 
 void restore_and_reraise(int sig) {
   remove_temp_file_on_signal();
@@ -103,20 +105,25 @@ void take_signal(int sig, void (*handler)(int), struct sigaction* previous) {
 }
 
 void take_signals() {
-  for (int i = 0; i < RESTORED_COUNT; ++i) {
-    take_signal(RESTORED_SIGNALS[i], restore_and_reraise, &previous_actions[i]);
+  sigset_t set = cleaned_up_signals();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&set, sig) == 1) {
+      take_signal(sig, restore_and_reraise, &previous_actions[sig]);
+    }
   }
-  take_signal(SIGTSTP, stop_with_saved_modes,
-              &previous_actions[RESTORED_COUNT]);
-  take_signal(SIGCONT, resume_key_mode, &previous_actions[RESTORED_COUNT + 1]);
+  take_signal(SIGTSTP, stop_with_saved_modes, &previous_actions[SIGTSTP]);
+  take_signal(SIGCONT, resume_key_mode, &previous_actions[SIGCONT]);
 }
 
 void give_signals_back() {
-  for (int i = 0; i < RESTORED_COUNT; ++i) {
-    sigaction(RESTORED_SIGNALS[i], &previous_actions[i], nullptr);
+  sigset_t set = cleaned_up_signals();
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&set, sig) == 1) {
+      sigaction(sig, &previous_actions[sig], nullptr);
+    }
   }
-  sigaction(SIGTSTP, &previous_actions[RESTORED_COUNT], nullptr);
-  sigaction(SIGCONT, &previous_actions[RESTORED_COUNT + 1], nullptr);
 }
 
 // Switches the terminal to single unechoed keystrokes without discarding any
@@ -330,9 +337,12 @@ void terminal_setup() {
   // A write beyond the file size limit then fails with EFBIG, which the
   // writer reports, instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
-  for (int sig : CLEAN_UP_SIGNALS) {
+  sigset_t set = cleaned_up_signals();
+  for (int sig = 1; sig < NSIG; ++sig) {
     struct sigaction previous;
-    take_signal(sig, restore_and_reraise, &previous);
+    if (sigismember(&set, sig) == 1) {
+      take_signal(sig, restore_and_reraise, &previous);
+    }
   }
 }
 

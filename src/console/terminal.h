@@ -9,8 +9,10 @@ constexpr int KEY_RETURN = 13;
 // unbuffered so that a key read after a line never finds its bytes hidden
 // in a buffer, and typed-ahead input stays in order. SIGXFSZ is ignored, so
 // that a file that meets the size limit gives a failed write. From now on
-// SIGINT, SIGTERM and SIGHUP remove the temporary file of a file being
-// written whole (files/temp_file.h) before they end the program.
+// every other signal that ends the program (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE ...: see ending_signals in files/temp_file.h) removes
+// the temporary file of a file being written whole before it ends the
+// program by that signal.
 void terminal_setup();
 
 // The number of text rows of the terminal on standard output, else standard

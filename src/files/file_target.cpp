@@ -1,5 +1,6 @@
 #include "files/file_target.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,52 +8,125 @@
 
 namespace {
 
-// The folder that holds the name `path`.
-std::string folder_of(const std::string& path) {
-  size_t slash = path.find_last_not_of('/');
-  slash = slash == std::string::npos ? 0 : path.rfind('/', slash);
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+constexpr int MAX_LINKS = 40;  // the system's own limit on a path
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Puts the names of `path` on `rest` so that its first name is taken next
+// (from the back).
+void push_names(const std::string& path, std::vector<std::string>* rest) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > at) names.push_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  rest->insert(rest->end(), names.rbegin(), names.rend());
 }
 
-bool protected_link(const std::string& link, const struct stat& st) {
-  struct stat folder;
-  if (::stat(folder_of(link).c_str(), &folder) != 0) return false;
+std::string joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool protected_link(int folder, const struct stat& link) {
+  struct stat st;
+  if (::fstat(folder, &st) != 0) return false;
   bool sticky_and_shared =
-      (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return sticky_and_shared && st.st_uid != ::geteuid() &&
-         st.st_uid != folder.st_uid;
+      (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+  return sticky_and_shared && link.st_uid != ::geteuid() &&
+         link.st_uid != st.st_uid;
+}
+
+// What the link `name` in `folder` says; false with errno set.
+bool read_link(int folder, const std::string& name, const struct stat& st,
+               std::string* to) {
+  std::vector<char> text(static_cast<size_t>(st.st_size) + 256);
+  ssize_t n = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+  if (n < 0) return false;
+  if (n == 0) {
+    errno = ENOENT;
+    return false;
+  }
+  to->assign(text.data(), static_cast<size_t>(n));
+  return true;
+}
+
+// Makes `folder` the descriptor `next`, closing the one it was.
+bool move_to(int* folder, int next) {
+  if (next < 0) return false;
+  ::close(*folder);
+  *folder = next;
+  return true;
 }
 
 }  // namespace
 
-bool follow_links(const std::string& path, std::string* target,
-                  std::string* refused_link) {
-  constexpr int MAX_LINKS = 40;  // the system's own limit on a path
-  *target = path;
-  for (int hops = 0; hops <= MAX_LINKS; ++hops) {
-    struct stat st;
-    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      return true;
-    }
-    if (protected_link(*target, st)) {
-      if (refused_link != nullptr) *refused_link = *target;
-      errno = EACCES;
-      return false;
-    }
-    std::vector<char> link(static_cast<size_t>(st.st_size) + 256);
-    ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
-    if (n < 0) return false;
-    std::string to(link.data(), static_cast<size_t>(n));
-    size_t slash = target->rfind('/');
-    if (to[0] == '/' || slash == std::string::npos) {
-      *target = to;
-    } else {
-      *target = target->substr(0, slash + 1) + to;
-    }
+FileTarget::~FileTarget() {
+  if (folder >= 0) ::close(folder);
+}
+
+bool find_file_target(const std::string& path, FileTarget* target,
+                      std::string* refused_link) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
   }
-  errno = ELOOP;
-  return false;
+  const bool ends_in_slash = path.back() == '/';
+  std::vector<std::string> rest;
+  push_names(path, &rest);
+  // The folder reached so far, by its descriptor and as the path spells it
+  // (for naming a refused link).
+  std::string walked = path[0] == '/' ? "/" : "";
+  int folder = ::open(path[0] == '/' ? "/" : ".", FOLDER_FLAGS);
+  if (folder < 0) return false;
+  auto fail = [&folder](int error_number) {
+    ::close(folder);
+    errno = error_number;
+    return false;
+  };
+  std::string found = ".";  // for a path that ends at a folder
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string name = rest.back();
+    rest.pop_back();
+    const bool last = rest.empty() && !ends_in_slash;
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return fail(errno);
+      found = name;  // a new file goes there
+      break;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (protected_link(folder, st)) {
+        if (refused_link != nullptr) *refused_link = joined(walked, name);
+        return fail(EACCES);
+      }
+      std::string to;
+      if (++links > MAX_LINKS) return fail(ELOOP);
+      if (!read_link(folder, name, st, &to)) return fail(errno);
+      if (to[0] == '/') {
+        if (!move_to(&folder, ::open("/", FOLDER_FLAGS))) return fail(errno);
+        walked = "/";
+      }
+      // What the link says is walked from the folder that holds it, before
+      // the rest of the path.
+      push_names(to, &rest);
+      continue;
+    }
+    if (last) {
+      found = name;
+      break;
+    }
+    if (!move_to(&folder, ::openat(folder, name.c_str(), FOLDER_FLAGS))) {
+      return fail(errno);
+    }
+    walked = joined(walked, name);
+  }
+  target->folder = folder;
+  target->name = found;
+  return true;
 }
 
 mode_t replacement_mode(bool existed, const struct stat& old) {

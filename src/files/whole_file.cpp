@@ -33,18 +33,43 @@ bool failed(std::string* error, int error_number) {
   return false;
 }
 
-// Opens the name as it stands, as a program that knows no better would;
-// but an existing regular file is not emptied yet: what is written goes to
-// memory, and finish_whole_file writes it over the old contents.
-bool open_in_place(const std::string& path, bool regular, WholeFile* out,
-                   std::string* error) {
-  if (regular) {
-    out->file = ::open_memstream(&out->memory, &out->memory_size);
-    if (out->file != nullptr) out->in_place = path;
-  } else {
-    out->file = std::fopen(path.c_str(), "w");
+// Opens for writing, without following a link and without waiting (a
+// named pipe without a reader, a device), and only when it is a regular
+// file; -1 with errno set otherwise (EINVAL when the name has become
+// something else since it was looked at).
+int open_regular(const FileTarget& target, int flags) {
+  int fd = ::openat(target.folder, target.name.c_str(),
+                    flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
   }
-  return out->file != nullptr || failed(error, errno);
+  int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+// Opens the target as it stands, as a program that knows no better would;
+// but an existing file is not emptied yet: what is written goes to memory,
+// and finish_whole_file writes it over the old contents.
+bool open_in_place(bool existed, WholeFile* out, std::string* error) {
+  if (existed) {
+    out->file = ::open_memstream(&out->memory, &out->memory_size);
+    if (out->file != nullptr) out->in_place = true;
+    return out->file != nullptr || failed(error, errno);
+  }
+  int fd = open_regular(out->target, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return failed(error, errno);
+  out->file = ::fdopen(fd, "w");
+  if (out->file == nullptr) {
+    int saved = errno;
+    ::close(fd);
+    return failed(error, saved);
+  }
+  return true;
 }
 
 bool write_all_at(int fd, const std::string& content) {
@@ -71,18 +96,18 @@ bool read_all_at(int fd, std::string* content) {
   }
 }
 
-// Writes `content` over the file at `path` in place. Its old contents are
-// read first and, should the new ones not all be written (a full disk),
+// Writes `content` over the file at `target` in place. Its old contents
+// are read first and, should the new ones not all be written (a full disk),
 // written back, so that a failed write loses nothing.
-bool rewrite_in_place(const std::string& path, const std::string& content,
+bool rewrite_in_place(const FileTarget& target, const std::string& content,
                       std::string* error) {
   // A signal does not stop it between the new contents and the old.
   SignalsBlocked blocked;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = open_regular(target, O_RDWR);
   std::string old;
   bool kept = fd >= 0 && read_all_at(fd, &old);
   // A file that may be written and not read is written without that net.
-  if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) fd = open_regular(target, O_WRONLY);
   if (fd < 0) return failed(error, errno);
   bool written = write_all_at(fd, content) &&
                  ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
@@ -129,33 +154,28 @@ WholeFile::~WholeFile() {
 
 bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
                      WholeFile* out, std::string* error) {
-  bool followed = follow_links(path, &out->target, &out->refused_link);
-  if (!out->refused_link.empty()) return failed(error, EACCES);
-  if (!followed || out->target.empty()) {
-    int saved = followed ? ENOENT : errno;  // no file can take an empty name
-    if (policy.not_regular_in_place) {
-      return open_in_place(path, false, out, error);
-    }
-    return failed(error, saved);
+  if (!find_file_target(path, &out->target, &out->refused_link)) {
+    return failed(error, errno);
   }
+  const FileTarget& target = out->target;
   struct stat old;
-  bool existed = ::stat(out->target.c_str(), &old) == 0;
+  bool existed = ::fstatat(target.folder, target.name.c_str(), &old,
+                           AT_SYMLINK_NOFOLLOW) == 0;
   if (existed && !S_ISREG(old.st_mode)) {
-    if (policy.not_regular_in_place) {
-      return open_in_place(path, false, out, error);
-    }
+    out->device_or_pipe =
+        S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode);
     *error = "not a regular file";
     return false;
   }
   if (existed && policy.refuse_unwritable &&
-      ::access(out->target.c_str(), W_OK) != 0) {
+      ::faccessat(target.folder, target.name.c_str(), W_OK, 0) != 0) {
     return failed(error, errno);
   }
   if (existed && is_shared(old) && policy.shared_in_place) {
-    return open_in_place(path, true, out, error);
+    return open_in_place(true, out, error);
   }
-  std::string temp = out->target + ".XXXXXX";
-  int fd = create_temp_file(temp.data());
+  std::string temp;
+  int fd = create_temp_file(target.folder, target.name, &temp);
   if (fd >= 0) {
     if (existed) keep_owner(fd, old);
     if (::fchmod(fd, replacement_mode(existed, old)) == 0 &&
@@ -169,7 +189,7 @@ bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
     errno = saved;
   }
   if (policy.in_place_without_temporary) {
-    return open_in_place(path, existed, out, error);
+    return open_in_place(existed, out, error);
   }
   return failed(error, errno);
 }
@@ -177,7 +197,7 @@ bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
 bool finish_whole_file(WholeFile* out, std::string* error) {
   std::FILE* file = out->file;
   out->file = nullptr;
-  if (!out->in_place.empty()) {
+  if (out->in_place) {
     // The stream fails only when memory runs out; then the file is left
     // as it was.
     bool gathered = std::ferror(file) == 0;
@@ -188,7 +208,7 @@ bool finish_whole_file(WholeFile* out, std::string* error) {
     std::free(out->memory);
     out->memory = nullptr;
     if (!gathered) return failed(error, ENOMEM);
-    return rewrite_in_place(out->in_place, content, error);
+    return rewrite_in_place(out->target, content, error);
   }
   // errno of the first step that fails; a write that failed earlier shows
   // only in the stream's error mark, without its reason.
@@ -204,7 +224,9 @@ bool finish_whole_file(WholeFile* out, std::string* error) {
     release_temp_file(nullptr);
     return failed(error, saved);
   }
-  if (!release_temp_file(out->target.c_str())) return failed(error, errno);
+  if (!release_temp_file(out->target.name.c_str())) {
+    return failed(error, errno);
+  }
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "files/file_target.h"
+
 enum class OutputRefusal {
   NONE,
   NOT_REGULAR,  // a device, a directory, a pipe ...: never to be replaced
@@ -18,11 +20,11 @@ OutputRefusal refuse_output(const std::string& out_path,
                             const std::string& in_path);
 
 // What a writer does where the two ways of writing differ. With every field
-// false, a name that cannot be replaced whole is refused.
+// false, a name that cannot be replaced whole is refused. A name that is
+// not a regular file (a device, a named pipe, a folder) is refused by
+// every policy: the open of a named pipe without a reader, or of some
+// devices, would wait for ever.
 struct WholeFilePolicy {
-  // A name that is not a regular file (a device, a named pipe) or whose
-  // links cannot be followed is opened and written as it stands.
-  bool not_regular_in_place = false;
   // A file with other hard links, or another owner's, is written as it
   // stands, so that the links and the owner stay; else it is replaced
   // (the other links keep the old file, the owner is kept where allowed).
@@ -36,19 +38,22 @@ struct WholeFilePolicy {
 };
 
 // A file being written whole. Until `finish_whole_file`, `file` is a
-// temporary file beside `target`; or, as the policy allows, when `temporary`
-// is empty, `path` itself opened as it stands (a device) or, for an existing
-// regular file written in place, a stream into memory, so that the old
-// contents can be put back should the new ones not be written whole.
+// temporary file beside the target, named `temporary` in its folder; or, as
+// the policy allows, when `temporary` is empty, a new file made under the
+// target's name or, for an existing regular file written in place, a
+// stream into memory, so that the old contents can be put back should the
+// new ones not be written whole.
 struct WholeFile {
   std::FILE* file = nullptr;
   std::string temporary;
-  std::string target;
-  std::string in_place;  // the regular file written in place from memory
+  FileTarget target;
+  bool in_place = false;  // the regular file written in place from memory
   char* memory = nullptr;
   size_t memory_size = 0;
-  // The symbolic link that was refused (see follow_links), when one was.
+  // The symbolic link that was refused (see find_file_target), when one was.
   std::string refused_link;
+  // The name is a device or a named pipe, refused as not a regular file.
+  bool device_or_pipe = false;
 
   WholeFile() = default;
   // A file not finished is abandoned: the temporary file is removed.
@@ -57,14 +62,15 @@ struct WholeFile {
   WholeFile& operator=(const WholeFile&) = delete;
 };
 
-// Opens `path` to be written whole. When `path` is a symbolic link the
-// file it leads to is replaced (the temporary file goes beside it) and the
-// link is kept, unless the link is one that the system's protected_symlinks
-// rule would not follow: then nothing is opened and the link is named in
-// `refused_link`; the new file takes an existing file's permission bits, or
-// for a new name what the process would create. On failure returns false
-// with the reason in `error`. While the temporary file exists, SIGINT,
-// SIGHUP and SIGTERM remove it (see files/temp_file.h).
+// Opens `path` to be written whole. When `path` goes through symbolic
+// links the file they lead to is replaced (the temporary file goes beside
+// it) and the links are kept, unless one of them is a link that the
+// system's protected_symlinks rule would not follow: then nothing is opened
+// and the link is named in `refused_link`; the new file takes an existing
+// file's permission bits, or for a new name what the process would create.
+// Nothing is opened in a way that waits. On failure returns false with the
+// reason in `error`. While the temporary file exists, the signals that end
+// the process remove it (see files/temp_file.h).
 bool open_whole_file(const std::string& path, const WholeFilePolicy& policy,
                      WholeFile* out, std::string* error);
 

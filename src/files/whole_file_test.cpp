@@ -124,7 +124,6 @@ TEST(RefuseOutput, DevicesDirectoriesPipesAndTheInputItself) {
 namespace {
 
 const WholeFilePolicy IN_PLACE_ALLOWED = {
-    .not_regular_in_place = true,
     .shared_in_place = true,
     .in_place_without_temporary = true,
     .refuse_unwritable = true,
@@ -171,11 +170,35 @@ TEST(WholeFile, AFileWithAnotherLinkByEachPolicy) {
   }
 }
 
-TEST(WholeFile, ADeviceIsWrittenInPlaceOrRefused) {
-  std::string error;
-  EXPECT_TRUE(write_whole("/dev/null", IN_PLACE_ALLOWED, "x", &error)) << error;
-  EXPECT_FALSE(write_whole("/dev/null", WholeFilePolicy{}, "x", &error));
-  EXPECT_EQ(error, "not a regular file");
+// No policy writes to a device or a named pipe, and none waits to find
+// that out: a pipe without a reader would hold an open for ever.
+TEST(WholeFile, ADeviceANamedPipeOrAFolderIsRefusedByEveryPolicy) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", dir.file("null.txt").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    bool device_or_pipe;
+  };
+  const Case cases[] = {
+      {"/dev/null", true},          {dir.file("null.txt"), true},
+      {dir.file("fifo"), true},     {dir.file("folder"), false},
+      {dir.file("folder/"), false}, {dir.path + "/.", false}};
+  for (const Case& c : cases) {
+    for (const WholeFilePolicy& policy :
+         {IN_PLACE_ALLOWED, WholeFilePolicy{}}) {
+      SCOPED_TRACE(c.path);
+      WholeFile out;
+      std::string error;
+      EXPECT_FALSE(open_whole_file(c.path, policy, &out, &error));
+      EXPECT_EQ(error, "not a regular file");
+      EXPECT_EQ(out.device_or_pipe, c.device_or_pipe);
+      EXPECT_EQ(out.file, nullptr);
+    }
+  }
+  EXPECT_EQ(files_in(dir.path),
+            (std::vector<std::string>{"fifo", "folder", "null.txt"}));
 }
 
 TEST(WholeFile, AnUnwritableFileIsRefusedWhenThePolicySaysSo) {
