@@ -52,11 +52,13 @@ const char* const FIND_HELP =
     "\n";
 const char* const FIND_OPTIONS =
     "  --county CODE      only the parishes of county CODE\n"
-    "  --names FILE       every name of FILE (- for standard input), one a\n"
-    "                     line, in one answer: the name as a first column\n"
-    "                     (csv) or member (json, geojson), a table for each\n"
-    "                     (text), one map (svg); the names that match\n"
-    "                     nothing are listed on standard error\n"
+    "  --names FILE       every name of FILE (- for standard input, which\n"
+    "                     may give at most 1000000 names and 1000000000\n"
+    "                     bytes, 1 GB), one a line, in one answer: the name\n"
+    "                     as a first column (csv) or member (json,\n"
+    "                     geojson), a table for each (text), one map (svg);\n"
+    "                     the names that match nothing are listed on\n"
+    "                     standard error\n"
     "  --help             this text\n"
     "\n"
     "Exit status: 0 parishes found (for every name), 1 none found (for a\n"
@@ -140,6 +142,9 @@ int status_of(AnswerStatus status) {
   return FAULT;
 }
 
+// The names that standard input, which may never end, may give.
+constexpr long STANDARD_INPUT_NAMES = 1000000;
+
 // The names of `path` ("-" for standard input), one a line, without the
 // blanks around them; blank lines are left out. False with the message printed
 // and `status` set when the file cannot be read or holds no name.
@@ -147,13 +152,22 @@ bool names_from_file(const std::string& path, std::vector<std::string>* names,
                      int* status) {
   const std::string label = path == "-" ? "standard input" : shown_text(path);
   FileInput input;
-  if (!read_text_input(path, CSV_LINE_LIMIT, &input)) {
-    *status = report(
-        FAULT, input.long_line > 0
-                   ? label + ":" + std::to_string(input.long_line) +
-                         ": the line is longer than " +
-                         std::to_string(CSV_LINE_LIMIT) + " bytes"
-                   : "--names " + label + ": cannot read: " + input.error);
+  TextBounds bounds;
+  bounds.max_line = CSV_LINE_LIMIT;
+  bounds.max_input_lines = STANDARD_INPUT_NAMES;
+  if (!read_text_input(path, bounds, &input)) {
+    std::string why =
+        input.long_line > 0 ? label + ":" + std::to_string(input.long_line) +
+                                  ": the line is longer than " +
+                                  std::to_string(CSV_LINE_LIMIT) + " bytes"
+        : input.too_many_lines
+            ? "--names " + label + ": more than " +
+                  std::to_string(STANDARD_INPUT_NAMES) + " names"
+        : input.too_many_bytes
+            ? "--names " + label + ": more than " +
+                  std::to_string(STANDARD_INPUT_BYTES) + " bytes"
+            : "--names " + label + ": cannot read: " + input.error;
+    *status = report(FAULT, why);
     return false;
   }
   size_t at = 0;

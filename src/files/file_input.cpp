@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -34,32 +35,82 @@ int open_regular(const std::string& path, FileInput* input) {
   return fd;
 }
 
+// Room in `text` for `more` bytes after what it holds: twice as much as it
+// had, as a string grows, but never more than `most` (0: no bound), which
+// `more` stays within.
+void make_room(std::string* text, size_t more, size_t most) {
+  size_t needed = text->size() + more;
+  if (needed <= text->capacity()) return;
+  size_t room = std::max(needed, 2 * text->capacity());
+  if (most == 0 || room <= most) {
+    text->reserve(room);
+    return;
+  }
+  // A string's reserve may give it twice its room whatever it is asked for;
+  // an empty one gives what it is asked for.
+  std::string exact;
+  exact.reserve(std::max(needed, most));
+  exact.append(*text);
+  text->swap(exact);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 // Reads `fd` to its end into `input`, stopping at the first line longer
-// than `max_line` bytes (0: no bound).
-bool read_all(int fd, size_t max_line, FileInput* input) {
+// than `max_line` bytes, at the first byte of the line beyond `max_lines`
+// lines that are not blank (spaces and tabs, and a CR before the line feed),
+// and at the first byte beyond `max_bytes` (0: no bound, for each).
+bool read_all(int fd, size_t max_line, long max_lines, size_t max_bytes,
+              FileInput* input) {
   std::vector<char> batch(1 << 17);
   input->content.clear();
   long line = 1;
   size_t line_length = 0;
+  long lines_with_text = 0;
+  bool line_has_text = false;
+  bool after_cr = false;
   for (;;) {
-    ssize_t got = ::read(fd, batch.data(), batch.size());
+    size_t wanted = batch.size();
+    // One byte more than the bound allows is asked for, to see it passed.
+    if (max_bytes > 0) {
+      wanted = std::min(wanted, max_bytes - input->content.size() + 1);
+    }
+    ssize_t got = ::read(fd, batch.data(), wanted);
     if (got < 0) {
       if (errno == EINTR) continue;
       return failed(input, std::strerror(errno));
     }
     if (got == 0) return true;
     size_t count = static_cast<size_t>(got);
-    if (max_line > 0) {
+    if (max_line > 0 || max_lines > 0) {
       for (size_t i = 0; i < count; ++i) {
         if (batch[i] == '\n') {
           ++line;
           line_length = 0;
-        } else if (++line_length > max_line) {
+          line_has_text = false;
+          after_cr = false;
+          continue;
+        }
+        if (max_line > 0 && ++line_length > max_line) {
           input->long_line = line;
           return failed(input, "line too long");
         }
+        if (max_lines > 0 && !line_has_text) {
+          // A CR is blank only as the last byte before the line feed.
+          line_has_text = after_cr || !is_blank(batch[i]);
+          after_cr = batch[i] == '\r';
+          if (line_has_text && ++lines_with_text > max_lines) {
+            input->too_many_lines = true;
+            return failed(input, "too many lines");
+          }
+        }
       }
     }
+    if (max_bytes > 0 && input->content.size() + count > max_bytes) {
+      input->too_many_bytes = true;
+      return failed(input, "too many bytes");
+    }
+    make_room(&input->content, count, max_bytes);
     input->content.append(batch.data(), count);
   }
 }
@@ -69,17 +120,20 @@ bool read_all(int fd, size_t max_line, FileInput* input) {
 bool read_whole_file(const std::string& path, FileInput* input) {
   int fd = open_regular(path, input);
   if (fd < 0) return false;
-  bool read = read_all(fd, 0, input);
+  bool read = read_all(fd, 0, 0, 0, input);
   ::close(fd);
   return read;
 }
 
-bool read_text_input(const std::string& path, size_t max_line,
+bool read_text_input(const std::string& path, const TextBounds& bounds,
                      FileInput* input) {
-  if (path == "-") return read_all(STDIN_FILENO, max_line, input);
+  if (path == "-") {
+    return read_all(STDIN_FILENO, bounds.max_line, bounds.max_input_lines,
+                    bounds.max_input_bytes, input);
+  }
   int fd = open_regular(path, input);
   if (fd < 0) return false;
-  bool read = read_all(fd, max_line, input);
+  bool read = read_all(fd, bounds.max_line, 0, 0, input);
   ::close(fd);
   return read;
 }
