@@ -7,14 +7,18 @@
 #include "files/standard_output.h"
 #include "gazetteer_files/gazetteer_check.h"
 #include "texts/message_text.h"
+#include "texts/shown_text.h"
 
 int check_command(const std::string& path) {
+  // The name as given may hold any byte; the problems and messages show it
+  // as a terminal may show it.
+  const std::string label = shown_text(path);
   FileInput input;
   if (!read_whole_file(path, &input)) {
-    print_error("%s: cannot read: %s\n", path.c_str(), input.error.c_str());
+    print_error("%s: cannot read: %s\n", label.c_str(), input.error.c_str());
     return STATUS_FAULT;
   }
-  CheckReport report = check_gazetteer(input.content, path);
+  CheckReport report = check_gazetteer(input.content, label);
   for (const std::string& problem : report.problems) {
     std::printf("%s\n", problem.c_str());
   }

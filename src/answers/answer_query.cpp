@@ -277,11 +277,12 @@ AnswerResult distance_answer(GazetteerReader* reader, const std::string& path,
   return result;
 }
 
+// `path` names the gazetteer in messages, as they show it.
 AnswerResult checked_answer(GazetteerReader* reader, const std::string& path,
                             const AnswerRequest& request,
                             const CheckedValues& values) {
   // A damaged file would give rows cut from the wrong places.
-  GazetteerShape shape = gazetteer_shape(reader, shown_text(path));
+  GazetteerShape shape = gazetteer_shape(reader, path);
   if (shape.fault != ShapeFault::none) {
     return failed(AnswerStatus::file_fault, shape.message);
   }
@@ -341,7 +342,10 @@ AnswerResult answer_query_in(GazetteerReader* reader, const std::string& path,
       !checked_values(request, &values, &result)) {
     return result;
   }
-  if (reader != nullptr) return checked_answer(reader, path, request, values);
+  // The path may hold any byte: the messages name it as a terminal may
+  // show it.
+  const std::string shown = shown_text(path);
+  if (reader != nullptr) return checked_answer(reader, shown, request, values);
   GazetteerReader opened_reader;
   errno = 0;
   OpenStatus opened = open_gazetteer(&opened_reader, path.c_str());
@@ -349,8 +353,8 @@ AnswerResult answer_query_in(GazetteerReader* reader, const std::string& path,
   if (opened != OpenStatus::opened) {
     return failed(
         AnswerStatus::file_fault,
-        path + ": cannot open the gazetteer: " +
+        shown + ": cannot open the gazetteer: " +
             (errno != 0 ? std::strerror(errno) : "not a regular file"));
   }
-  return checked_answer(&opened_reader, path, request, values);
+  return checked_answer(&opened_reader, shown, request, values);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/standard_output.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ bool command_line_says_run(int argc, char** argv, int* status) {
     std::printf("velmoran %s\n", VERSION);
     *status = 0;
   } else {
-    print_error("velmoran: unknown argument '%s'\n", argv[1]);
+    print_error("velmoran: unknown argument '%s'\n",
+                shown_text(argv[1]).c_str());
     print_error("%s", USAGE);
     *status = 2;
   }

@@ -6,6 +6,7 @@
 
 #include "answers/geo_transform.h"
 #include "files/file_input.h"
+#include "texts/shown_text.h"
 
 namespace {
 
@@ -39,14 +40,15 @@ bool read_county_names(const DataPlaces& places, CountyNames* names,
   std::string path = found_data_file(places, COUNTY_FILE);
   if (path.empty()) {
     *error = std::string(COUNTY_FILE) + " not found beside " +
-             places.gazetteer + " nor in " + places.data_dir;
+             shown_text(places.gazetteer) + " nor in " +
+             shown_text(places.data_dir);
     return false;
   }
   FileInput input;
   std::string reason;
   if (!read_file_text(path, &input, &reason) ||
       !parse_county_names(input.content, names, &reason)) {
-    *error = path + ": " + reason;
+    *error = shown_text(path) + ": " + reason;
     return false;
   }
   return true;
@@ -72,8 +74,11 @@ MapSources find_map_sources(const DataPlaces& places, const std::string& title,
         parse_coast_outline(input.content, coast.get(), &error)) {
       sources.coast = coast;
     } else {
-      sources.coast_note = "No land drawn: " + coast_path + ": " + error;
-      warnings->push_back(coast_path + ": " + error + "; the map has no land");
+      // The folder's name may hold any byte; a message shows it as a
+      // terminal may.
+      const std::string shown = shown_text(coast_path);
+      sources.coast_note = "No land drawn: " + shown + ": " + error;
+      warnings->push_back(shown + ": " + error + "; the map has no land");
     }
   }
 
