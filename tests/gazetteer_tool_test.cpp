@@ -1,5 +1,6 @@
 // The tool as a process: standard output that cannot be written, memory that
-// runs out, and the signals that end a build half way.
+// runs out, the signals that end a build half way, and a reader that has
+// gone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,19 +24,25 @@ struct ToolRun {
   std::string err_path;
 };
 
-// Starts the tool in `dir` with standard output on `stdout_path` and, when
-// `address_space` is not 0, that many bytes of address space at most.
+// Starts the tool in `dir` with standard output on `stdout_path` (or on
+// `stdout_fd` when it is given) and, when `address_space` is not 0, that
+// many bytes of address space at most.
 ToolRun start_tool(const std::string& dir, const std::vector<std::string>& args,
-                   const std::string& stdout_path, rlim_t address_space = 0) {
+                   const std::string& stdout_path, rlim_t address_space = 0,
+                   int stdout_fd = -1) {
   ToolRun run;
   run.err_path = dir + "/.run-tool.err";
   run.pid = fork();
   if (run.pid == 0) {
-    int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = stdout_fd >= 0 ? stdout_fd
+                             : open(stdout_path.c_str(),
+                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(run.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
     dup2(out, 1);
     dup2(err, 2);
+    // As a shell starts a command, whatever this process does with it.
+    signal(SIGPIPE, SIG_DFL);
     if (address_space != 0) {
       struct rlimit limit = {address_space, address_space};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
@@ -140,6 +147,81 @@ TEST(ToolProcess, ASignalDuringTheBuildLeavesNoTemporaryFile) {
     EXPECT_EQ(WTERMSIG(status), sig);
     EXPECT_EQ(files_in(dir.path), (std::vector<std::string>{"big.csv"}));
   }
+}
+
+// Each signal that ends a process comes while the temporary file is whole
+// but not yet renamed (a preloaded fsync raises it): the build ends by
+// that signal, the old file stands and no temporary file is left. SIGXFSZ,
+// which the tool ignores, changes nothing: the file is written.
+TEST(ToolProcess, EachSignalThatEndsTheBuildLeavesTheOldFileAndNoTemporary) {
+  const std::string table = HEADER + "BATH,SOM,ENG,ST7464,374,164\n";
+  for (int sig : signals_that_end_a_process()) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    write_file(dir.file("p.csv"), table);
+    write_file(dir.file("out.dat"), "old");
+    RunSetup setup;
+    setup.program = VELMORAN_TOOL_BIN;
+    setup.args = {"build", "p.csv", "out.dat"};
+    setup.env = {"SIGNAL_AT_FSYNC=" + std::to_string(sig)};
+    preload_library(&setup, VELMORAN_SIGNAL_AT_FSYNC_LIB);
+    setup.limits = {{RLIMIT_CORE, 0}};  // SIGQUIT and SIGXCPU dump a core
+    RunResult r = run_program(dir.path, "", setup);
+    EXPECT_EQ(r.err, "");
+    if (sig == SIGXFSZ) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "1 record written to out.dat\n");
+      EXPECT_EQ(read_file(dir.file("out.dat")),
+                record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+    } else {
+      EXPECT_EQ(r.term_signal, sig);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(read_file(dir.file("out.dat")), "old");
+    }
+    EXPECT_EQ(files_in(dir.path),
+              (std::vector<std::string>{"out.dat", "p.csv"}));
+  }
+}
+
+// Runs the tool in `dir` with standard output a pipe whose reader has
+// gone; returns the raw wait status, with
+// what it wrote on standard error in `err`.
+int run_into_closed_pipe(const std::string& dir,
+                         const std::vector<std::string>& args,
+                         std::string* err) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  close(fds[0]);
+  ToolRun run = start_tool(dir, args, "", 0, fds[1]);
+  close(fds[1]);
+  int status = wait_tool(run);
+  *err = read_file(run.err_path);
+  unlink(run.err_path.c_str());
+  return status;
+}
+
+// A reader that has gone ends the tool quietly by SIGPIPE, as it ends any
+// program that writes to it: after a build has put its file in place (the
+// count of records comes last), and in the middle of an answer.
+TEST(ToolProcess, AReaderThatHasGoneEndsTheToolQuietly) {
+  TempDir dir;
+  write_file(dir.file("p.csv"), HEADER + "BATH,SOM,ENG,ST7464,374,164\n");
+  write_file(dir.file("parish.dat"),
+             record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+  const std::vector<std::vector<std::string>> commands = {
+      {"build", "p.csv", "out.dat"}, {"find", "BATH"}, {"--help"}};
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    std::string err;
+    int status = run_into_closed_pipe(dir.path, args, &err);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    EXPECT_EQ(err, "");
+  }
+  EXPECT_EQ(read_file(dir.file("out.dat")),
+            record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
+  EXPECT_EQ(files_in(dir.path),
+            (std::vector<std::string>{"out.dat", "p.csv", "parish.dat"}));
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ LinkOwners link_owners() {
   return {nobody != nullptr ? nobody->pw_uid : 65534u, 0};
 }
 
+std::vector<int> signals_that_end_a_process() {
+  return {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,  SIGUSR1,      SIGUSR2,
+          SIGALRM, SIGPIPE, SIGXCPU,   SIGXFSZ,  SIGVTALRM,    SIGPROF,
+          SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+}
+
 void plant_link(const std::string& folder, const std::string& name,
                 const std::string& target, unsigned owner) {
   mkdir(folder.c_str(), 0777);

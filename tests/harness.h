@@ -34,6 +34,10 @@ struct LinkOwners {
 };
 LinkOwners link_owners();
 
+// The signals whose default action ends a process and that may come from
+// outside it at any time: what an interrupted write is tested with.
+std::vector<int> signals_that_end_a_process();
+
 // Makes `folder` a sticky folder that anyone may write (as /tmp is) and puts
 // in it the symbolic link `name` to `target`, owned by `owner`; a link
 // already there is replaced. Needs root.

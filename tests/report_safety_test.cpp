@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -192,24 +193,34 @@ TEST(ReportSafety, ANameThatCannotBeReadOrLeadsNowhereStillExists) {
 
 namespace {
 
-// Each of the three signals comes while the report's temporary file is
-// whole but not yet renamed (a preloaded fsync raises it): the program ends
-// by that signal, the old report stands, and no temporary file is left.
+// Each signal that ends a process comes while the report's temporary file
+// is whole but not yet renamed (a preloaded fsync raises it): the program
+// ends by that signal, the old report stands, and no temporary file is
+// left. SIGXFSZ, which the program ignores, changes nothing.
 TEST(ReportSafety, ASignalWhileTheReportIsWrittenLeavesNoTemporaryFile) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(sig);
+  for (int sig : signals_that_end_a_process()) {
+    SCOPED_TRACE(strsignal(sig));
     SmallSession s;
     write_file(s.dir.file("old.txt"), OLD_REPORT);
     std::vector<std::string> before = files_in(s.dir.path);
     RunSetup setup;
     setup.env = {"SIGNAL_AT_FSYNC=" + std::to_string(sig)};
     preload_library(&setup, VELMORAN_SIGNAL_AT_FSYNC_LIB);
+    setup.limits = {{RLIMIT_CORE, 0}};  // SIGQUIT and SIGXCPU dump a core
     RunResult r = run_program(
         s.dir.path,
         surrounding::centre_within_3_miles().input + "2\nold.txt\n\n4\n0\n",
         setup);
-    EXPECT_EQ(r.term_signal, sig);
-    EXPECT_EQ(read_file(s.dir.file("old.txt")), OLD_REPORT);
+    if (sig == SIGXFSZ) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_NE(r.out.find("Writing to file old.txt...Done.\n"),
+                std::string::npos);
+      EXPECT_TRUE(is_whole_report(read_file(s.dir.file("old.txt"))));
+    } else {
+      EXPECT_EQ(r.term_signal, sig);
+      EXPECT_EQ(read_file(s.dir.file("old.txt")), OLD_REPORT);
+    }
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(files_in(s.dir.path), before);
   }
 }

@@ -82,29 +82,36 @@ bool read_all(int fd, size_t max_line, long max_lines, size_t max_bytes,
     }
     if (got == 0) return true;
     size_t count = static_cast<size_t>(got);
-    if (max_line > 0 || max_lines > 0) {
-      for (size_t i = 0; i < count; ++i) {
-        if (batch[i] == '\n') {
-          ++line;
-          line_length = 0;
-          line_has_text = false;
-          after_cr = false;
-          continue;
-        }
-        if (max_line > 0 && ++line_length > max_line) {
-          input->long_line = line;
-          return failed(input, "line too long");
-        }
-        if (max_lines > 0 && !line_has_text) {
-          // A CR is blank only as the last byte before the line feed.
-          line_has_text = after_cr || !is_blank(batch[i]);
-          after_cr = batch[i] == '\r';
-          if (line_has_text && ++lines_with_text > max_lines) {
-            input->too_many_lines = true;
-            return failed(input, "too many lines");
-          }
-        }
+    // The bounds are checked a line's piece at a time: memchr finds the
+    // line feeds, and only a line's first bytes are looked at for text.
+    const char* at = batch.data();
+    const char* const end = at + count;
+    while ((max_line > 0 || max_lines > 0) && at < end) {
+      const char* feed = static_cast<const char*>(
+          std::memchr(at, '\n', static_cast<size_t>(end - at)));
+      const char* stop = feed != nullptr ? feed : end;
+      line_length += static_cast<size_t>(stop - at);
+      if (max_line > 0 && line_length > max_line) {
+        input->long_line = line;
+        return failed(input, "line too long");
       }
+      // A CR is blank only as the last byte before the line feed.
+      const bool had_text = line_has_text;
+      for (const char* c = at; max_lines > 0 && !line_has_text && c < stop;
+           ++c) {
+        line_has_text = after_cr || !is_blank(*c);
+        after_cr = *c == '\r';
+      }
+      if (line_has_text && !had_text && ++lines_with_text > max_lines) {
+        input->too_many_lines = true;
+        return failed(input, "too many lines");
+      }
+      if (feed == nullptr) break;
+      ++line;
+      line_length = 0;
+      line_has_text = false;
+      after_cr = false;
+      at = feed + 1;
     }
     if (max_bytes > 0 && input->content.size() + count > max_bytes) {
       input->too_many_bytes = true;

@@ -67,6 +67,53 @@ TEST(ReplaceFile, WritesThroughSymbolicLinksAndKeepsThem) {
   EXPECT_EQ(read_file(dir.file("real/later.dat")), "made");
 }
 
+// Links to folders on the way are walked as the system walks them, each
+// from the folder that holds it; the file goes where they lead and every
+// link stays.
+TEST(ReplaceFile, WritesThroughLinksAlongThePath) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
+  write_file(dir.file("plain"), "");
+  ASSERT_EQ(::symlink("real", dir.file("via").c_str()), 0);
+  ASSERT_EQ(::symlink("via", dir.file("via2").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.file("real").c_str(), dir.file("abs").c_str()), 0);
+  ASSERT_EQ(::symlink("..", dir.file("real/up").c_str()), 0);
+  ASSERT_EQ(::symlink("loop2/x", dir.file("loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1/x", dir.file("loop2").c_str()), 0);
+  struct Case {
+    std::string path;
+    std::string lands;  // empty: refused with `error`
+    std::string error;
+  };
+  const Case cases[] = {
+      {"via/a.dat", "real/a.dat", ""},
+      {"via2/b.dat", "real/b.dat", ""},
+      {"abs/c.dat", "real/c.dat", ""},
+      {"real/up/real/d.dat", "real/d.dat", ""},
+      {"via/up/via/./e.dat", "real/e.dat", ""},
+      {"loop1/f.dat", "", "Too many levels of symbolic links"},
+      {"none/g.dat", "", "No such file or directory"},
+      {"plain/h.dat", "", "Not a directory"},
+      {"via/", "", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    bool written = replace_file(dir.file(c.path), "new", &error);
+    EXPECT_EQ(written, !c.lands.empty()) << error;
+    if (written) {
+      EXPECT_EQ(read_file(dir.file(c.lands)), "new");
+    } else {
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  EXPECT_EQ(link_of(dir.file("via")), "real");
+  EXPECT_EQ(link_of(dir.file("real/up")), "..");
+  EXPECT_EQ(files_in(dir.file("real")),
+            (std::vector<std::string>{"a.dat", "b.dat", "c.dat", "d.dat",
+                                      "e.dat", "up"}));
+}
+
 TEST(ReplaceFile, ALoopOfLinksIsAnError) {
   TempDir dir;
   ASSERT_EQ(::symlink("b", dir.file("a").c_str()), 0);
