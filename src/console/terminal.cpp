@@ -104,13 +104,19 @@ void take_signal(int sig, void (*handler)(int), struct sigaction* previous) {
   if (previous->sa_handler == SIG_IGN) sigaction(sig, previous, nullptr);
 }
 
-void take_signals() {
+// Takes the signals that end the program, each with what it had kept in
+// previous_actions.
+void take_ending_signals() {
   sigset_t set = cleaned_up_signals();
   for (int sig = 1; sig < NSIG; ++sig) {
     if (sigismember(&set, sig) == 1) {
       take_signal(sig, restore_and_reraise, &previous_actions[sig]);
     }
   }
+}
+
+void take_signals() {
+  take_ending_signals();
   take_signal(SIGTSTP, stop_with_saved_modes, &previous_actions[SIGTSTP]);
   take_signal(SIGCONT, resume_key_mode, &previous_actions[SIGCONT]);
 }
@@ -337,13 +343,7 @@ void terminal_setup() {
   // A write beyond the file size limit then fails with EFBIG, which the
   // writer reports, instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
-  sigset_t set = cleaned_up_signals();
-  for (int sig = 1; sig < NSIG; ++sig) {
-    struct sigaction previous;
-    if (sigismember(&set, sig) == 1) {
-      take_signal(sig, restore_and_reraise, &previous);
-    }
-  }
+  take_ending_signals();
 }
 
 int screen_rows() {
