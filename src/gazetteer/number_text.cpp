@@ -1,10 +1,11 @@
 #include "gazetteer/number_text.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "gazetteer/number_format.h"
 
 namespace {
 
@@ -93,73 +94,23 @@ bool parse_decimal_number(const char* text, double* value, size_t* used) {
 
 namespace {
 
-// Writes `digits` right-aligned in `width`, padding with spaces.
-char* write_padded(char* out, const char* digits, size_t length, int width) {
-  for (int pad = width - static_cast<int>(length); pad > 0; --pad) {
+// Writes `text` right-aligned in `width`, padding with spaces.
+char* write_padded(char* out, std::string_view text, int width) {
+  for (int pad = width - static_cast<int>(text.size()); pad > 0; --pad) {
     *out++ = ' ';
   }
-  std::memcpy(out, digits, length);
-  return out + length;
-}
-
-// The decimal digits of `value` at the end of `buffer`; returns the first.
-char* digits_of(uint64_t value, char* end) {
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  return p;
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
 
 char* write_whole_number(char* out, int32_t value, int width) {
-  char buffer[16];
-  char* end = buffer + sizeof buffer;
-  bool negative = value < 0;
-  uint64_t magnitude = negative
-                           ? static_cast<uint64_t>(-static_cast<int64_t>(value))
-                           : static_cast<uint64_t>(value);
-  char* p = digits_of(magnitude, end);
-  if (negative) *--p = '-';
-  return write_padded(out, p, static_cast<size_t>(end - p), width);
+  return write_padded(out, whole_number(value).text(), width);
 }
 
 char* write_fixed(char* out, double value, int places, int width) {
-  static constexpr double SCALES[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-  // The fast way is exact where the last place's rounding is clear: the
-  // product below is within 1e-7 of the true one while it is under 1e9.
-  double scaled =
-      places >= 1 && places <= 6 ? std::fabs(value) * SCALES[places] : 1e9;
-  if (scaled < 1e9) {
-    double whole = std::floor(scaled);
-    double rest = scaled - whole;
-    if (std::fabs(rest - 0.5) > 1e-6) {
-      uint64_t rounded = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
-      char buffer[32];
-      char* end = buffer + sizeof buffer;
-      for (int i = 0; i < places; ++i) {
-        *--end = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-      }
-      *--end = '.';
-      char* p = digits_of(rounded, end);
-      // As printf does, a negative value keeps its sign even when it
-      // rounds to zero.
-      if (std::signbit(value)) *--p = '-';
-      return write_padded(
-          out, p, static_cast<size_t>(buffer + sizeof buffer - p), width);
-    }
-  }
-  char text[400];
-  int n = std::snprintf(text, sizeof text, "%*.*f", width, places, value);
-  if (n < 0) return out;
-  size_t length = static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n)
-                                                       : sizeof text - 1;
-  if (length > 32) length = 32;
-  std::memcpy(out, text, length);
-  return out + length;
+  return write_padded(out, fixed_number(value, places).text(), width);
 }
 
 char* write_tenths(char* out, double value, int width) {

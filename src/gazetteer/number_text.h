@@ -1,7 +1,7 @@
 // Numbers as text: read from the start of a text the way the formatted-input
 // conversions read them (the one blank test and the one whole-number and
 // decimal parsers of the program, its prompts and its record decoding), and
-// written the way "%*d" and "%*.Nf" write them, fast, for long tables.
+// written the way "%*d" and "%*.Nf" write them, through number_format.h.
 #pragma once
 
 #include <cstddef>
@@ -35,15 +35,11 @@ bool parse_decimal_number(const char* text, double* value,
 // width's padding. `out` has room for max(width, 11) characters.
 char* write_whole_number(char* out, int32_t value, int width);
 
-// Writes `value` as "%*.*f" does with `width` and `places` (0 to 6; `out`
-// has room for max(width, 32) characters) and returns the end of what was
-// written. Values whose rounding is close to a tie go through the C
-// library, so the digits are always those of the exact binary value
-// rounded as it rounds.
+// Writes `value` as "%*.*f" does with `width` and `places` (0 to 6), every
+// digit of it however large, and returns the end of what was written. `out`
+// has room for max(width, NUMBER_ROOM) characters (number_format.h).
 char* write_fixed(char* out, double value, int places, int width);
 
-// Writes `value` as "%*.1f" does with `width` (`out` has room for
-// max(width, 32) characters) and returns the end of what was written.
-// Values whose rounding is close to a tie go through the C library, so the
-// digits are always those of the exact binary value rounded as it rounds.
+// Writes `value` as "%*.1f" does with `width`; `out` has room for
+// max(width, NUMBER_ROOM) characters.
 char* write_tenths(char* out, double value, int width);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "gazetteer/number_format.h"
+
 namespace {
 
 TEST(IsBlank, TheSixBlanksOfTheCLocale) {
@@ -172,7 +174,7 @@ TEST(ParseDecimalNumber, ALargeExponentGivesInfinityAsTheConversionDoes) {
 namespace {
 
 std::string written_tenths(double value, int width) {
-  char out[64];
+  char out[NUMBER_ROOM];
   char* end = write_tenths(out, value, width);
   return std::string(out, static_cast<size_t>(end - out));
 }
@@ -194,8 +196,8 @@ TEST(WriteTenths, WritesWhatPercentOneFWrites) {
   for (double v : values) {
     for (int width : {6, 1, 0}) {
       SCOPED_TRACE(std::to_string(v) + " width " + std::to_string(width));
+      // Every digit, however many: the row is made wide enough.
       std::string expected = printed("%*.1f", width, v);
-      if (expected.size() > 32) expected.resize(32);
       EXPECT_EQ(written_tenths(v, width), expected);
     }
   }
@@ -224,8 +226,7 @@ TEST(WriteFixed, WritesWhatPercentDotNFWritesAtEveryPlaceCount) {
         char text[512];
         std::snprintf(text, sizeof text, "%*.*f", width, places, v);
         std::string expected = text;
-        if (expected.size() > 32) expected.resize(32);
-        char out[64];
+        char out[NUMBER_ROOM];
         char* end = write_fixed(out, v, places, width);
         EXPECT_EQ(std::string(out, static_cast<size_t>(end - out)), expected);
       }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "gazetteer/number_format.h"
 #include "gazetteer/parish.h"
 
 enum class TableLayout { numbered, distance };
@@ -17,7 +18,9 @@ const char* table_title(TableLayout layout);
 // ends with the rule.
 const char* table_header(TableLayout layout);
 
-constexpr size_t TABLE_ROW_SIZE = 160;  // room for any row and its NUL
+// Room for any row and its NUL: the fields, the bars between them, and a
+// number or distance of any size.
+constexpr size_t TABLE_ROW_SIZE = NUMBER_ROOM + 80;
 
 // Writes one row with its line feed into `row` (TABLE_ROW_SIZE bytes):
 // `number` shows in the numbered layout, `shown_distance` (already in the
