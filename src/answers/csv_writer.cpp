@@ -1,43 +1,45 @@
 #include "answers/csv_writer.h"
 
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "answers/output_format.h"
-#include "gazetteer/number_text.h"
+#include "gazetteer/number_format.h"
 #include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 
 namespace {
 
+// A number cell; empty for a value that is not finite, which no cell can
+// hold as a number, as it is for a value that is not known.
 void append_fixed(std::string* out, double value, int places) {
-  char text[64];
-  char* end = write_fixed(text, value, places, 0);
-  out->append(text, static_cast<size_t>(end - text));
+  if (std::isfinite(value)) out->append(fixed_number(value, places).text());
 }
 
 void append_whole(std::string* out, int32_t value) {
-  char text[16];
-  char* end = write_whole_number(text, value, 0);
-  out->append(text, static_cast<size_t>(end - text));
+  out->append(whole_number(value).text());
 }
+
+// A spreadsheet runs a cell that begins with one of the first four as a
+// formula, and some take a tab or a carriage return before them as nothing.
+constexpr std::string_view FORMULA_START("=+-@\t\r", 6);
 
 // The cell of `text` as csv_field makes it, straight into `out`; a plain
 // ASCII text, as nearly every name is, without a copy.
 void append_field(std::string* out, std::string_view text) {
-  bool plain = text.empty() ||
-               std::string_view("=+-@").find(text[0]) == std::string_view::npos;
+  bool plain =
+      text.empty() || FORMULA_START.find(text[0]) == std::string_view::npos;
   for (size_t i = 0; plain && i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    plain = c < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
+    plain = c >= 0x20 && c < 0x7F && c != ',' && c != '"';
   }
   if (plain) {
     out->append(text);
     return;
   }
-  std::string field = utf8_text(text);
-  // A spreadsheet runs a cell that begins with one of these as a formula.
-  if (!field.empty() &&
-      std::string_view("=+-@").find(field[0]) != std::string_view::npos) {
+  std::string field = csv_text(text);
+  if (!field.empty() && FORMULA_START.find(field[0]) != std::string::npos) {
     field.insert(0, 1, '\'');
   }
   if (field.find_first_of(",\"\r\n") == std::string::npos) {

@@ -21,9 +21,10 @@ void write_answer_csv(const Answer& answer, std::FILE* out);
 // The same as one text.
 std::string answer_csv(const Answer& answer);
 
-// `text` as one CSV text cell: bytes that are not UTF-8 as U+FFFD; a
-// leading ' when it begins with =, +, - or @, so that a spreadsheet takes it
-// for text and not a formula; in double quotes, with inner quotes doubled,
-// when it holds a comma, a double quote or a line end. Number cells do not
-// come here.
+// `text` as one CSV text cell: bytes that are not UTF-8, and control
+// characters but the tab and the line ends (C0 controls, DEL, C1 controls),
+// as U+FFFD; a leading ' when it begins with =, +, -, @, a tab or a carriage
+// return, so that a spreadsheet takes it for text and not a formula; in
+// double quotes, with inner quotes doubled, when it holds a comma, a double
+// quote or a line end. Number cells do not come here.
 std::string csv_field(const std::string& text);

@@ -117,8 +117,21 @@ TEST(CsvWriter, FieldsAreQuotedOnlyWhenTheyMustBe) {
   }
 }
 
-TEST(CsvWriter, TextCellsAreNeverFormulasAndAlwaysUtf8) {
+TEST(CsvWriter, TextCellsAreNeverFormulasNorControlsAndAlwaysUtf8) {
+  const std::string fffd = "\xef\xbf\xbd";
   const std::pair<std::string, std::string> cases[] = {
+      // A tab or a carriage return first hides a formula from some checks.
+      {"\t=1+1", "'\t=1+1"},
+      {"\r=1+1", "\"'\r=1+1\""},
+      {"A\tB", "A\tB"},
+      // Whatever a terminal obeys is not written: C0 controls, DEL, C1.
+      {"\x1b]0;TITLE\x07", fffd + "]0;TITLE" + fffd},
+      {"A\x1b[31mB", "A" + fffd + "[31mB"},
+      {"DEL\x7f", "DEL" + fffd},
+      {"\xc2\x9b"
+       "2J\xc2\x85",
+       fffd + "2J" + fffd},
+      {std::string("\0=", 2), fffd + "="},
       {"=1+1", "'=1+1"},
       {"+44", "'+44"},
       {"-2", "'-2"},

@@ -26,13 +26,38 @@ TEST(JsonString, EscapesAsJsonWritersDoAndKeepsUtf8) {
       "BATH",
       "ST. MARY'S, \"OLD\" TOWN",
       "back\\slash",
-      std::string("\b\f\n\r\t\x01\x1f\x7f", 8),
+      std::string("\b\f\n\r\t\x01\x1f", 7),
       std::string("nul\0inside", 10),
       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",  // e acute, euro sign, an emoji
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(json_string(text), nlohmann::json(text).dump());
+  }
+}
+
+// Beyond what JSON asks: DEL and the C1 controls, which a terminal obeys,
+// are escaped too, and read back as they were.
+TEST(JsonString, DelAndC1ControlsAreEscapes) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"\x7f", "\"\\u007f\""},
+      {"\xC2\x80", "\"\\u0080\""},
+      {"\xC2\x9B"
+       "2J",
+       "\"\\u009b2J\""},
+      {"A\xC2\x9F\xC2\xA0Z", "\"A\\u009f\xC2\xA0Z\""},  // no-break space kept
+      {"\xC3\xA9\x7f\xC2\x85", "\"\xC3\xA9\\u007f\\u0085\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string out = json_string(c.text);
+    EXPECT_EQ(out, c.expected);
+    ASSERT_TRUE(nlohmann::json::accept(out));
+    EXPECT_EQ(nlohmann::json::parse(out).get<std::string>(), c.text);
   }
 }
 
@@ -76,9 +101,39 @@ TEST(JsonNumber, TheShortestFormOfTheRoundedValue) {
       {0.0001, 6, "0.0001"},
       {3.005, 0, "3.0"},
       {1e20, 2, "1e+20"},
+      // The extremes: no product overflows, and what JSON cannot write is
+      // null.
+      {1e308, 2, "1e+308"},
+      {-1.7976931348623157e308, 6, "-1.7976931348623157e+308"},
+      {5e-324, 6, "0.0"},
+      {HUGE_VAL, 2, "null"},
+      {-HUGE_VAL, 2, "null"},
+      {std::nan(""), 6, "null"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(json_number(c.value, c.places), c.expected) << c.value;
+  }
+}
+
+// A value as it was given, unrounded: what reads back as exactly that
+// value, in the fewest digits.
+TEST(JsonNumber, AGivenValueInItsShortestExactForm) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {10, "10.0"},           {16.09, "16.09"},
+      {12.345, "12.345"},     {0.001, "0.001"},
+      {1e17, "1e+17"},        {1e17 / 0.6214 * 0.6214, "9.999999999999998e+16"},
+      {1e308, "1e+308"},      {5e-324, "5e-324"},
+      {-0.0, "-0.0"},         {HUGE_VAL, "null"},
+      {std::nan(""), "null"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_json_shortest(&out, c.value);
+    EXPECT_EQ(out, c.expected) << c.value;
   }
 }
 

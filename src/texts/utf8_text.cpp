@@ -45,12 +45,26 @@ size_t sequence_at(std::string_view text, size_t i, uint32_t* code) {
   return length;
 }
 
-bool xml_refuses(uint32_t code) {
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xFFFE ||
-         code == 0xFFFF;
+// The characters that each format replaces besides the bytes outside UTF-8.
+enum class Refused { none, controls_but_line_ends, xml };
+
+bool control(uint32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
-std::string sanitized(std::string_view text, bool for_xml) {
+bool refuses(Refused refused, uint32_t code) {
+  switch (refused) {
+    case Refused::none:
+      return false;
+    case Refused::controls_but_line_ends:
+      return control(code) && code != '\t' && code != '\n' && code != '\r';
+    case Refused::xml:
+      return control(code) || code == 0xFFFE || code == 0xFFFF;
+  }
+  return false;
+}
+
+std::string sanitized(std::string_view text, Refused refused) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -61,7 +75,7 @@ std::string sanitized(std::string_view text, bool for_xml) {
       out += REPLACEMENT;
       ++i;
     } else {
-      if (for_xml && xml_refuses(code)) {
+      if (refuses(refused, code)) {
         out += REPLACEMENT;
       } else {
         out.append(text.substr(i, length));
@@ -74,6 +88,14 @@ std::string sanitized(std::string_view text, bool for_xml) {
 
 }  // namespace
 
-std::string utf8_text(std::string_view text) { return sanitized(text, false); }
+std::string utf8_text(std::string_view text) {
+  return sanitized(text, Refused::none);
+}
 
-std::string xml_text(std::string_view text) { return sanitized(text, true); }
+std::string csv_text(std::string_view text) {
+  return sanitized(text, Refused::controls_but_line_ends);
+}
+
+std::string xml_text(std::string_view text) {
+  return sanitized(text, Refused::xml);
+}
