@@ -51,6 +51,19 @@ char* copy_shown(char* out, const char* text, size_t length, bool keep_tabs) {
   return out;
 }
 
+char* copy_shown_field(char* out, const char* field, size_t width) {
+  const void* nul = std::memchr(field, '\0', width);
+  size_t length =
+      nul == nullptr
+          ? width
+          : static_cast<size_t>(static_cast<const char*>(nul) - field);
+  out = copy_shown(out, field, length);
+  if (length == width) return out;
+  *out++ = '?';
+  std::memset(out, ' ', width - length - 1);
+  return out + (width - length - 1);
+}
+
 std::string shown_text(std::string_view text, bool keep_tabs) {
   std::string shown(text.size(), '\0');
   copy_shown(shown.data(), text.data(), text.size(), keep_tabs);

@@ -15,5 +15,12 @@
 char* copy_shown(char* out, const char* text, size_t length,
                  bool keep_tabs = false);
 
+// Copies a text field of a decoded record, `width` bytes wide, by the same
+// rule: where a NUL in the record cut the field short, a '?' for the NUL and
+// spaces for the rest of it, which reads as empty, so that the field keeps
+// the width that lines up a table. Returns the end of what it wrote (room
+// for `width` bytes).
+char* copy_shown_field(char* out, const char* field, size_t width);
+
 // `text` by the same rule.
 std::string shown_text(std::string_view text, bool keep_tabs = false);

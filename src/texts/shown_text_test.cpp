@@ -88,4 +88,30 @@ TEST(ShownText, CopyKeepsTheLength) {
   EXPECT_EQ(std::string(out, 5), "AB??C");
 }
 
+// A field of a record as decoded: a NUL ends it and the rest reads as
+// empty; shown, the NUL is a '?' like any other control byte and the rest
+// the spaces that pad the field, so that it keeps its width.
+TEST(ShownText, AFieldCutByANulKeepsItsWidth) {
+  struct Case {
+    std::string field;  // as decoded, 6 bytes and the terminator's room
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"ST7464", "ST7464"},
+      {"ST74  ", "ST74  "},
+      {std::string("ST\0\0\0\0", 6), "ST?   "},
+      {std::string("\0\0\0\0\0\0", 6), "?     "},
+      {std::string("\x1b[\0\0\0\0", 6), "?[?   "},
+      {std::string("AB\xc2\x85\0\0", 6), "AB??? "},
+      {std::string("ABCDE\0", 6), "ABCDE?"},
+  };
+  for (const Case& c : cases) {
+    char field[7] = {};
+    c.field.copy(field, 6);
+    char out[8] = {};
+    char* end = copy_shown_field(out, field, 6);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(end - out)), c.shown);
+  }
+}
+
 }  // namespace

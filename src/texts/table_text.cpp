@@ -30,9 +30,10 @@ char* append(char* out, const char* text) {
 }
 
 // A field of a record, which may come from any file, as a terminal may show
-// it.
-char* append_field(char* out, const char* field) {
-  return copy_shown(out, field, std::strlen(field));
+// it, at its full width.
+template <size_t Width>
+char* append_field(char* out, const char (&field)[Width]) {
+  return copy_shown_field(out, field, Width - 1);
 }
 
 size_t index_of(TableLayout layout) {

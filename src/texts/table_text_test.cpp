@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "distance/units.h"
@@ -88,6 +89,25 @@ TEST(TableText, RowsLineUpUnderTheRules) {
   }
 }
 
+// A NUL in a record ends its field; the row shows it as '?' and keeps the
+// field's padding, so that it lines up under the rules like any other.
+TEST(TableText, AFieldCutByANulKeepsTheRowsWidth) {
+  Parish cut = parish("BATHA", "SOM", "ENG", "ST7464");
+  std::memset(cut.name + 5, 0, sizeof cut.name - 5);
+  std::memset(cut.county2 + 1, 0, sizeof cut.county2 - 1);
+  const std::pair<TableLayout, const char*> cases[] = {
+      {TableLayout::distance,
+       "|   1.5 | SOM (E? ) | ST7464 | BATHA?                            "
+       "             |\n"},
+      {TableLayout::numbered,
+       "|  7 | SOM (E? ) | ST7464 | BATHA?                               "
+       "             |\n"},
+  };
+  for (const auto& [layout, line] : cases) {
+    EXPECT_EQ(row(layout, cut, 7, 1.5), line);
+  }
+}
+
 TEST(TableText, ALongNumberOrDistanceWidensItsRowOnly) {
   const Parish bath = parish("BATH", "SOM", "ENG", "ST7464");
   EXPECT_EQ(row(TableLayout::numbered, bath, 1000, 0),
@@ -101,6 +121,10 @@ TEST(TableText, ALongNumberOrDistanceWidensItsRowOnly) {
   EXPECT_EQ(widest.substr(0, 15), "|-2147483648 | ");
   EXPECT_EQ(widest.size(), 80u + 8u);
   EXPECT_EQ(widest.back(), '\n');
+  // So does the widest distance, every digit of it.
+  std::string far = row(TableLayout::distance, bath, 0, 1.7976931348623157e308);
+  EXPECT_EQ(far.size(), 80u + 309 + 2 - 6);
+  EXPECT_EQ(far.substr(0, 6), "|17976");
 }
 
 }  // namespace
