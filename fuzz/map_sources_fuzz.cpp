@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   answer.kind = AnswerKind::near;
   answer.has_centre = true;
   answer.centre = parish("BATH", "SOM", 374, 164);
+  answer.radius = 20;
   answer.radius_km = 20;
   answer.rows.push_back({.parish = answer.centre, .has_distance = true});
   answer.rows.push_back({.parish = parish("BOX", "WIL", 382, 168),

@@ -234,13 +234,13 @@ TEST(WebServer, KeepsServingAfterMalformedRequests) {
       {"an absolute target",
        "GET http://evil.example/ HTTP/1.1\r\n" + host + "\r\n", ""},
       {"a whole country",
-       "GET /api/near?name=WICK&county=CAI&radius=2000&format=geojson HTTP/1.1\r\n" +
+       "GET /api/near?name=WICK&county=CAI&radius=1200&format=geojson HTTP/1.1\r\n" +
            host + "\r\n",
        "HTTP/1.1 200 OK"},
   };
   std::string country = send_and_read(
       server.port,
-      "GET /api/near?name=WICK&county=CAI&radius=2000&format=csv HTTP/1.1\r\n" +
+      "GET /api/near?name=WICK&county=CAI&radius=1200&format=csv HTTP/1.1\r\n" +
           host + "\r\n");
   EXPECT_EQ(status_line(country), "HTTP/1.1 200 OK");
   EXPECT_NE(country.find("Transfer-Encoding: chunked"), std::string::npos);

@@ -64,7 +64,10 @@ struct Answer {
   // (the first is also `query`), and those that matched nothing.
   std::vector<std::string> queries;
   std::vector<std::string> unmatched;
-  double radius_km = 0;         // near only
+  // near only: the radius as it was given, in `unit` (written as it was,
+  // so that it reads back exactly), and in km (measured and drawn).
+  double radius = 0;
+  double radius_km = 0;
   Unit unit = Unit::miles;      // distances are held in km, written in this
   std::vector<AnswerRow> rows;  // in the order listed
   // What the answer's reader should be told besides (positions outside the

@@ -42,7 +42,9 @@ inline Answer near_bath_answer(Unit unit = Unit::miles) {
   a.has_centre = true;
   a.centre = fixture_parish("BATH", "SOM", "ST7464", 374, 164);
   a.unit = unit;
-  a.radius_km = 10 / KM_TO_MILES;
+  // 10 miles, and in km as a user would give it.
+  a.radius = unit == Unit::miles ? 10 : 16.09;
+  a.radius_km = units_to_km(a.radius, unit);
   for (const Parish& p : {
            fixture_parish("BATH", "SOM", "ST7464", 374, 164),
            fixture_parish("BATHFORD", "SOM", "ST7966", 379, 166),

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "answers/answer_values.h"
+#include "answers/grid_width.h"
 #include "answers/parish_naming.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
@@ -54,7 +55,7 @@ bool read_whole(const ReadResult& read, const std::string& path,
 // The values of a question as the search takes them.
 struct CheckedValues {
   std::vector<std::string> queries;  // the names, spelled and upper-cased
-  double radius = 0;
+  Radius radius;
   bool has_reference = false;
   CentreReference reference;
 };
@@ -73,10 +74,15 @@ bool checked_values(const AnswerRequest& request, CheckedValues* values,
     }
     values->queries.push_back(query);
   }
-  if (request.kind == AnswerKind::near &&
-      !radius_km(request.radius, request.unit, &values->radius, &message)) {
-    *result = failed(AnswerStatus::wrong_value, message);
-    return false;
+  if (request.kind == AnswerKind::near) {
+    // A radius wider than the grid is refused, as no answer can use it.
+    double widest_km = 0;
+    if (!grid_width_km(request.grid, &widest_km, &message) ||
+        !read_radius(request.radius, request.unit, widest_km, &values->radius,
+                     &message)) {
+      *result = failed(AnswerStatus::wrong_value, message);
+      return false;
+    }
   }
   if (request.kind == AnswerKind::near && !request.at.empty()) {
     if (!read_centre_reference(request.at, request.grid, &values->reference,
@@ -181,13 +187,15 @@ bool sort_rows_by_distance(std::vector<AnswerRow>* rows) {
 
 AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
                          const AnswerRequest& request, const std::string& query,
-                         double radius, const CentreReference* reference) {
+                         const Radius& radius,
+                         const CentreReference* reference) {
   AnswerResult result;
   Answer& answer = result.answer;
   answer.kind = AnswerKind::near;
   answer.unit = request.unit;
   answer.query = query;
-  answer.radius_km = radius;
+  answer.radius = radius.given;
+  answer.radius_km = radius.km;
   // The rows straight from the scan.
   if (!room_for_every_record(*reader, &answer)) return no_memory();
   auto keep = [&](const Parish& parish, double km) {
@@ -200,14 +208,14 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
     answer.has_reference = true;
     answer.reference = *reference;
     answer.query = reference->given;
-    read = scan_radius_around(reader, reference->point, radius, keep);
+    read = scan_radius_around(reader, reference->point, radius.km, keep);
   } else {
     if (!named_parish(reader, path, request, query, 0, &answer.centre,
                       &result)) {
       return result;
     }
     answer.has_centre = true;
-    read = scan_radius(reader, answer.centre, radius, keep);
+    read = scan_radius(reader, answer.centre, radius.km, keep);
   }
   if (!read_whole(read, path, &result)) return result;
   if (request.sorted && !sort_rows_by_distance(&answer.rows)) {

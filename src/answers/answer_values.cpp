@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "gazetteer/number_format.h"
 #include "gazetteer/number_text.h"
 #include "search/matchers.h"
+#include "texts/heading_text.h"
 #include "texts/shown_text.h"
 #include "transliteration/ascii_spelling.h"
 
@@ -79,18 +81,27 @@ bool name_query(const std::string& name, std::string* query, std::string* error,
   return true;
 }
 
-bool radius_km(const std::string& radius, Unit unit, double* km,
-               std::string* error) {
-  double value = 0;
+bool read_radius(const std::string& radius, Unit unit, double widest_km,
+                 Radius* value, std::string* error) {
+  double given = 0;
   size_t used = 0;
-  // As the program's distance prompt reads it; and, as there, a distance
-  // whose kilometres are not finite is refused.
-  if (!parse_decimal_number(radius.c_str(), &value, &used) ||
-      !whole_argument(radius.c_str(), used) || !(value > 0) ||
-      !std::isfinite(units_to_km(value, unit))) {
+  // As the program's distance prompt reads it.
+  if (!parse_decimal_number(radius.c_str(), &given, &used) ||
+      !whole_argument(radius.c_str(), used) || !(given > 0)) {
     *error = "RADIUS " + quoted(radius) + ": not a distance greater than 0";
     return false;
   }
-  *km = units_to_km(value, unit);
+  double km = units_to_km(given, unit);
+  if (!(km <= widest_km)) {
+    // The width in the unit of the radius, to a tenth below, so that the
+    // number said is itself taken.
+    double most = std::floor(km_to_units(widest_km, unit) * 10) / 10;
+    *error = "RADIUS " + quoted(radius) + ": more than " +
+             std::string(trimmed_number(most, 1).text()) + " " +
+             unit_label(unit) + ", the width of the grid";
+    return false;
+  }
+  value->given = given;
+  value->km = km;
   return true;
 }

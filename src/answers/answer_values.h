@@ -21,10 +21,18 @@ struct NameChoice {
 bool name_query(const std::string& name, std::string* query, std::string* error,
                 AsciiSpeller* speller = nullptr);
 
-// The radius in km. False with the message in `error` unless it is a number
-// greater than 0 whose kilometres are finite.
-bool radius_km(const std::string& radius, Unit unit, double* km,
-               std::string* error);
+// A radius as it was given, in its unit, and in km.
+struct Radius {
+  double given = 0;
+  double km = 0;
+};
+
+// The radius given in `unit`. False with the message in `error` unless it is
+// a number greater than 0 whose kilometres are at most `widest_km`, the
+// width of the grid (grid_width.h): a wider one takes in nothing more, and
+// no answer could write it whole.
+bool read_radius(const std::string& radius, Unit unit, double widest_km,
+                 Radius* value, std::string* error);
 
 // A pick number: a whole number from 1 up, with nothing around it.
 bool pick_number(const char* text, long* pick);

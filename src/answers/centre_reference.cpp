@@ -1,11 +1,11 @@
 #include "answers/centre_reference.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "answers/answer_values.h"
 #include "answers/geo_transform.h"
 #include "gazetteer/map_reference.h"
+#include "gazetteer/number_format.h"
 #include "texts/shown_text.h"
 
 namespace {
@@ -34,10 +34,6 @@ bool read_degrees(const std::string& text, double* degrees) {
   }
   *degrees = std::strtod(number.c_str(), nullptr);
   return true;
-}
-
-bool is_default_grid(const std::string& grid) {
-  return grid.empty() || grid == DEFAULT_GRID_CRS;
 }
 
 }  // namespace
@@ -108,8 +104,7 @@ bool read_centre_reference(const std::string& text, const std::string& grid,
 }
 
 std::string reference_with_position(const CentreReference& reference) {
-  char grid[96];
-  std::snprintf(grid, sizeof grid, " (grid %.2f,%.2f)", reference.point.x_km,
-                reference.point.y_km);
-  return shown_text(reference.given) + grid;
+  return shown_text(reference.given) + " (grid " +
+         std::string(fixed_number(reference.point.x_km, 2).text()) + "," +
+         std::string(fixed_number(reference.point.y_km, 2).text()) + ")";
 }

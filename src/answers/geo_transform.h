@@ -9,6 +9,11 @@
 // The default grid: the British National Grid.
 constexpr const char* DEFAULT_GRID_CRS = "EPSG:27700";
 
+// True for the default grid, given by its code or not at all.
+inline bool is_default_grid(const std::string& grid) {
+  return grid.empty() || grid == DEFAULT_GRID_CRS;
+}
+
 // PROJ's context and transformation, known only where PROJ is.
 struct GeoTransformState;
 

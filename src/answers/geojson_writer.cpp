@@ -42,7 +42,7 @@ void append_feature(std::string* out, const Answer& answer,
   *out += "{\"type\":\"Feature\",";
   if (parish.record > 0) {
     *out += "\"id\":";
-    *out += std::to_string(parish.record);
+    append_json_whole(out, parish.record);
     *out += ',';
   }
   *out += "\"geometry\":";
@@ -72,8 +72,7 @@ void append_feature(std::string* out, const Answer& answer,
   }
   if (answer.kind == AnswerKind::near) {
     json_member(out, COMPACT, "radius", &first);
-    append_json_number(out, km_to_units(answer.radius_km, answer.unit),
-                       JSON_DISTANCE_PLACES);
+    append_json_shortest(out, answer.radius);
   }
   if (measured) {
     json_member(out, COMPACT, "unit", &first);
@@ -125,8 +124,7 @@ void write_answer_geojson(const Answer& answer, std::FILE* out) {
   }
   if (answer.kind == AnswerKind::near) {
     json_member(&text, COMPACT, "radius", &first);
-    append_json_number(&text, km_to_units(answer.radius_km, answer.unit),
-                       JSON_DISTANCE_PLACES);
+    append_json_shortest(&text, answer.radius);
   }
   json_member(&text, COMPACT, "features", &first);
   text += '[';

@@ -144,8 +144,8 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
   if (!answer.queries.empty()) json_query_lists(&text, answer, &first, 2);
   if (answer.kind == AnswerKind::near) {
     json_member(&text, 2, "radius", &first);
-    append_json_number(&text, km_to_units(answer.radius_km, answer.unit),
-                       JSON_DISTANCE_PLACES);
+    // As it was given, so that it reads back exactly.
+    append_json_shortest(&text, answer.radius);
   }
   if (answer.kind == AnswerKind::distance && !answer.rows.empty()) {
     json_member(&text, 2, "distance", &first);

@@ -1,25 +1,13 @@
 #include "answers/map_texts.h"
 
-#include <cstdio>
-
+#include "gazetteer/number_format.h"
 #include "texts/heading_text.h"
 
 namespace {
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string out = text;
-  if (out.find('.') != std::string::npos) {
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-  }
-  if (out == "-0") out = "0";
-  return out;
-}
-
 std::string plural(size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+  return std::string(whole_number(static_cast<int64_t>(count)).text()) + " " +
+         (count == 1 ? one : many);
 }
 
 const char* search_words(SearchType type) {
@@ -39,7 +27,7 @@ const char* search_words(SearchType type) {
 }  // namespace
 
 std::string length_text(double value, Unit unit, int decimals) {
-  std::string number = fixed(value, decimals);
+  std::string number(trimmed_number(value, decimals).text());
   const char* label = unit_label(unit);
   if (number == "1" && unit == Unit::miles) label = "mile";
   return number + " " + label;
@@ -61,9 +49,7 @@ std::string map_title(const Answer& answer) {
   switch (answer.kind) {
     case AnswerKind::near:
       return plural(count, "parish", "parishes") + " within " +
-             length_text(km_to_units(answer.radius_km, answer.unit),
-                         answer.unit, 2) +
-             " of " +
+             length_text(answer.radius, answer.unit, 2) + " of " +
              (answer.has_reference ? reference_with_position(answer.reference)
                                    : parish_with_place(answer.centre));
     case AnswerKind::find:
@@ -92,11 +78,10 @@ std::string dot_title(const Answer& answer, const AnswerRow& row) {
     if (!value.empty()) out += ", " + value;
   }
   if (row.has_distance) {
-    char distance[64];
-    std::snprintf(distance, sizeof distance, "%.2f %s",
-                  km_to_units(row.distance_km, answer.unit),
-                  unit_label(answer.unit));
-    out += std::string(", ") + distance;
+    out += ", ";
+    out += fixed_number(km_to_units(row.distance_km, answer.unit), 2).text();
+    out += ' ';
+    out += unit_label(answer.unit);
   }
   return out;
 }

@@ -32,9 +32,11 @@ TEST(MapTexts, LengthsWithTheirUnitSingularForOne) {
 
 TEST(MapTexts, TitlesNameTheCentreItsCountyAndMapReference) {
   Answer near = near_bath_answer();
+  near.radius = 30;
   near.radius_km = 30 / KM_TO_MILES;
   Answer one = near_bath_answer(Unit::km);
   one.rows.resize(1);
+  one.radius = 1;
   one.radius_km = 1;
   Answer start = find_answer();
   start.search = SearchType::start;

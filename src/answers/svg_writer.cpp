@@ -1,7 +1,6 @@
 #include "answers/svg_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "answers/map_texts.h"
 #include "answers/text_measure.h"
 #include "gazetteer/map_reference.h"
+#include "gazetteer/number_format.h"
 #include "texts/utf8_text.h"
 
 namespace {
@@ -46,22 +46,14 @@ constexpr const char* GRID_TEXT = "#5a6a78";
 constexpr const char* CENTRE_MARK = "#c01818";
 constexpr const char* RADIUS = "#2050a0";
 
-// A number for an attribute: at most `decimals` decimals, no trailing zeros.
+// A number for an attribute: at most `decimals` decimals, no trailing zeros;
+// 0 for a value that is not finite, which has no place on a map.
 void put_number(std::string* out, double value, int decimals = 3) {
-  char text[48];
-  auto end = std::to_chars(text, text + sizeof text, value,
-                           std::chars_format::fixed, decimals);
-  char* last = end.ptr;
-  char* dot = std::find(text, last, '.');
-  if (dot != last) {
-    while (last[-1] == '0') --last;
-    if (last[-1] == '.') --last;
-  }
-  if (last - text == 2 && text[0] == '-' && text[1] == '0') {
+  if (!std::isfinite(value)) {
     out->push_back('0');
     return;
   }
-  out->append(text, last);
+  out->append(trimmed_number(value, decimals).text());
 }
 
 std::string num(double value, int decimals = 3) {
@@ -347,11 +339,10 @@ std::vector<GridLabel> draw_grid(Svg* svg, bool national) {
     std::string letters = national ? (east ? square_letters(km + 0.01, -across)
                                            : square_letters(across, km + 0.01))
                                    : "";
-    if (letters.empty()) return std::to_string(whole);
+    if (letters.empty()) return std::string(whole_number(whole).text());
     long within = ((whole % 100) + 100) % 100;
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02ld", within);
-    return letters + " " + digits;
+    return letters + (within < 10 ? " 0" : " ") +
+           std::string(whole_number(within).text());
   };
   for (double x : xs) {
     double y = f.bottom - 4 * p;
@@ -537,9 +528,11 @@ std::vector<std::string> map_notes(const Answer& answer,
                                    size_t without_position) {
   std::vector<std::string> notes;
   if (without_position > 0) {
-    notes.push_back(std::to_string(without_position) + " " +
-                    (without_position == 1 ? "parish" : "parishes") +
-                    " without a grid position not shown");
+    notes.push_back(
+        std::string(
+            whole_number(static_cast<int64_t>(without_position)).text()) +
+        " " + (without_position == 1 ? "parish" : "parishes") +
+        " without a grid position not shown");
   }
   if (draws_land(answer)) {
     notes.push_back(COAST_ATTRIBUTION);

@@ -47,7 +47,7 @@ void write_answer_text(const Answer& answer, std::FILE* out) {
           answer.has_reference
               ? "Position " + reference_with_position(answer.reference) + "\n"
               : centre_line(answer.centre));
-      write_bytes(out, report_radius_heading(answer.radius_km, answer.unit));
+      write_bytes(out, given_radius_heading(answer.radius, answer.unit));
       write_table(out, TableLayout::distance, answer);
       break;
     case AnswerKind::distance:

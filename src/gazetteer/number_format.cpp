@@ -66,6 +66,22 @@ NumberText fixed_number(double value, int places) {
   return number;
 }
 
+NumberText trimmed_number(double value, int places) {
+  NumberText number = fixed_number(value, places);
+  std::string_view text = number.text();
+  if (text.find('.') != std::string_view::npos) {
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  if (text == "-0") {
+    number.chars[0] = '0';
+    number.size = 1;
+    return number;
+  }
+  number.size = text.size();
+  return number;
+}
+
 NumberText whole_number(int64_t value) {
   NumberText number;
   keep(&number, std::to_chars(number.chars, number.chars + NUMBER_ROOM, value));

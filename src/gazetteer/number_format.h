@@ -29,6 +29,12 @@ struct NumberText {
 // where the rounding is clear, for long tables.
 NumberText fixed_number(double value, int places);
 
+// `value` with at most `places` decimals, for texts that people read and
+// attributes: fixed_number without the zeros after its last digit, without a
+// point that no digit follows, and without the sign of a value that rounds to
+// zero ("2.5", "10", "0").
+NumberText trimmed_number(double value, int places);
+
 // `value` as "%lld" writes it.
 NumberText whole_number(int64_t value);
 

@@ -72,6 +72,23 @@ TEST(FixedNumber, WritesWhatPercentDotNFWritesForEveryDouble) {
   }
 }
 
+TEST(TrimmedNumber, NoZerosAfterTheLastDigitNorASignOnZero) {
+  const struct {
+    double value;
+    int places;
+    const char* text;
+  } cases[] = {
+      {2.5, 3, "2.5"},       {10, 2, "10"},
+      {0.1999, 3, "0.2"},    {-0.5, 1, "-0.5"},
+      {-0.0001, 3, "0"},     {-0.0, 2, "0"},
+      {1242.8, 1, "1242.8"}, {1e20, 0, "100000000000000000000"},
+      {1e-300, 7, "0"},      {-1e-300, 7, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trimmed_number(c.value, c.places).text(), c.text) << c.value;
+  }
+}
+
 TEST(WholeNumber, WritesWhatPercentLldWrites) {
   const int64_t values[] = {0,         7,         -7,        10,
                             INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};

@@ -1,20 +1,21 @@
 #include "texts/heading_text.h"
 
-#include <cstdio>
-
+#include "gazetteer/number_format.h"
 #include "texts/shown_text.h"
 
 namespace {
 
 const char* const DISTANCE_LEAD = "Distance between two locations: ";
 
-// `format` with one distance and one unit label; a distance may have
-// hundreds of digits.
-std::string with_distance(const char* format, double distance, Unit unit) {
-  int size = std::snprintf(nullptr, 0, format, distance, unit_label(unit));
-  std::string text(static_cast<size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, distance, unit_label(unit));
-  text.pop_back();
+// `distance` as "%6.Nf" writes it with `places`, every digit of it (a
+// distance typed at the program's prompt may have hundreds), then a space
+// and the unit label.
+std::string with_distance(double distance, int places, Unit unit) {
+  NumberText number = fixed_number(distance, places);
+  std::string text(number.size < 6 ? 6 - number.size : 0, ' ');
+  text += number.text();
+  text += ' ';
+  text += unit_label(unit);
   return text;
 }
 
@@ -29,18 +30,21 @@ std::string centre_line(const Parish& centre) {
 }
 
 std::string screen_radius_heading(double radius_km, Unit unit) {
-  return with_distance("Parishes within %6.2f %s are :\n\n",
-                       km_to_units(radius_km, unit), unit);
+  return "Parishes within " +
+         with_distance(km_to_units(radius_km, unit), 2, unit) + " are :\n\n";
 }
 
 std::string report_radius_heading(double radius_km, Unit unit) {
-  return with_distance("Parishes within %6.1f %s are :\n\n",
-                       km_to_units(radius_km, unit), unit);
+  return given_radius_heading(km_to_units(radius_km, unit), unit);
+}
+
+std::string given_radius_heading(double radius, Unit unit) {
+  return "Parishes within " + with_distance(radius, 1, unit) + " are :\n\n";
 }
 
 std::string distance_line(double distance_km, Unit unit) {
   return DISTANCE_LEAD +
-         with_distance("%6.2f %s.\n", km_to_units(distance_km, unit), unit);
+         with_distance(km_to_units(distance_km, unit), 2, unit) + ".\n";
 }
 
 std::string unknown_distance_line() {

@@ -20,6 +20,9 @@ std::string centre_line(const Parish& centre);
 std::string screen_radius_heading(double radius_km, Unit unit);
 std::string report_radius_heading(double radius_km, Unit unit);
 
+// The report's heading for a radius as it was given, already in `unit`.
+std::string given_radius_heading(double radius, Unit unit);
+
 // "Distance between two locations: D UNIT.\n" for a distance in km shown in
 // `unit`, and the line for two parishes of which one has no grid position.
 std::string distance_line(double distance_km, Unit unit);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -33,10 +34,19 @@ TEST(HeadingText, RadiusHeadingsOnScreenAndInAReport) {
     EXPECT_EQ(screen_radius_heading(c.km, c.unit), c.screen);
     EXPECT_EQ(report_radius_heading(c.km, c.unit), c.report);
   }
-  // A radius of hundreds of digits is written whole.
+  // A radius of hundreds of digits is written whole, as the program's
+  // prompt may take one; one that is not finite as printf writes it.
   std::string huge = report_radius_heading(1e300, Unit::km);
   EXPECT_EQ(huge.size(), std::string("Parishes within ").size() + 303 +
                              std::string(" km are :\n\n").size());
+  EXPECT_EQ(huge.substr(16, 4), "1000");
+  EXPECT_EQ(screen_radius_heading(HUGE_VAL, Unit::km),
+            "Parishes within    inf km are :\n\n");
+  // A radius as it was given, with no unit conversion between.
+  EXPECT_EQ(given_radius_heading(10, Unit::miles),
+            "Parishes within   10.0 miles are :\n\n");
+  EXPECT_EQ(given_radius_heading(1242.8, Unit::miles),
+            "Parishes within 1242.8 miles are :\n\n");
 }
 
 TEST(HeadingText, CentreAndDistanceLines) {

@@ -131,11 +131,11 @@ TEST(WebHandler, AnAmbiguousNameGivesItsCandidatesAndHowToChoose) {
 TEST(WebHandler, AWholeCountryIsStreamed) {
   Site s;
   WebResponse r =
-      s.get("/api/near?name=WICK&county=CAI&radius=2000&format=csv");
+      s.get("/api/near?name=WICK&county=CAI&radius=1200&format=csv");
   ASSERT_EQ(r.status, 200);
   EXPECT_TRUE(s.streamed);
   RunResult tool = run_program("/tmp", "", VELMORAN_TOOL_BIN,
-                               {"near", "WICK", "2000", "--county", "CAI",
+                               {"near", "WICK", "1200", "--county", "CAI",
                                 "--format", "csv", "--file", SAMPLE});
   ASSERT_EQ(tool.status, 0) << tool.err;
   EXPECT_EQ(r.body, tool.out);
@@ -204,8 +204,13 @@ TEST(WebHandler, WrongParametersAre400WithTheMessage) {
        "RADIUS '0': not a distance greater than 0"},
       {"/api/near?name=WICK&county=CAI&radius=-3",
        "RADIUS '-3': not a distance greater than 0"},
+      // Wider than the grid, infinity among them: no answer can use it.
       {"/api/near?name=WICK&county=CAI&radius=1e999",
-       "RADIUS '1e999': not a distance greater than 0"},
+       "RADIUS '1e999': more than 1242.8 miles, the width of the grid"},
+      {"/api/near?name=WICK&county=CAI&radius=2001&unit=km",
+       "RADIUS '2001': more than 2000 km, the width of the grid"},
+      {"/api/near?name=WICK&county=CAI&radius=1e44&format=svg",
+       "RADIUS '1e44': more than 1242.8 miles, the width of the grid"},
       {"/api/near?name=WICK&county=CAI&radius=nan",
        "RADIUS 'nan': not a distance greater than 0"},
       {"/api/near?name=WICK&county=CAI&radius=10%20",
