@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
 #include "read_back.h"
+#include "svg_document.h"
 
 namespace {
 
@@ -24,33 +26,52 @@ struct Hostile {
   const char* what;
   std::string raw;      // after "BATH" in a name and a query
   std::string shown;    // on a terminal, in a report or a message
-  std::string utf8;     // in JSON, GeoJSON and CSV
+  std::string table;    // in a table's row, which keeps its width
+  std::string utf8;     // in JSON and GeoJSON
+  std::string csv;      // in CSV
   std::string xml;      // in SVG
   std::string chapman;  // a Chapman line "SOM\t" + raw as shown
 };
 
 const Hostile HOSTILE[] = {
-    {"escapes", "\x1b[2J\x1b]0;PWNED\a", "?[2J?]0;PWNED?",
+    {"escapes", "\x1b[2J\x1b]0;PWNED\a", "?[2J?]0;PWNED?", "?[2J?]0;PWNED?",
      "\x1b[2J\x1b]0;PWNED\a", FFFD + "[2J" + FFFD + "]0;PWNED" + FFFD,
-     "SOM\t?[2J?]0;PWNED?"},
-    {"controls", "\x01\b\t\r\x7f", "?????", "\x01\b\t\r\x7f",
-     FFFD + FFFD + FFFD + FFFD + FFFD, "SOM\t??\t??"},
+     FFFD + "[2J" + FFFD + "]0;PWNED" + FFFD, "SOM\t?[2J?]0;PWNED?"},
+    // A CSV cell keeps the tab and the line ends that its quotes hold.
+    {"controls", "\x01\b\t\r\x7f", "?????", "?????", "\x01\b\t\r\x7f",
+     FFFD + FFFD + "\t\r" + FFFD, FFFD + FFFD + FFFD + FFFD + FFFD,
+     "SOM\t??\t??"},
     {"C1 controls",
      "\xc2\x9b"
      "2J\xc2\x85",
-     "??2J??",
+     "??2J??", "??2J??",
      "\xc2\x9b"
      "2J\xc2\x85",
-     FFFD + "2J" + FFFD, "SOM\t??2J??"},
-    {"Latin-1", " ST\xc9TIENNE", " ST\xc9TIENNE", " ST" + FFFD + "TIENNE",
-     " ST" + FFFD + "TIENNE", "SOM\t ST\xc9TIENNE"},
+     FFFD + "2J" + FFFD, FFFD + "2J" + FFFD, "SOM\t??2J??"},
+    {"Latin-1", " ST\xc9TIENNE", " ST\xc9TIENNE", " ST\xc9TIENNE",
+     " ST" + FFFD + "TIENNE", " ST" + FFFD + "TIENNE", " ST" + FFFD + "TIENNE",
+     "SOM\t ST\xc9TIENNE"},
     {"not UTF-8", "\xff\xfe\xed\xa0\x80\xc3", "\xff\xfe\xed\xa0\x80\xc3",
+     "\xff\xfe\xed\xa0\x80\xc3", FFFD + FFFD + FFFD + FFFD + FFFD + FFFD,
      FFFD + FFFD + FFFD + FFFD + FFFD + FFFD,
      FFFD + FFFD + FFFD + FFFD + FFFD + FFFD, "SOM\t\xff\xfe\xed\xa0\x80\xc3"},
-    // A name ends at a NUL, as the program reads it; the Chapman list shows
-    // the NUL as any other control byte.
-    {"NUL", std::string("\0EVIL\x1b", 6), "", "", "", "SOM\t?EVIL?"},
+    // A name ends at a NUL, as the program reads it; a table shows the NUL
+    // as any other control byte, and the rest of the field as the empty
+    // padding it reads as; so does the Chapman list.
+    {"NUL", std::string("\0EVIL\x1b", 6), "", "?", "", "", "", "SOM\t?EVIL?"},
 };
+
+// The whole line of a text that holds `part`, without its line feed.
+std::string line_with(const std::string& text, const std::string& part) {
+  size_t at = text.find(part);
+  if (at == std::string::npos) return "";
+  size_t start = text.rfind('\n', at);
+  start = start == std::string::npos ? 0 : start + 1;
+  return text.substr(start, text.find('\n', at) - start);
+}
+
+// The width of the tables' rules: every row has it.
+constexpr size_t TABLE_WIDTH = 79;
 
 const char* const FORMATS[] = {"text",    "csv",        "json",
                                "geojson", "geojsonseq", "svg"};
@@ -122,11 +143,19 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
       ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(r.err, "");
       const std::string name = f == "svg"    ? "BATH" + h.xml
-                               : f == "text" ? "BATH" + h.shown
+                               : f == "text" ? "BATH" + h.table
+                               : f == "csv"  ? "BATH" + h.csv
                                              : "BATH" + h.utf8;
+      // As written, before any reader: no byte that a terminal obeys, but
+      // the tab and carriage return that a CSV cell holds and the record
+      // separator of a text sequence.
+      const std::string allowed = f == "csv"          ? "\r\t"
+                                  : f == "geojsonseq" ? "\x1e"
+                                                      : "";
+      EXPECT_TRUE(safe_for_a_terminal(r.out, allowed)) << unsafe_part(r.out);
       if (f == "text") {
-        EXPECT_TRUE(safe_for_a_terminal(r.out)) << r.out;
-        EXPECT_NE(r.out.find("| " + name + " "), std::string::npos) << r.out;
+        EXPECT_EQ(line_with(r.out, "| " + name + " ").size(), TABLE_WIDTH)
+            << r.out;
       } else if (f == "csv") {
         std::vector<CsvProblem> problems;
         std::vector<CsvRecord> records = parse_csv(r.out, &problems);
@@ -153,6 +182,7 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
       // or the message is as safe.
       RunResult q = tool.run({"find", query(h), "--format", format});
       EXPECT_TRUE(safe_for_a_terminal(q.err)) << q.err;
+      EXPECT_TRUE(safe_for_a_terminal(q.out, allowed)) << unsafe_part(q.out);
       if (q.status != 0) continue;
       if (f == "json" || f == "geojson") {
         ASSERT_TRUE(json::accept(q.out)) << q.out;
@@ -211,7 +241,8 @@ TEST(HostileBytes, TheProgramsScreensReportAndChapmanListShowNoControlByte) {
         dir.path, "1\n3\nBATH\n" + pick + "10\n\n2\nrep.txt\n4\n4\n\n0\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(safe_for_a_terminal(r.out, "\r\t")) << unsafe_part(r.out);
-    EXPECT_NE(r.out.find("| BATH" + h.shown + " "), std::string::npos);
+    EXPECT_EQ(line_with(r.out, "| BATH" + h.table + " ").size(), TABLE_WIDTH)
+        << r.out;
     EXPECT_NE(r.out.find("Chosen : SOM (ENG) BATH" + h.shown),
               std::string::npos);
     EXPECT_NE(r.out.find("\n" + h.chapman + "\nAVN\tAvon\n"),
@@ -219,6 +250,164 @@ TEST(HostileBytes, TheProgramsScreensReportAndChapmanListShowNoControlByte) {
     std::string report = read_file(dir.file("rep.txt"));
     EXPECT_TRUE(safe_for_a_terminal(report)) << report;
     EXPECT_NE(report.find("Parish of BATH" + h.shown), std::string::npos);
+  }
+}
+
+// Numbers and cells at their limits, one table of them: radii wider than
+// the grid, the widest, the smallest and one typed with many places, cells
+// that a spreadsheet could take for a formula behind a tab or a carriage
+// return, and a NUL in a name that a table must not let shift its columns.
+// Each answer is read back by its format's reader; the folder holds only
+// the gazetteer afterwards.
+struct LimitCase {
+  const char* what = "";
+  std::vector<std::string> args{};
+  int status = 0;
+  std::string message{};  // all of standard error
+  double radius = 0;      // as read back, in the unit given
+  double radius_km = 0;   // of the map's circle
+  std::string cell{};     // csv: the name of the first row
+  std::string part{};     // text: the line that holds this ...
+  std::string line{};     // ... is this
+};
+
+// A number that an SVG attribute holds, read whole.
+bool whole_number_text(const std::string& text, double* value) {
+  if (text.empty() ||
+      text.find_first_not_of("-0123456789.") != std::string::npos) {
+    return false;
+  }
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+// The name field of a row as the tables' layout pads it.
+std::string padded_name(const std::string& name) {
+  return name + std::string(45 - name.size(), ' ');
+}
+
+TEST(HostileBytes, NumbersAndCellsAtTheirLimits) {
+  const std::string refused = "velmoran-gazetteer: RADIUS ";
+  const std::string wider =
+      ", the width of the grid\n"
+      "Try 'velmoran-gazetteer near --help' for more.\n";
+  const LimitCase cases[] = {
+      {.what = "wider than the grid, on a map",
+       .args = {"near", "BATH", "1e44", "--format", "svg"},
+       .status = 2,
+       .message = refused + "'1e44': more than 1242.8 miles" + wider},
+      {.what = "wider than the grid, as JSON",
+       .args = {"near", "BATH", "1e308", "--format", "json"},
+       .status = 2,
+       .message = refused + "'1e308': more than 1242.8 miles" + wider},
+      {.what = "infinite, as GeoJSON",
+       .args = {"near", "BATH", "1e999", "--format", "geojson"},
+       .status = 2,
+       .message = refused + "'1e999': more than 1242.8 miles" + wider},
+      {.what = "wider than the grid in km, as text",
+       .args = {"near", "BATH", "2000.5", "--km"},
+       .status = 2,
+       .message = refused + "'2000.5': more than 2000 km" + wider},
+      {.what = "the widest in miles, as JSON",
+       .args = {"near", "BATH", "1242.8", "--format", "json"},
+       .radius = 1242.8},
+      {.what = "the widest in km, as GeoJSON",
+       .args = {"near", "BATH", "2000", "--km", "--format", "geojson"},
+       .radius = 2000},
+      {.what = "typed with many places, as a text sequence",
+       .args = {"near", "BATH", "12.345", "--format", "geojsonseq"},
+       .radius = 12.345},
+      {.what = "the smallest, as JSON",
+       .args = {"near", "BATH", "1e-300", "--km", "--format", "json"},
+       .radius = 1e-300},
+      {.what = "the widest, on a map",
+       .args = {"near", "BATH", "1242.8", "--format", "svg"},
+       .radius_km = 2000},
+      {.what = "subnormal, on a map",
+       .args = {"near", "BATH", "4.9e-324", "--km", "--format", "svg"},
+       .radius_km = 4.9e-324},
+      {.what = "the widest, as text",
+       .args = {"near", "BATH", "1242.8"},
+       .part = "Parishes within",
+       .line = "Parishes within 1242.8 miles are :"},
+      {.what = "a formula behind a tab, as CSV",
+       .args = {"find", "=1+1", "--substring", "--format", "csv"},
+       .cell = "'\t=1+1"},
+      {.what = "a formula behind a carriage return, as CSV",
+       .args = {"find", "=HYPERLINK", "--substring", "--format", "csv"},
+       .cell = "'\r=HYPERLINK(\"X\")"},
+      {.what = "a NUL in a name, in a table of matches",
+       .args = {"find", "NULTON", "--start"},
+       .part = "NULTON",
+       .line =
+           "|  1 | SOM (ENG) | ST7464 | " + padded_name("NULTON?") + "     |"},
+      {.what = "a NUL in a name, in a table of distances",
+       .args = {"near", "BATH", "1"},
+       .part = "NULTON",
+       .line =
+           "|   0.0 | SOM (ENG) | ST7464 | " + padded_name("NULTON?") + "  |"},
+  };
+  TempDir dir;
+  // In the byte order of the names: tab, carriage return, letters.
+  write_file(
+      dir.file("parish.dat"),
+      record_line("\t=1+1", "SOM", "ENG", "ST7060", 370, 160) +
+          record_line("\r=HYPERLINK(\"X\")", "SOM", "ENG", "ST7060", 370, 160) +
+          record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+          record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166) +
+          record_line(std::string("NULTON\0EVIL", 11), "SOM", "ENG", "ST7464",
+                      374, 164));
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"parish.dat"});
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+      continue;
+    }
+    const std::string format =
+        c.args.size() > 2 && c.args[c.args.size() - 2] == "--format"
+            ? c.args.back()
+            : "text";
+    if (format == "json") {
+      ASSERT_TRUE(json::accept(r.out)) << r.out;
+      // Exactly the number given: what the user typed reads back.
+      EXPECT_EQ(json::parse(r.out)["radius"].get<double>(), c.radius);
+    } else if (format == "geojson") {
+      ASSERT_TRUE(json::accept(r.out)) << r.out;
+      json collection = json::parse(r.out);
+      EXPECT_EQ(collection["radius"].get<double>(), c.radius);
+      for (const json& feature : collection["features"]) {
+        EXPECT_EQ(feature["properties"]["radius"].get<double>(), c.radius);
+      }
+    } else if (format == "geojsonseq") {
+      std::vector<json> features = json_sequence(r.out);
+      EXPECT_FALSE(features.empty());
+      for (const json& feature : features) {
+        EXPECT_EQ(feature["properties"]["radius"].get<double>(), c.radius);
+      }
+    } else if (format == "svg") {
+      SvgDocument map = read_svg(r.out);
+      ASSERT_TRUE(map.well_formed) << map.error;
+      std::vector<const SvgElement*> circle = map.of_class("radius");
+      ASSERT_EQ(circle.size(), 1u);
+      double r_km = -1;
+      EXPECT_TRUE(whole_number_text(circle[0]->attributes.at("r"), &r_km))
+          << circle[0]->attributes.at("r");
+      EXPECT_NEAR(r_km, c.radius_km, 0.001);
+    } else if (format == "csv") {
+      std::vector<CsvProblem> problems;
+      std::vector<CsvRecord> records = parse_csv(r.out, &problems);
+      EXPECT_TRUE(problems.empty());
+      ASSERT_EQ(records.size(), 2u);
+      EXPECT_EQ(records[1].fields.at(0), c.cell);
+    } else {
+      EXPECT_TRUE(safe_for_a_terminal(r.out)) << r.out;
+      EXPECT_EQ(line_with(r.out, c.part), c.line) << r.out;
+    }
   }
 }
 
