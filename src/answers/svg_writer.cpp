@@ -108,6 +108,13 @@ bool measured_from(const Answer& answer, double* x, double* y) {
   return true;
 }
 
+// Whether the map draws the circle of a near answer's radius, and frames
+// the map by it: a radius that is not a distance above 0 has none.
+bool has_circle(const Answer& answer) {
+  return answer.kind == AnswerKind::near && answer.radius_km > 0 &&
+         std::isfinite(answer.radius_km);
+}
+
 // The part of the grid that the map shows, in drawing units: the found
 // parishes (and the centre) with a margin, within the circle's box for a
 // near answer, and not too narrow or too flat to read.
@@ -130,7 +137,7 @@ MapBox map_frame(const Answer& answer, size_t dot_count) {
   double margin = span * 0.05 + 1;
   box = {box.left - margin, box.top - margin, box.right + margin,
          box.bottom + margin};
-  if (answer.kind == AnswerKind::near && centred) {
+  if (has_circle(answer) && centred) {
     double r = answer.radius_km + margin;
     box = {std::max(box.left, cx - r), std::max(box.top, cy - r),
            std::min(box.right, cx + r), std::min(box.bottom, cy + r)};
@@ -631,7 +638,7 @@ void draw_radius_or_line(Svg* svg, const Answer& answer,
                          const MapLayout& layout) {
   if (!layout.has_origin) return;
   double cx = layout.origin_x, cy = layout.origin_y, p = svg->px;
-  if (answer.kind == AnswerKind::near) {
+  if (has_circle(answer)) {
     svg->out += "<circle class=\"radius\" cx=\"" + num(cx) + "\" cy=\"" +
                 num(cy) + "\" r=\"" + num(answer.radius_km) +
                 "\" fill=\"none\" stroke=\"" + RADIUS + "\" stroke-width=\"" +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -228,6 +229,42 @@ TEST(SvgWriter, BytesThatXmlCannotHoldBecomeReplacementCharacters) {
   hostile.map.title = "Bath \x01\xFF<&> \xC3";
   SvgDocument map = read_map(answer_svg(hostile));
   EXPECT_EQ(map.of_class("title")[0]->text, "Bath " + R + R + "<&> " + R);
+}
+
+// Numbers at their extremes: every number of an attribute is the number
+// formatted, and a radius that is not a distance above 0 draws no circle,
+// so that the frame stays round the parishes.
+TEST(SvgWriter, NumbersAtTheirExtremesStayNumbers) {
+  const double nan = std::nan("");
+  const struct {
+    double radius_km;
+    double distance_km;
+    bool circle;
+  } cases[] = {
+      {1e44, 1e308, true},          {4.9e-324, -0.0, true},
+      {-HUGE_VAL, HUGE_VAL, false}, {nan, nan, false},
+      {-1e308, 5e-324, false},      {0, -1e308, false},
+  };
+  const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.radius_km);
+    Answer answer = near_bath_answer();
+    answer.radius_km = c.radius_km;
+    for (AnswerRow& row : answer.rows) row.distance_km = c.distance_km;
+    SvgDocument map = read_map(answer_svg(answer));
+    EXPECT_EQ(map.of_class("radius").size(), c.circle ? 1u : 0u);
+    for (const SvgElement& e : map.elements) {
+      for (const char* name : {"x", "y", "cx", "cy", "r", "width", "height"}) {
+        auto a = e.attributes.find(name);
+        if (a == e.attributes.end()) continue;
+        EXPECT_TRUE(std::regex_match(a->second, number))
+            << e.name << " " << name << "=" << a->second;
+      }
+    }
+    // The parishes are still in the frame.
+    const SvgElement* frame = map.of_class("frame").at(0);
+    EXPECT_LT(number_attribute(*frame, "width"), 100);
+  }
 }
 
 TEST(SvgWriter, TheScaleBarIsARoundLengthInTheAnswersUnit) {
