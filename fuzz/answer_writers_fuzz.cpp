@@ -1,12 +1,20 @@
-// Fuzz target: every writer of the tool's answers over records and a query
-// of arbitrary bytes. None may fail, and a reader of each format must accept
-// what it writes: JSON and GeoJSON by nlohmann-json, SVG by expat, CSV by
-// the project's reader; the text keeps every control byte and C1 control
-// of a record or a query off the terminal.
+// Fuzz target: every writer of the tool's answers over records, queries and
+// titles of arbitrary bytes and any length, and numbers at their extremes
+// (the largest doubles, subnormals, infinities, NaN, -0, huge radii). None
+// may fail, and a reader of each format must accept what it writes: JSON
+// and GeoJSON by nlohmann-json, with the radius read back exactly as it was
+// given, SVG by expat, with every number of an attribute a number, CSV by
+// the project's reader, with every number cell a number or empty; the text
+// keeps every control byte and C1 control off the terminal.
+#include <expat.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,12 +41,40 @@ Parish fuzzed_parish(FuzzedDataProvider* data) {
   return parish;
 }
 
+using limits = std::numeric_limits<double>;
+
+// A number in `low` to `high`, or one at the edges of what a double holds,
+// or any bit pattern at all.
+double fuzzed_number(FuzzedDataProvider* data, double low, double high) {
+  switch (data->ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      return data->PickValueInArray(
+          {0.0, -0.0, 1e308, -1e308, limits::max(), -limits::max(),
+           limits::min(), limits::denorm_min(), -limits::denorm_min(),
+           limits::infinity(), -limits::infinity(), limits::quiet_NaN(),
+           -limits::quiet_NaN(), 1e17, 1e44, 1242.8, 2000.0, 12.345});
+    case 1: {
+      uint64_t bits = data->ConsumeIntegral<uint64_t>();
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      return value;
+    }
+    default:
+      return data->ConsumeFloatingPointInRange(low, high);
+  }
+}
+
 LonLat fuzzed_position(FuzzedDataProvider* data) {
   LonLat position;
   position.known = data->ConsumeBool();
-  position.lon = data->ConsumeFloatingPointInRange(-180.0, 180.0);
-  position.lat = data->ConsumeFloatingPointInRange(-90.0, 90.0);
+  position.lon = fuzzed_number(data, -180.0, 180.0);
+  position.lat = fuzzed_number(data, -90.0, 90.0);
   return position;
+}
+
+// A text of any bytes, at times far longer than any name.
+std::string fuzzed_text(FuzzedDataProvider* data) {
+  return data->ConsumeRandomLengthString(data->ConsumeBool() ? 64 : 4096);
 }
 
 Answer fuzzed_answer(FuzzedDataProvider* data) {
@@ -46,40 +82,153 @@ Answer fuzzed_answer(FuzzedDataProvider* data) {
   answer.kind = data->PickValueInArray(
       {AnswerKind::find, AnswerKind::near, AnswerKind::distance});
   answer.unit = data->ConsumeBool() ? Unit::miles : Unit::km;
-  answer.radius_km = data->ConsumeFloatingPointInRange(0.0, 2000.0);
+  answer.radius = fuzzed_number(data, 0.0, 1242.8);
+  answer.radius_km = data->ConsumeBool()
+                         ? units_to_km(answer.radius, answer.unit)
+                         : fuzzed_number(data, 0.0, 2000.0);
   size_t rows = data->ConsumeIntegralInRange<size_t>(0, 6);
   for (size_t i = 0; i < rows; ++i) {
     AnswerRow row;
     row.parish = fuzzed_parish(data);
     row.has_distance = answer.kind != AnswerKind::find;
-    row.distance_km = data->ConsumeFloatingPointInRange(0.0, 20000.0);
+    row.distance_km = fuzzed_number(data, 0.0, 20000.0);
     row.position = fuzzed_position(data);
     answer.rows.push_back(row);
   }
-  if (answer.kind != AnswerKind::find) {
+  if (answer.kind == AnswerKind::near && data->ConsumeBool()) {
+    // A position measured from, as a map reference or a latitude and
+    // longitude places it: on a grid, where the records' coordinates are.
+    answer.has_reference = true;
+    answer.reference.given = fuzzed_text(data);
+    answer.reference.point.x_km =
+        data->ConsumeFloatingPointInRange(-999.0, 9999.0);
+    answer.reference.point.y_km =
+        data->ConsumeFloatingPointInRange(-999.0, 9999.0);
+    answer.reference_position = fuzzed_position(data);
+  } else if (answer.kind != AnswerKind::find) {
     answer.has_centre = true;
     answer.centre = answer.rows.empty() || data->ConsumeBool()
                         ? fuzzed_parish(data)
                         : answer.rows.front().parish;
     answer.centre_position = fuzzed_position(data);
   }
+  if (answer.kind == AnswerKind::find && data->ConsumeBool()) {
+    // A list of names, each row matched by one of them.
+    size_t names = data->ConsumeIntegralInRange<size_t>(1, 4);
+    for (size_t i = 0; i < names; ++i)
+      answer.queries.push_back(fuzzed_text(data));
+    answer.unmatched.push_back(fuzzed_text(data));
+    for (AnswerRow& row : answer.rows) {
+      row.query = data->ConsumeIntegralInRange<uint32_t>(
+          0, static_cast<uint32_t>(names - 1));
+    }
+  }
+  if (data->ConsumeBool()) answer.map.title = fuzzed_text(data);
   answer.query = data->ConsumeRemainingBytesAsString();
+  if (!answer.queries.empty()) answer.queries[0] = answer.query;
   return answer;
 }
 
-void check_csv(const std::string& csv, size_t rows) {
+// A number cell or attribute, which is written in fixed form, read whole as
+// a number.
+bool number_text(const std::string& text) {
+  if (text.empty() ||
+      text.find_first_not_of("-0123456789.") != std::string::npos) {
+    return false;
+  }
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+// The attributes of the map that hold one number each.
+bool numeric_attribute(const char* name) {
+  for (const char* numeric :
+       {"x", "y", "cx", "cy", "r", "width", "height", "x1", "y1", "x2", "y2",
+        "font-size", "stroke-width"}) {
+    if (std::strcmp(name, numeric) == 0) return true;
+  }
+  return false;
+}
+
+void XMLCALL check_numbers(void* all_numbers, const XML_Char*,
+                           const XML_Char** attributes) {
+  for (size_t i = 0; attributes[i] != nullptr; i += 2) {
+    if (numeric_attribute(attributes[i]) && !number_text(attributes[i + 1])) {
+      *static_cast<bool*>(all_numbers) = false;
+    }
+  }
+}
+
+// Well-formed XML, every number of an attribute a number: no byte written
+// that was not formatted.
+void check_svg(const std::string& svg) {
+  expect(expat_accepts(svg));
+  bool all_numbers = true;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &all_numbers);
+  XML_SetStartElementHandler(parser, check_numbers);
+  XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1);
+  XML_ParserFree(parser);
+  expect(all_numbers);
+}
+
+// The radius of a JSON text as given: exactly, or null where JSON has no
+// number for it.
+void check_radius(const nlohmann::json& radius, const Answer& answer) {
+  if (std::isfinite(answer.radius)) {
+    expect(radius.is_number() && radius.get<double>() == answer.radius);
+  } else {
+    expect(radius.is_null());
+  }
+}
+
+void check_json(const std::string& text, const Answer& answer) {
+  expect(nlohmann::json::accept(text));
+  nlohmann::json out = nlohmann::json::parse(text);
+  if (answer.kind == AnswerKind::near) check_radius(out["radius"], answer);
+  for (const nlohmann::json& parish : out["parishes"]) {
+    if (parish.contains("distance")) {
+      expect(parish["distance"].is_number() || parish["distance"].is_null());
+    }
+  }
+}
+
+void check_geojson(const std::string& text, const Answer& answer) {
+  expect(nlohmann::json::accept(text));
+  nlohmann::json out = nlohmann::json::parse(text);
+  if (answer.kind == AnswerKind::near) check_radius(out["radius"], answer);
+  for (const nlohmann::json& feature : out["features"]) {
+    if (answer.kind == AnswerKind::near) {
+      check_radius(feature["properties"]["radius"], answer);
+    }
+  }
+}
+
+// grid_x, grid_y, distance, lat and lon.
+constexpr size_t NUMBER_CELLS[] = {4, 5, 6, 8, 9};
+
+void check_csv(const std::string& csv, const Answer& answer) {
   std::vector<CsvProblem> problems;
   std::vector<CsvRecord> records = parse_csv(csv, &problems);
   expect(problems.empty());
-  expect(records.size() == rows + 1);
+  expect(records.size() == answer.rows.size() + 1);
+  // A list of names puts the name that each row matched first.
+  const size_t first = answer.queries.empty() ? 0 : 1;
   for (size_t r = 1; r < records.size(); ++r) {
     const std::vector<std::string>& fields = records[r].fields;
-    expect(fields.size() == 10);
-    for (size_t f = 0; f < 4 && f < fields.size(); ++f) {
-      // The text cells: UTF-8, and none that a spreadsheet would run.
-      expect(utf8_text(fields[f]) == fields[f]);
+    expect(fields.size() == first + 10);
+    if (fields.size() != first + 10) continue;
+    for (size_t f = 0; f < first + 4; ++f) {
+      // The text cells: UTF-8 without a control that a terminal obeys, and
+      // none that a spreadsheet would run.
+      expect(csv_text(fields[f]) == fields[f]);
       expect(fields[f].empty() ||
-             std::string("=+-@").find(fields[f][0]) == std::string::npos);
+             std::string("=+-@\t\r").find(fields[f][0]) == std::string::npos);
+    }
+    // The number cells: numbers, or empty.
+    for (size_t f : NUMBER_CELLS) {
+      expect(fields[first + f].empty() || number_text(fields[first + f]));
     }
   }
 }
@@ -102,10 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
   Answer answer = fuzzed_answer(&data);
   expect(safe_for_a_terminal(answer_text(answer)));
-  check_csv(answer_csv(answer), answer.rows.size());
-  expect(expat_accepts(answer_svg(answer)));
-  expect(nlohmann::json::accept(answer_json(answer)));
-  expect(nlohmann::json::accept(answer_geojson(answer)));
+  check_csv(answer_csv(answer), answer);
+  check_svg(answer_svg(answer));
+  check_json(answer_json(answer), answer);
+  check_geojson(answer_geojson(answer), answer);
   expect(json_sequence(answer_geojsonseq(answer)));
   return 0;
 }
