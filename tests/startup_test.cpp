@@ -24,7 +24,9 @@ TEST(CommandLine, HelpAndVersionAnswerAndEnd) {
   }
   RunResult version = run_program(dir.path, "", "", {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "velmoran 1.0\n");
+  // The first line alone names the program; what the build has follows.
+  EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1),
+            "velmoran 1.0\n");
   EXPECT_EQ(version.err, "");
 }
 

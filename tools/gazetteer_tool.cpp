@@ -8,6 +8,7 @@
 #include "answer_commands.h"
 #include "answers/answer_values.h"
 #include "build_command.h"
+#include "build_features.h"
 #include "check_command.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
@@ -121,7 +122,7 @@ int run_commands(int argc, char** argv) {
     return print_text(HELP_TEXT);
   }
   if (std::strcmp(command, "--version") == 0) {
-    return print_text("velmoran-gazetteer " VELMORAN_VERSION "\n");
+    return print_text(version_text("velmoran-gazetteer").c_str());
   }
   if (std::strcmp(command, "build") == 0) {
     if (asks_for_help(argc, argv)) return print_text(BUILD_HELP);

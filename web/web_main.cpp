@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "build_features.h"
 #include "files/exit_status.h"
 #include "files/loaded_module.h"
 #include "http_server.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? STATUS_DONE : STATUS_FAULT;
   }
   if (options.version) {
-    std::printf("velmoran-web %s\n", VELMORAN_VERSION);
+    std::fputs(version_text("velmoran-web").c_str(), stdout);
     return std::fflush(stdout) == 0 ? STATUS_DONE : STATUS_FAULT;
   }
 

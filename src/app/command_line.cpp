@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "build_features.h"
 #include "files/standard_output.h"
 #include "texts/shown_text.h"
 
 namespace {
-
-constexpr const char* VERSION = "1.0";
 
 const char* const USAGE =
     "Usage: velmoran\n"
@@ -31,7 +30,7 @@ bool command_line_says_run(int argc, char** argv, int* status) {
     std::fputs(USAGE, stdout);
     *status = 0;
   } else if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("velmoran %s\n", VERSION);
+    std::fputs(version_text("velmoran").c_str(), stdout);
     *status = 0;
   } else {
     print_error("velmoran: unknown argument '%s'\n",
