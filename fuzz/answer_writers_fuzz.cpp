@@ -82,6 +82,8 @@ Answer fuzzed_answer(FuzzedDataProvider* data) {
   answer.kind = data->PickValueInArray(
       {AnswerKind::find, AnswerKind::near, AnswerKind::distance});
   answer.unit = data->ConsumeBool() ? Unit::miles : Unit::km;
+  // As a build without PROJ writes it: grid positions only.
+  if (data->ConsumeBool()) answer.lon_lat_missing = LON_LAT_MISSING;
   answer.radius = fuzzed_number(data, 0.0, 1242.8);
   answer.radius_km = data->ConsumeBool()
                          ? units_to_km(answer.radius, answer.unit)
@@ -215,10 +217,13 @@ void check_csv(const std::string& csv, const Answer& answer) {
   expect(records.size() == answer.rows.size() + 1);
   // A list of names puts the name that each row matched first.
   const size_t first = answer.queries.empty() ? 0 : 1;
+  // Without longitude and latitude the last two columns are left out.
+  const bool lon_lat = answer.lon_lat_missing.empty();
+  const size_t columns = lon_lat ? 10 : 8;
   for (size_t r = 1; r < records.size(); ++r) {
     const std::vector<std::string>& fields = records[r].fields;
-    expect(fields.size() == first + 10);
-    if (fields.size() != first + 10) continue;
+    expect(fields.size() == first + columns);
+    if (fields.size() != first + columns) continue;
     for (size_t f = 0; f < first + 4; ++f) {
       // The text cells: UTF-8 without a control that a terminal obeys, and
       // none that a spreadsheet would run.
@@ -228,6 +233,7 @@ void check_csv(const std::string& csv, const Answer& answer) {
     }
     // The number cells: numbers, or empty.
     for (size_t f : NUMBER_CELLS) {
+      if (f >= columns) continue;
       expect(fields[first + f].empty() || number_text(fields[first + f]));
     }
   }

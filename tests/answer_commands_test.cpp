@@ -12,6 +12,7 @@
 
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
+#include "lon_lat_build.h"
 #include "surrounding_fixtures.h"
 
 namespace {
@@ -46,7 +47,8 @@ std::vector<std::string> csv_names(const std::string& out) {
 
 // PROJ is loaded only for the formats that carry longitude and latitude:
 // the others start without it, as the program does. The loader's own
-// account of the libraries it loads (LD_DEBUG) tells.
+// account of the libraries it loads (LD_DEBUG) tells. A build without PROJ
+// never loads it and answers all the same.
 TEST(AnswerCommands, OnlyTheFormatsWithLongitudeAndLatitudeLoadProj) {
   struct Case {
     std::vector<std::string> args;
@@ -68,7 +70,8 @@ TEST(AnswerCommands, OnlyTheFormatsWithLongitudeAndLatitudeLoadProj) {
     setup.env = {"LD_DEBUG=libs"};
     RunResult r = run_program(dir.path, "", setup);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err.find("libproj.so") != std::string::npos, c.loads_proj);
+    EXPECT_EQ(r.err.find("libproj.so") != std::string::npos,
+              c.loads_proj && lon_lat_available());
   }
 }
 
@@ -95,12 +98,20 @@ TEST(AnswerCommands, TenMilesAroundBathInEveryFormat) {
     if (feature["properties"].value("centre", false)) {
       ++centres;
       EXPECT_EQ(feature["properties"]["name"], "BATH");
+      EXPECT_EQ(feature["properties"]["grid_x"], 374);
+      EXPECT_EQ(feature["properties"]["grid_y"], 164);
+      if (!lon_lat_available()) {
+        EXPECT_TRUE(feature["geometry"].is_null());
+        continue;
+      }
       const json& point = feature["geometry"]["coordinates"];
       EXPECT_NEAR(point[0].get<double>(), -2.36, 0.02);
       EXPECT_NEAR(point[1].get<double>(), 51.38, 0.02);
     }
   }
   EXPECT_EQ(centres, 1);
+  EXPECT_EQ(collection.contains("note"), !lon_lat_available());
+  EXPECT_EQ(geo.err, lon_lat_warning());
 
   RunResult svg = tool({"near", "BATH", "10", "--format", "svg"});
   ASSERT_EQ(svg.status, 0) << svg.err;
@@ -275,8 +286,13 @@ TEST(AnswerCommands, ParishesWithoutAGridPosition) {
   std::vector<CsvRecord> records = parse_csv(csv.out, &problems);
   ASSERT_EQ(records.size(), 2u);
   const std::vector<std::string>& f = records[1].fields;
-  ASSERT_EQ(f.size(), 10u);
-  EXPECT_EQ(f[4] + f[5] + f[8] + f[9], "");
+  if (lon_lat_available()) {
+    ASSERT_EQ(f.size(), 10u);
+    EXPECT_EQ(f[4] + f[5] + f[8] + f[9], "");
+  } else {
+    ASSERT_EQ(f.size(), 8u);  // no lat and lon columns
+    EXPECT_EQ(f[4] + f[5], "");
+  }
   RunResult geo = run_program(dir.path, "", VELMORAN_TOOL_BIN,
                               {"near", "CENTRE", "100", "--format", "geojson"});
   const json collection = json::parse(geo.out);
@@ -387,10 +403,18 @@ TEST(AnswerCommands, NearAtAMapReferenceMeasuresFromTheCentreOfItsSquare) {
 }
 
 // Bath's square, ST7464, as latitude and longitude (its centre, 51.3790,
-// -2.3678) is at 0 km from Bath.
+// -2.3678) is at 0 km from Bath. A build without PROJ takes map references
+// only, and says so.
 TEST(AnswerCommands, NearAtALatitudeAndLongitudePlacesItOnTheGrid) {
   RunResult r = tool({"near", "--at", "51.378973,-2.367776", "0.1", "--km",
                       "--format", "csv"});
+  if (!lon_lat_available()) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("map reference"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("PROJ"), std::string::npos) << r.err;
+    return;
+  }
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(csv_names(r.out), std::vector<std::string>{"BATH"});
   EXPECT_NE(r.out.find(",0.00,km,"), std::string::npos) << r.out;
@@ -403,7 +427,8 @@ TEST(AnswerCommands, FindNamesLooksUpEveryNameOfAList) {
       dir.path, "", VELMORAN_TOOL_BIN,
       {"find", "--file", SAMPLE, "--names", "names.txt", "--format", "csv"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "velmoran-gazetteer: no parish matches 'NOWHERE'\n");
+  EXPECT_EQ(r.err, "velmoran-gazetteer: no parish matches 'NOWHERE'\n" +
+                       lon_lat_warning());
   EXPECT_EQ(csv_names(r.out), (std::vector<std::string>{"BATH", "WICK", "WICK",
                                                         "WICK", "ST NEOTS"}));
   // Every name matched: status 0; standard input as the list.
@@ -455,6 +480,7 @@ TEST(AnswerCommands, OnlyANameOutsideAsciiLoadsIcu) {
 }
 
 TEST(AnswerCommands, PositionsOutsideTheGridsAreaAreWarnedAboutOnce) {
+  SKIP_WITHOUT_LON_LAT();
   TempDir dir;
   write_file(dir.file("parish.dat"),
              record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "answers/output_format.h"
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
+#include "lon_lat_build.h"
 #include "read_back.h"
 #include "svg_document.h"
 
@@ -141,7 +143,8 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
       const std::string f = format;
       RunResult r = tool.run({"find", "BATH", "--start", "--format", format});
       ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, output_format_named(f)->needs_lon_lat ? lon_lat_warning()
+                                                             : std::string());
       const std::string name = f == "svg"    ? "BATH" + h.xml
                                : f == "text" ? "BATH" + h.table
                                : f == "csv"  ? "BATH" + h.csv

@@ -12,6 +12,7 @@
 
 #include "answers/text_measure.h"
 #include "harness.h"
+#include "lon_lat_build.h"
 #include "svg_document.h"
 
 namespace {
@@ -256,6 +257,8 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
   ASSERT_TRUE(map.well_formed) << map.error;
   EXPECT_TRUE(map.of_class("land").empty());
 
+  // A grid given is checked through PROJ, which a build may lack.
+  if (!lon_lat_available()) return;
   map = sample_map({"near", "BATH", "10", "--grid", "EPSG:29903"});
   EXPECT_TRUE(map.of_class("land").empty());
   EXPECT_TRUE(map.of_class("note").empty());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "lon_lat_build.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ struct BadCase {
   std::vector<std::string> args;
   std::string message;  // the start of standard error
   int status;
+  // A grid or a latitude,longitude, which only a build with PROJ can use:
+  // a build without it refuses them as the table below says.
+  bool needs_proj = false;
 };
 
 const std::string TOOL = "velmoran-gazetteer: ";
@@ -71,22 +75,27 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
       // Grids, in every format.
       {{"find", "BATH", "--grid", "EPSG:99999"},
        TOOL + "--grid EPSG:99999: no coordinate system has this EPSG code\n",
-       2},
+       2,
+       true},
       {{"find", "BATH", "--grid", "27700", "--format", "csv"},
        TOOL + "--grid 27700" + MALFORMED_GRID,
-       2},
+       2,
+       true},
       {{"find", "BATH", "--grid", "EPSG:27700;rm", "--format", "svg"},
        TOOL + "--grid EPSG:27700;rm" + MALFORMED_GRID,
-       2},
+       2,
+       true},
       {{"find", "BATH", "--grid", "EPSG:4326", "--format", "json"},
        TOOL + "--grid EPSG:4326: WGS 84 is not a projected coordinate system "
               "(it has no eastings and northings)\n",
-       2},
+       2,
+       true},
       {{"near", "BATH", "5", "--grid", "EPSG:2272"},
        TOOL + "--grid EPSG:2272: NAD83 / Pennsylvania South (ftUS) measures "
               "in US survey foot, not in metres (the gazetteer's positions "
               "are kilometres)\n",
-       2},
+       2,
+       true},
       // Two kinds of search.
       {{"find", "--exact", "--substring", "BATH"},
        TOOL + "find: --exact and --substring: give one kind of search\n",
@@ -162,11 +171,13 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
       {{"near", "--at", "-2.36,51.38", "5"},
        TOOL + "--at '-2.36,51.38': outside the area of use of EPSG:27700, "
               "where its grid positions mean nothing\n",
-       2},
+       2,
+       true},
       {{"near", "--at", "ST7564", "5", "--grid", "EPSG:29903"},
        TOOL + "--at 'ST7564': a map reference of the British National Grid "
               "(EPSG:27700), not of --grid 'EPSG:29903'\n",
-       2},
+       2,
+       true},
       {{"near", "--at", "ST7564", "BATH", "5"},
        TOOL + "near --at REF needs RADIUS, not also '5'\n",
        2},
@@ -192,12 +203,50 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
     std::string shown;
     for (const std::string& arg : c.args) shown += arg + " ";
     SCOPED_TRACE(shown);
+    if (c.needs_proj && !lon_lat_available()) continue;
     RunResult r = tool(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.substr(0, c.message.size()), c.message);
     if (c.status != 0) {
       EXPECT_EQ(r.out, "");
     }
+  }
+}
+
+// A build without PROJ: a grid cannot be checked and a latitude,longitude
+// cannot be placed, and each says so; map references still work.
+TEST_F(ToolBadInput, WithoutProjGridsAndLatitudesAreRefusedSayingWhy) {
+  if (lon_lat_available()) GTEST_SKIP() << "this build has PROJ";
+  const std::string WITHOUT_PROJ =
+      ": this velmoran-gazetteer was built "
+      "without PROJ\n";
+  const std::string MAP_REFERENCES_ONLY =
+      ": this build takes a map reference of 4, 6, 8 or 10 figures only "
+      "(ST7564, ST 75 64, ST 7500 6400): a latitude,longitude needs PROJ\n";
+  const BadCase cases[] = {
+      {{"find", "BATH", "--grid", "EPSG:27700"},
+       TOOL + "--grid EPSG:27700" + WITHOUT_PROJ,
+       2},
+      {{"near", "BATH", "5", "--grid", "EPSG:29903", "--format", "csv"},
+       TOOL + "--grid EPSG:29903" + WITHOUT_PROJ,
+       2},
+      {{"near", "--at", "51.38,-2.36", "5"},
+       TOOL + "--at '51.38,-2.36'" + MAP_REFERENCES_ONLY,
+       2},
+      {{"near", "--at", "-2.36,51.38", "5", "--format", "json"},
+       TOOL + "--at '-2.36,51.38'" + MAP_REFERENCES_ONLY,
+       2},
+      {{"near", "--at", "ST7564", "5", "--format", "csv"},
+       TOOL + "warning: no longitude and latitude, only grid positions: "
+              "built without PROJ\n",
+       0},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.args[3]);
+    RunResult r = tool(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(r.out.empty(), c.status != 0);
   }
 }
 

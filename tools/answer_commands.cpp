@@ -112,6 +112,12 @@ const char* const DISTANCE_OPTIONS =
     "without a grid position or a file at fault, 2 a wrong command line or\n"
     "a name that matches several parishes.\n";
 
+const char* const WITHOUT_PROJ_NOTE =
+    "\n"
+    "This velmoran-gazetteer was built without PROJ: csv, json, geojson and\n"
+    "geojsonseq carry the grid positions only, without longitude and\n"
+    "latitude, and --at takes map references only.\n";
+
 int report(int status, const std::string& message) {
   print_error("velmoran-gazetteer: %s", message.c_str());
   if (message.empty() || message.back() != '\n') print_error("\n");
@@ -249,6 +255,10 @@ int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
 
 }  // namespace
 
+const char* lon_lat_help_note() {
+  return lon_lat_available() ? "" : WITHOUT_PROJ_NOTE;
+}
+
 bool is_answer_command(const char* command) {
   return std::strcmp(command, "find") == 0 ||
          std::strcmp(command, "near") == 0 ||
@@ -272,6 +282,7 @@ int answer_command(int argc, char** argv) {
                : near ? NEAR_OPTIONS
                       : DISTANCE_OPTIONS,
                stdout);
+    std::fputs(lon_lat_help_note(), stdout);
     return check_standard_output("velmoran-gazetteer", FOUND, STATUS_FAULT);
   }
   if (std::strcmp(command, "find") == 0) {

@@ -11,3 +11,7 @@ bool is_answer_command(const char* command);
 // standard output at fault, 2 a wrong command line or a name that matches
 // several parishes.
 int answer_command(int argc, char** argv);
+
+// The paragraph that the help texts end with in a build without PROJ
+// (what csv, json, geojson and --at then do); empty in a build with it.
+const char* lon_lat_help_note();

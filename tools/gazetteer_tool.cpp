@@ -119,7 +119,7 @@ int run_commands(int argc, char** argv) {
   const char* command = argv[1];
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
       std::strcmp(command, "help") == 0) {
-    return print_text(HELP_TEXT);
+    return print_text((std::string(HELP_TEXT) + lon_lat_help_note()).c_str());
   }
   if (std::strcmp(command, "--version") == 0) {
     return print_text(version_text("velmoran-gazetteer").c_str());

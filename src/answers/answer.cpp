@@ -48,6 +48,12 @@ bool locate(const GeoTransform& geo, const Parish& parish, LonLat* position,
 
 }  // namespace
 
+bool leave_without_lon_lat(Answer* answer) {
+  if (lon_lat_available()) return false;
+  answer->lon_lat_missing = LON_LAT_MISSING;
+  return true;
+}
+
 bool locate_answer(const GeoTransform& geo, Answer* answer,
                    std::string* error) {
   if (answer->has_centre &&

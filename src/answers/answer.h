@@ -73,6 +73,9 @@ struct Answer {
   // What the answer's reader should be told besides (positions outside the
   // grid's area of use), each without a line feed.
   std::vector<std::string> warnings;
+  // Why no longitude and latitude are written where a format carries them
+  // (a build without PROJ); empty when they are.
+  std::string lon_lat_missing;
   MapSources map;  // for the svg map only
 };
 
@@ -91,3 +94,7 @@ int centre_row(const Answer& answer);
 // grid position is known. Returns false with the reason in `error` when a
 // position cannot be converted.
 bool locate_answer(const GeoTransform& geo, Answer* answer, std::string* error);
+
+// In a build without PROJ, marks `answer` to be written with its grid
+// positions only, saying why; returns true when it did so.
+bool leave_without_lon_lat(Answer* answer);

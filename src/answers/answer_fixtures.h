@@ -34,6 +34,12 @@ inline AnswerRow fixture_row(const Parish& p, const Parish* centre) {
   return row;
 }
 
+// An answer that carries no longitude and latitude, for the reason `why`.
+inline Answer without_lon_lat(Answer answer, const char* why) {
+  answer.lon_lat_missing = why;
+  return answer;
+}
+
 // Bath and the parishes within 10 miles of it, in file order.
 inline Answer near_bath_answer(Unit unit = Unit::miles) {
   Answer a;
@@ -86,8 +92,10 @@ inline Answer distance_answer() {
 }
 
 // `answer` with the longitude and latitude of its parishes on the British
-// National Grid.
+// National Grid; in a build without PROJ, as that build writes it: with
+// grid positions only, and why.
 inline Answer located(Answer answer) {
+  if (leave_without_lon_lat(&answer)) return answer;
   GeoTransform geo;
   std::string error;
   EXPECT_EQ(open_geo_transform(DEFAULT_GRID_CRS, &geo, &error), GridFault::none)

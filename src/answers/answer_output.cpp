@@ -22,11 +22,10 @@ bool grid_is_usable(const std::string& grid, std::string* error) {
 bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
                   std::string* error) {
   const OutputFormat& shape = output_format(format);
-  if (shape.needs_lon_lat && !lon_lat_available()) {
-    *error = std::string("--format ") + shape.name + ": " + BUILT_WITHOUT_PROJ;
-    return false;
-  }
-  if (shape.needs_lon_lat) {
+  if (shape.needs_lon_lat && grid.empty() && leave_without_lon_lat(answer)) {
+    // Written all the same, with the grid positions: the reader is told.
+    answer->warnings.push_back(answer->lon_lat_missing);
+  } else if (shape.needs_lon_lat) {
     std::string crs = grid.empty() ? DEFAULT_GRID_CRS : grid;
     GeoTransform geo;
     std::string reason;

@@ -7,14 +7,14 @@
 #include "answers/answer.h"
 #include "answers/output_format.h"
 
-// Writes `answer` in `format`; for csv, json and geojson it first places
-// every parish through the grid `grid` (the default grid when empty). On
-// failure returns false with the message in `error` (naming --grid when the
-// grid is at fault, --format when the tool was built without what the format
-// needs) and writes nothing.
 // True when `grid` (as --grid gives it) can be used; else false with the
 // message, which names it.
 bool grid_is_usable(const std::string& grid, std::string* error);
 
+// Writes `answer` in `format`; for csv, json and geojson it first places
+// every parish through the grid `grid` (the default grid when empty), or,
+// in a build without PROJ, writes the grid positions only and adds why to
+// the answer's warnings. On failure returns false with the message in
+// `error` (naming --grid, which is at fault) and writes nothing.
 bool write_answer(AnswerFormat format, const std::string& grid, Answer* answer,
                   std::string* error);

@@ -14,6 +14,10 @@ constexpr const char* WHAT_IT_TAKES =
     ": not a map reference of 4, 6, 8 or 10 figures (ST7564, ST 75 64, "
     "ST 7500 6400) nor a latitude,longitude in degrees with decimal points "
     "(51.38,-2.36)";
+// Without PROJ a latitude and longitude cannot be placed on the grid.
+constexpr const char* MAP_REFERENCES_ONLY =
+    ": this build takes a map reference of 4, 6, 8 or 10 figures only "
+    "(ST7564, ST 75 64, ST 7500 6400): a latitude,longitude needs PROJ";
 
 std::string trimmed_blanks(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
@@ -79,6 +83,10 @@ bool read_centre_reference(const std::string& text, const std::string& grid,
   }
   if (lon < -180 || lon > 180) {
     *error = named + ": the longitude is not between -180 and 180 degrees";
+    return false;
+  }
+  if (!lon_lat_available()) {
+    *error = named + MAP_REFERENCES_ONLY;
     return false;
   }
   std::string crs = grid.empty() ? DEFAULT_GRID_CRS : grid;

@@ -54,7 +54,8 @@ void append_field(std::string* out, std::string_view text) {
   *out += '"';
 }
 
-void append_row(std::string* out, const AnswerRow& row, Unit unit) {
+void append_row(std::string* out, const AnswerRow& row, Unit unit,
+                bool lon_lat) {
   const Parish& p = row.parish;
   append_field(out, unpadded(p.name));
   *out += ',';
@@ -79,13 +80,15 @@ void append_row(std::string* out, const AnswerRow& row, Unit unit) {
   } else {
     *out += ',';
   }
-  *out += ',';
-  if (row.position.known) {
-    append_fixed(out, row.position.lat, 6);
+  if (lon_lat) {
     *out += ',';
-    append_fixed(out, row.position.lon, 6);
-  } else {
-    *out += ',';
+    if (row.position.known) {
+      append_fixed(out, row.position.lat, 6);
+      *out += ',';
+      append_fixed(out, row.position.lon, 6);
+    } else {
+      *out += ',';
+    }
   }
   *out += "\r\n";
 }
@@ -101,8 +104,12 @@ std::string csv_field(const std::string& text) {
 void write_answer_csv(const Answer& answer, std::FILE* out) {
   // With a list of names, each row begins with the name it matched.
   const bool list = !answer.queries.empty();
-  std::string row =
-      std::string(list ? "query," : "") + ANSWER_CSV_HEADER + "\r\n";
+  const bool lon_lat = answer.lon_lat_missing.empty();
+  std::string header = ANSWER_CSV_HEADER;
+  if (!lon_lat) {
+    header.resize(header.size() - std::strlen(ANSWER_CSV_LON_LAT_COLUMNS));
+  }
+  std::string row = std::string(list ? "query," : "") + header + "\r\n";
   write_bytes(out, row);
   for (const AnswerRow& r : answer.rows) {
     row.clear();
@@ -110,7 +117,7 @@ void write_answer_csv(const Answer& answer, std::FILE* out) {
       append_field(&row, answer.queries[r.query]);
       row += ',';
     }
-    append_row(&row, r, answer.unit);
+    append_row(&row, r, answer.unit, lon_lat);
     write_bytes(out, row);
   }
 }

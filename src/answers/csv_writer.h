@@ -7,9 +7,12 @@
 
 #include "answers/answer.h"
 
-// The header line of every answer table, without its line end.
+// The header line of every answer table, without its line end; the last
+// two columns are left out when the answer has no longitude and latitude
+// to give (Answer::lon_lat_missing).
 constexpr const char* ANSWER_CSV_HEADER =
     "name,county,county2,map_ref,grid_x,grid_y,distance,unit,lat,lon";
+constexpr const char* ANSWER_CSV_LON_LAT_COLUMNS = ",lat,lon";
 
 // The whole table. The grid and lat/lon fields are empty for a parish
 // without a grid position, distance and unit for a row without a distance;

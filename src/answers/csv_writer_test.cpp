@@ -8,6 +8,7 @@
 #include "gazetteer/record.h"
 #include "gazetteer_files/csv_reader.h"
 #include "gazetteer_files/gazetteer_build.h"
+#include "lon_lat_build.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ std::vector<CsvRecord> read_back(const Answer& answer) {
   std::vector<CsvRecord> records = parse_csv(csv, &problems);
   EXPECT_TRUE(problems.empty()) << csv;
   EXPECT_EQ(records.size(), answer.rows.size() + 1) << csv;
+  // Without longitude and latitude, no lat and lon columns.
+  const size_t columns = answer.lon_lat_missing.empty() ? 10 : 8;
   for (const CsvRecord& record : records) {
-    EXPECT_EQ(record.fields.size(), 10u) << csv;
+    EXPECT_EQ(record.fields.size(), columns) << csv;
   }
   return records;
 }
@@ -60,12 +63,15 @@ TEST(CsvWriter, EachRowReadsBackAsTheParishItWasMadeFrom) {
     Answer answer = located(c.answer);
     std::vector<CsvRecord> records = read_back(answer);
     ASSERT_EQ(records.size(), c.rows.size() + 1);
-    EXPECT_EQ(records[0].fields,
-              (Fields{"name", "county", "county2", "map_ref", "grid_x",
-                      "grid_y", "distance", "unit", "lat", "lon"}));
+    Fields header = {"name",   "county",   "county2", "map_ref", "grid_x",
+                     "grid_y", "distance", "unit",    "lat",     "lon"};
+    if (!answer.lon_lat_missing.empty()) header.resize(8);
+    EXPECT_EQ(records[0].fields, header);
     for (size_t i = 0; i < c.rows.size(); ++i) {
       const Fields& got = records[i + 1].fields;
+      ASSERT_GE(got.size(), 8u);
       EXPECT_EQ(Fields(got.begin(), got.begin() + 8), c.rows[i]);
+      if (got.size() == 8) continue;
       if (answer.rows[i].parish.grid_known) {
         EXPECT_NEAR(std::atof(got[8].c_str()), answer.rows[i].position.lat,
                     1e-6);
@@ -80,9 +86,32 @@ TEST(CsvWriter, EachRowReadsBackAsTheParishItWasMadeFrom) {
 }
 
 TEST(CsvWriter, BathLiesWhereItIsOnTheMap) {
+  SKIP_WITHOUT_LON_LAT();
   std::vector<CsvRecord> records = read_back(located(near_bath_answer()));
   EXPECT_NEAR(std::atof(records[1].fields[8].c_str()), 51.38, 0.02);
   EXPECT_NEAR(std::atof(records[1].fields[9].c_str()), -2.36, 0.02);
+}
+
+// An answer without longitude and latitude (a build without PROJ) leaves
+// out their columns, in the header and in every row, and keeps the rest.
+TEST(CsvWriter, WithoutLongitudeAndLatitudeTheirColumnsAreLeftOut) {
+  const Answer answers[] = {near_bath_answer(), find_answer()};
+  for (const Answer& answer : answers) {
+    std::string with = answer_csv(answer);
+    std::string without = answer_csv(without_lon_lat(answer, "why"));
+    std::vector<CsvProblem> problems;
+    std::vector<CsvRecord> full = parse_csv(with, &problems);
+    std::vector<CsvRecord> cut = parse_csv(without, &problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(cut.size(), full.size());
+    EXPECT_EQ(cut[0].fields, (Fields{"name", "county", "county2", "map_ref",
+                                     "grid_x", "grid_y", "distance", "unit"}));
+    for (size_t i = 0; i < cut.size(); ++i) {
+      Fields kept(full[i].fields.begin(), full[i].fields.end() - 2);
+      EXPECT_EQ(cut[i].fields, kept);
+    }
+    EXPECT_EQ(without.substr(without.size() - 2), "\r\n");
+  }
 }
 
 // The first six columns are those of a places table, so an answer can be

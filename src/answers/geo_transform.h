@@ -48,6 +48,11 @@ struct GeoTransform {
 constexpr const char* BUILT_WITHOUT_PROJ =
     "this velmoran-gazetteer was built without PROJ";
 
+// Why csv, json and geojson carry grid positions only in a build without
+// PROJ: said by their note and on the tool's standard error.
+constexpr const char* LON_LAT_MISSING =
+    "no longitude and latitude, only grid positions: built without PROJ";
+
 // False when the tool was built without PROJ: then no grid can be opened.
 bool lon_lat_available();
 

@@ -24,12 +24,12 @@ bool grid_to_lon_lat(const GeoTransform&, int32_t, int32_t, double*, double*,
 
 bool lon_lat_to_grid(const GeoTransform&, double, double, double*, double*,
                      std::string* error) {
-  *error = "this velmoran-gazetteer was built without PROJ";
+  *error = BUILT_WITHOUT_PROJ;
   return false;
 }
 
 bool point_to_lon_lat(const GeoTransform&, double, double, double*, double*,
                       std::string* error) {
-  *error = "this velmoran-gazetteer was built without PROJ";
+  *error = BUILT_WITHOUT_PROJ;
   return false;
 }

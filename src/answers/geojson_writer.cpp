@@ -122,6 +122,12 @@ void write_answer_geojson(const Answer& answer, std::FILE* out) {
   if (!answer.queries.empty()) {
     json_query_lists(&text, answer, &first, COMPACT);
   }
+  // Every geometry is then null (an unlocated feature) and the grid
+  // position is in the properties only.
+  if (!answer.lon_lat_missing.empty()) {
+    json_member(&text, COMPACT, "note", &first);
+    append_json_string(&text, answer.lon_lat_missing);
+  }
   if (answer.kind == AnswerKind::near) {
     json_member(&text, COMPACT, "radius", &first);
     append_json_shortest(&text, answer.radius);

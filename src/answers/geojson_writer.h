@@ -18,7 +18,9 @@
 // its own only when it is not one of the rows. The collection's members
 // (command, query, the position measured from, unit, radius) are on the
 // first line, then each feature on a line of its own, written as it is
-// made, and last the bbox of the features that have a position.
+// made, and last the bbox of the features that have a position. An answer
+// without longitude and latitude (Answer::lon_lat_missing) has only null
+// geometries, no bbox, and a member "note" that says why.
 void write_answer_geojson(const Answer& answer, std::FILE* out);
 
 // The features alone, each as a text of its own: the record separator

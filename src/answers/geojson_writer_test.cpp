@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "answers/answer_fixtures.h"
+#include "lon_lat_build.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ Answer near_bath_without_its_row() {
 }
 
 TEST(GeojsonWriter, OnePointFeaturePerParishAndTheCentreMarked) {
+  SKIP_WITHOUT_LON_LAT();
   struct Case {
     const char* what;
     Answer answer;
@@ -75,6 +77,7 @@ TEST(GeojsonWriter, OnePointFeaturePerParishAndTheCentreMarked) {
 // The collection's members on the first line, then one feature a line, so
 // that line tools can take a long answer apart.
 TEST(GeojsonWriter, OneFeatureALine) {
+  SKIP_WITHOUT_LON_LAT();
   Answer empty = near_bath_answer();
   empty.rows.clear();
   struct Case {
@@ -147,7 +150,11 @@ TEST(GeojsonWriter, EachFeatureCarriesItsIdDistanceUnitAndRadius) {
     south = std::min(south, lat);
     north = std::max(north, lat);
   }
-  EXPECT_EQ(out["bbox"], json({west, south, east, north}));
+  if (answer.lon_lat_missing.empty()) {
+    EXPECT_EQ(out["bbox"], json({west, south, east, north}));
+  } else {
+    EXPECT_FALSE(out.contains("bbox"));
+  }
   // A find has no distances: no unit either, and no box without positions.
   json found = json::parse(answer_geojson(find_answer()));
   EXPECT_FALSE(found["features"][0]["properties"].contains("unit"));

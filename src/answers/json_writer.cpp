@@ -124,6 +124,11 @@ const char* answer_kind_name(AnswerKind kind) {
 }
 
 void write_answer_json(const Answer& answer, std::FILE* out) {
+  // Without longitude and latitude to give, a parish has no lat and lon
+  // members at all, rather than nulls that say "unknown position".
+  auto position_of = [&answer](const LonLat& position) {
+    return answer.lon_lat_missing.empty() ? &position : nullptr;
+  };
   std::string text = "{";
   bool first = true;
   json_member(&text, 2, "command", &first);
@@ -134,14 +139,18 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
     json_member(&text, 2, "centre", &first);
     text += '{';
     bool first_member = true;
-    json_parish_members(&text, 4, answer.centre, &answer.centre_position,
-                        &first_member);
+    json_parish_members(&text, 4, answer.centre,
+                        position_of(answer.centre_position), &first_member);
     end_object(&text, 2);
     json_member(&text, 2, "unit", &first);
     append_json_string(&text, unit_label(answer.unit));
   }
   if (answer.has_reference) json_reference_members(&text, 2, answer, &first);
   if (!answer.queries.empty()) json_query_lists(&text, answer, &first, 2);
+  if (!answer.lon_lat_missing.empty()) {
+    json_member(&text, 2, "note", &first);
+    append_json_string(&text, answer.lon_lat_missing);
+  }
   if (answer.kind == AnswerKind::near) {
     json_member(&text, 2, "radius", &first);
     // As it was given, so that it reads back exactly.
@@ -168,7 +177,8 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
       json_member(&text, 6, "query", &first_member);
       append_json_string(&text, answer.queries[row.query]);
     }
-    json_parish_members(&text, 6, row.parish, &row.position, &first_member);
+    json_parish_members(&text, 6, row.parish, position_of(row.position),
+                        &first_member);
     if (row.has_distance) {
       json_member(&text, 6, "distance", &first_member);
       append_json_number(&text, km_to_units(row.distance_km, answer.unit),

@@ -41,7 +41,9 @@ void json_query_lists(std::string* out, const Answer& answer, bool* first,
 // parish has its record fields (name and map_ref unpadded; grid_x and
 // grid_y null when the position is unknown), lat and lon (null when
 // unknown) and, when it has one, its distance in the answer's unit; with
-// a list of names, first the name it matched as "query".
+// a list of names, first the name it matched as "query". An answer without
+// longitude and latitude (Answer::lon_lat_missing) has no lat and lon
+// members, and a member "note" that says why.
 void write_answer_json(const Answer& answer, std::FILE* out);
 
 // The same as one text.

@@ -6,6 +6,7 @@
 
 #include "answers/answer_fixtures.h"
 #include "answers/geojson_writer.h"
+#include "lon_lat_build.h"
 
 namespace {
 
@@ -50,13 +51,22 @@ TEST(JsonWriter, TheAnswerParsesBackWithItsQuestionAndEveryParish) {
       EXPECT_EQ(got["county"], p.county);
       EXPECT_EQ(got["county2"], p.county2);
       EXPECT_EQ(got["map_ref"], trimmed(p.map_ref));
+      if (!answer.lon_lat_missing.empty()) {
+        EXPECT_FALSE(got.contains("lat"));
+        EXPECT_FALSE(got.contains("lon"));
+      }
       if (p.grid_known) {
         EXPECT_EQ(got["grid_x"], p.grid_x);
         EXPECT_EQ(got["grid_y"], p.grid_y);
-        EXPECT_NEAR(got["lat"].get<double>(), answer.rows[i].position.lat,
-                    1e-6);
-        EXPECT_NEAR(got["lon"].get<double>(), answer.rows[i].position.lon,
-                    1e-6);
+        if (answer.lon_lat_missing.empty()) {
+          EXPECT_NEAR(got["lat"].get<double>(), answer.rows[i].position.lat,
+                      1e-6);
+          EXPECT_NEAR(got["lon"].get<double>(), answer.rows[i].position.lon,
+                      1e-6);
+        }
+      } else if (!answer.lon_lat_missing.empty()) {
+        EXPECT_TRUE(got["grid_x"].is_null());
+        EXPECT_TRUE(got["grid_y"].is_null());
       } else {
         for (const char* key : {"grid_x", "grid_y", "lat", "lon"}) {
           EXPECT_TRUE(got.contains(key) && got[key].is_null()) << key;
@@ -87,9 +97,45 @@ TEST(JsonWriter, LaidOutAsAnIndentedDocument) {
 }
 
 TEST(JsonWriter, BathLiesWhereItIsOnTheMap) {
+  SKIP_WITHOUT_LON_LAT();
   json out = json::parse(answer_json(located(near_bath_answer())));
   EXPECT_NEAR(out["centre"]["lon"].get<double>(), -2.36, 0.02);
   EXPECT_NEAR(out["centre"]["lat"].get<double>(), 51.38, 0.02);
+}
+
+// An answer without longitude and latitude (a build without PROJ) says why
+// in a member "note", and no parish has lat or lon, in JSON and GeoJSON
+// alike; GeoJSON's geometries are then null and the collection has no box.
+TEST(JsonWriter, WithoutLongitudeAndLatitudeANoteSaysWhy) {
+  const Answer answers[] = {near_bath_answer(), find_answer(),
+                            distance_answer()};
+  for (const Answer& plain : answers) {
+    SCOPED_TRACE(plain.query);
+    Answer answer = without_lon_lat(plain, "the reason");
+    answer.centre_position = {true, -2.36, 51.38};  // never written
+    for (AnswerRow& row : answer.rows) row.position = {true, -2.36, 51.38};
+    json out = json::parse(answer_json(answer));
+    EXPECT_EQ(out["note"], "the reason");
+    if (answer.has_centre) {
+      EXPECT_FALSE(out["centre"].contains("lat"));
+      EXPECT_FALSE(out["centre"].contains("lon"));
+    }
+    ASSERT_EQ(out["parishes"].size(), answer.rows.size());
+    for (const json& parish : out["parishes"]) {
+      EXPECT_FALSE(parish.contains("lat"));
+      EXPECT_FALSE(parish.contains("lon"));
+      EXPECT_TRUE(parish.contains("grid_x"));
+    }
+    json geo = json::parse(answer_geojson(without_lon_lat(plain, "why")));
+    EXPECT_EQ(geo["note"], "why");
+    EXPECT_FALSE(geo.contains("bbox"));
+    for (const json& feature : geo["features"]) {
+      EXPECT_TRUE(feature["geometry"].is_null());
+      EXPECT_TRUE(feature["properties"].contains("grid_x"));
+    }
+    // An answer with them has no note.
+    EXPECT_FALSE(json::parse(answer_json(plain)).contains("note"));
+  }
 }
 
 TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {

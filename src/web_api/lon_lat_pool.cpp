@@ -1,6 +1,7 @@
 #include "web_api/lon_lat_pool.h"
 
 bool locate_with_pool(LonLatPool* pool, Answer* answer, std::string* error) {
+  if (leave_without_lon_lat(answer)) return true;
   std::unique_ptr<GeoTransform> geo;
   {
     std::lock_guard<std::mutex> lock(pool->mutex);

@@ -19,4 +19,6 @@ struct LonLatPool {
 // Fills the longitude and latitude of the answer's parishes with a
 // conversion of `pool` (opened when none is idle) and gives it back. False
 // with the reason in `error` when the conversion cannot be opened or used.
+// In a build without PROJ the answer keeps its grid positions only, and
+// says why.
 bool locate_with_pool(LonLatPool* pool, Answer* answer, std::string* error);

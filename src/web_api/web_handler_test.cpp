@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "answers/geo_transform.h"
 #include "harness.h"
 #include "web_api/api_answers.h"
 
@@ -62,9 +63,12 @@ TEST(WebHandler, NearAnswersInTheToolsJson) {
   for (const json& p : answer["parishes"]) {
     thurso = thurso || p["name"] == "THURSO";
     EXPECT_LE(p["distance"].get<double>(), 25.0);
-    EXPECT_TRUE(p["lat"].is_number());
+    // A build without PROJ answers all the same, with grid positions.
+    EXPECT_EQ(p.contains("lat") && p["lat"].is_number(), lon_lat_available());
+    EXPECT_TRUE(p["grid_x"].is_number());
   }
   EXPECT_TRUE(thurso);
+  EXPECT_EQ(answer.contains("note"), !lon_lat_available());
 }
 
 TEST(WebHandler, EveryFormatWithItsTypeAndASafeFileName) {
