@@ -41,21 +41,36 @@ TEST(SampleData, ParishDatPassesTheCheck) {
   EXPECT_EQ(r.err, "");
 }
 
-// The word Saint is written ST in every name (ALL SAINTS is a dedication,
-// not the word), so that a search for ST NEOTS finds it as one for ST IVES
-// does.
+// The word Saint is written ST in every name, never SAINT or ST. (ALL
+// SAINTS is a dedication, not the word), so that a search for ST NEOTS
+// finds it as one for ST IVES does.
 TEST(SampleData, SaintIsWrittenStThroughout) {
   TempDir dir;
-  for (const char* name : {"ST NEOTS", "ST IVES", "ST ALBANS"}) {
+  struct Case {
+    const char* name;
+    const char* county;
+  };
+  const Case cases[] = {{"ST NEOTS", "HUN"},  {"ST IVES", "CON"},
+                        {"ST ALBANS", "HRT"}, {"ST HELENS", "IOW"},
+                        {"ST DAY", "CON"},    {"MOTTRAM ST ANDREW", "CHS"}};
+  for (const Case& c : cases) {
     RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN,
-                              {"find", name, "--file", DATA + "parish.dat"});
-    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+                              {"find", c.name, "--county", c.county, "--file",
+                               DATA + "parish.dat", "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_NE(r.out.find(std::string(c.name) + "," + c.county + ","),
+              std::string::npos)
+        << r.out;
   }
   std::string csv = read_file(DATA + "gb-places.csv");
   for (size_t at = csv.find("SAINT"); at != std::string::npos;
        at = csv.find("SAINT", at + 1)) {
     EXPECT_EQ(csv.compare(at - 4, 10, "ALL SAINTS"), 0)
         << csv.substr(csv.rfind('\n', at) + 1, 40);
+  }
+  for (const char* written : {"\nST. ", " ST. "}) {
+    size_t at = csv.find(written);
+    EXPECT_EQ(at, std::string::npos) << csv.substr(csv.rfind('\n', at) + 1, 40);
   }
 }
 
