@@ -1,6 +1,7 @@
 // The lists that people read checked against the tables they come from: the
 // search kinds in the program's manual page, the tool's help texts and its
-// manual page; the output formats in the tool's help texts and manual page.
+// manual page; the output formats in the tool's help texts and manual page;
+// the commands' usages in the tool's help; the pages in each SEE ALSO.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,57 @@ TEST(Tables, TheToolsHelpNamesEveryFormat) {
   for (const std::string& name : format_names(false)) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end())
         << name << " in " << list;
+  }
+}
+
+// The usage lines of a help text ("velmoran-gazetteer find [OPTION]...
+// NAME"), without "Usage:" and the blanks before them.
+std::vector<std::string> usage_lines(const std::string& help) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < help.size();) {
+    size_t end = help.find('\n', at);
+    if (end == std::string::npos) end = help.size();
+    std::string line = help.substr(at, end - at);
+    at = end + 1;
+    if (line.empty()) break;  // the usages end at the first blank line
+    if (line.rfind("Usage:", 0) == 0) line.erase(0, 6);
+    line.erase(0, line.find_first_not_of(' '));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The tool's own help names every way to call each command, as the
+// command's help does: find --names and near --at among them.
+TEST(Tables, TheToolsHelpGivesEveryUsageOfEachCommand) {
+  std::vector<std::string> all = usage_lines(help_of({"--help"}));
+  for (const char* command : {"build", "check", "find", "near", "distance"}) {
+    std::vector<std::string> own = usage_lines(help_of({command, "--help"}));
+    ASSERT_FALSE(own.empty()) << command;
+    for (const std::string& usage : own) {
+      EXPECT_TRUE(std::find(all.begin(), all.end(), usage) != all.end())
+          << "the tool's help lacks " << usage;
+    }
+  }
+}
+
+// Each manual page's SEE ALSO names every other page.
+TEST(Tables, EachManualPageSeesAlsoEveryOtherPage) {
+  const char* const pages[] = {"velmoran", "velmoran-gazetteer",
+                               "velmoran-web"};
+  for (const char* page : pages) {
+    SCOPED_TRACE(page);
+    std::string text = read_file(MAN + page + ".1");
+    size_t see_also = text.find(".SH SEE ALSO");
+    ASSERT_NE(see_also, std::string::npos);
+    std::string section = text.substr(see_also);
+    section = section.substr(0, section.find("\n.SH ", 1));
+    for (const char* other : pages) {
+      if (std::string(other) == page) continue;
+      EXPECT_NE(section.find(".BR " + std::string(other) + " (1)"),
+                std::string::npos)
+          << other;
+    }
   }
 }
 
