@@ -392,3 +392,11 @@ int count_occurrences(const std::string& text, const std::string& piece) {
   }
   return n;
 }
+
+bool install_build(const std::string& prefix) {
+  std::string build_dir = VELMORAN_TOOL_BIN;
+  build_dir.erase(build_dir.rfind('/'));
+  std::string command = "cmake --install '" + build_dir + "' --prefix '" +
+                        prefix + "' >/dev/null";
+  return std::system(command.c_str()) == 0;
+}

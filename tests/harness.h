@@ -155,6 +155,10 @@ struct CapturedStdout {
   std::string path;
 };
 
+// Installs the build that made the tool under `prefix` as a user would
+// (cmake --install); true when it worked.
+bool install_build(const std::string& prefix);
+
 // The text that `count` occurrences of a format-free piece make; for
 // counting pauses and prompts in an output.
 int count_occurrences(const std::string& text, const std::string& piece);

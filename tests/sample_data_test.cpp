@@ -205,11 +205,7 @@ std::vector<std::string> files_listed(const std::string& readme) {
 
 TEST(SampleData, TheInstalledCopyCarriesNotesTrueForIt) {
   TempDir prefix;
-  std::string build_dir = VELMORAN_TOOL_BIN;
-  build_dir.erase(build_dir.rfind('/'));
-  std::string command = "cmake --install '" + build_dir + "' --prefix '" +
-                        prefix.path + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_TRUE(install_build(prefix.path));
   std::string share = prefix.path + "/share/velmoran/";
   std::string readme = read_file(share + "README.md");
   EXPECT_EQ(readme, read_file(DATA + "README.installed.md"));
