@@ -116,8 +116,9 @@ bool rewrite_in_place(const FileTarget& target, const std::string& content,
   if (!written && kept) {
     // The old contents go back where they were: their blocks are still
     // the file's, so this needs no room the disk has not got.
-    if (write_all_at(fd, old)) {
-      ::ftruncate(fd, static_cast<off_t>(old.size()));
+    // The write's own error is the one reported: these are best effort.
+    if (write_all_at(fd, old) &&
+        ::ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
       ::fsync(fd);
     }
   }
