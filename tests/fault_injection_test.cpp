@@ -71,18 +71,15 @@ TEST(FaultInjection, TheHeapExhaustedDuringARadiusScanEndsTheProgram) {
 #endif
 }
 
-// Address space for a long file scanned in one pass, but not for the
-// threads and the room of a scan in parts: the scan is made in one pass,
-// and the list is whole.
-TEST(FaultInjection, WithoutRoomForThreadsALongFileIsScannedInOnePass) {
+// A long file in a small address space: the list's room for every record
+// and the scan fit, and the list is whole.
+TEST(FaultInjection, InASmallAddressSpaceALongFileIsScannedWhole) {
 #ifdef VELMORAN_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's own memory use makes an address space "
                   "limit meaningless";
 #else
   // 140,000 records, every thousandth at the centre's place: 140 parishes
-  // within a mile.
-  // The list's room for every record takes about 12 MB; a thread's stack
-  // alone takes 8 MB, and each part's room 3 MB.
+  // within a mile. The list's room for every record takes about 12 MB.
   RunResult r =
       radius_session_in(numbered_gazetteer(140000, 1000), 20ul << 20, "1");
   EXPECT_EQ(r.err, "");

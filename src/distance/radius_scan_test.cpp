@@ -104,15 +104,12 @@ TEST(RadiusScan, StopsAfterTheParishWhoseAnswerIsFalse) {
   EXPECT_EQ(seen, 3);
 }
 
-// Records enough for the most parts, each with more records than a later
-// part keeps.
-constexpr long LONG_FILE_RECORDS =
-    RADIUS_MOST_PARTS * static_cast<long>(RADIUS_KEPT_MATCHES + 4000);
-static_assert(LONG_FILE_RECORDS >= RADIUS_MOST_PARTS * RADIUS_PART_RECORDS);
+// Records enough for many batches.
+constexpr long LONG_FILE_RECORDS = 60000;
 
-// A file long enough to be scanned in parts: parishes spread over 700 by
-// 700 km, with every 97th without a position and every 89th with an x
-// field that is not plain digits ("0450", "+123", "\t 77").
+// A long file: parishes spread over 700 by 700 km, with every 97th without
+// a position and every 89th with an x field that is not plain digits
+// ("0450", "+123", "\t 77"), which the x-band sift must never rule out.
 std::string long_file() {
   std::string content;
   unsigned seed = 12345;
@@ -172,106 +169,85 @@ void expect_same(const std::vector<Found>& got,
   }
 }
 
-// The file's parts scanned at once hand on what one pass finds, in the
-// same order: a few parishes, many in every part, and more in each later
-// part than it keeps, so that the calling thread scans on where it stopped.
-TEST(RadiusScan, ALongFileScannedInPartsGivesWhatOnePassGives) {
+// The scan, with its sift on raw x fields, hands on what a test of every
+// decoded record finds, in the same order, each parish with its own name.
+TEST(RadiusScan, ALongFileGivesWhatATestOfEveryRecordGives) {
   GazetteerFixture fixture(long_file());
   ASSERT_TRUE(fixture.opened);
   for (double radius : {3.0, 10.0, 160.0, 2000.0}) {
+    SCOPED_TRACE(testing::Message() << "r " << radius);
     std::vector<Found> expected =
         found_one_by_one(&fixture.reader, long_file_centre(), radius);
-    for (int parts = 1; parts <= RADIUS_MOST_PARTS + 1; ++parts) {
-      SCOPED_TRACE(testing::Message()
-                   << "r " << radius << ", " << parts << " parts");
-      std::vector<Found> got;
-      std::vector<std::string> names;
-      ReadResult read =
-          scan_radius_in_parts(&fixture.reader, long_file_centre(), radius,
-                               parts, [&](const Parish& parish, double d) {
-                                 got.push_back({parish.record, d});
-                                 names.push_back(parish.name);
-                                 return true;
-                               });
-      EXPECT_TRUE(read.ok());
-      expect_same(got, expected);
-      for (size_t i = 0; i < got.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "P%07ld", got[i].record - 1);
-        ASSERT_EQ(names[i].substr(0, 8), name);
-      }
+    std::vector<Found> got;
+    std::vector<std::string> names;
+    ReadResult read = scan_radius(&fixture.reader, long_file_centre(), radius,
+                                  [&](const Parish& parish, double d) {
+                                    got.push_back({parish.record, d});
+                                    names.push_back(parish.name);
+                                    return true;
+                                  });
+    EXPECT_TRUE(read.ok());
+    expect_same(got, expected);
+    for (size_t i = 0; i < got.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "P%07ld", got[i].record - 1);
+      ASSERT_EQ(names[i].substr(0, 8), name);
     }
   }
-  // The widest radius takes in more than a later part keeps in each part.
-  EXPECT_GT(found_one_by_one(&fixture.reader, long_file_centre(), 2000).size(),
-            static_cast<size_t>(RADIUS_MOST_PARTS) * (RADIUS_KEPT_MATCHES + 1));
 }
 
-// Stopped in the first part, in what a later part kept, in the rest of a
-// part that the calling thread scanned on, and at the last parish: the
-// scan ends after the parish that said stop.
+// Stopped at the first parish, within a batch, at a batch's last parish and
+// at the last parish of all: the scan ends after the parish that said stop.
 TEST(RadiusScan, ALongFileScanStopsWhereverTheSinkSaysStop) {
   GazetteerFixture fixture(long_file());
   std::vector<Found> all =
       found_one_by_one(&fixture.reader, long_file_centre(), 2000);
-  size_t part = all.size() / RADIUS_MOST_PARTS;
-  for (int parts : {2, static_cast<int>(RADIUS_MOST_PARTS)}) {
-    for (size_t stop_after :
-         {size_t{1}, part / 2, part + 10, part + RADIUS_KEPT_MATCHES + 5,
-          3 * part + 7, all.size() - 5, all.size()}) {
-      SCOPED_TRACE(testing::Message()
-                   << parts << " parts, stop after " << stop_after);
-      std::vector<Found> got;
-      ReadResult read =
-          scan_radius_in_parts(&fixture.reader, long_file_centre(), 2000, parts,
-                               [&](const Parish& parish, double d) {
-                                 got.push_back({parish.record, d});
-                                 return got.size() < stop_after;
-                               });
-      EXPECT_TRUE(read.ok());
-      expect_same(
-          got, std::vector<Found>(all.begin(),
-                                  all.begin() + static_cast<long>(stop_after)));
-    }
+  const long batch_records = READ_BATCH_BYTES / RECORD_SIZE;
+  size_t end_of_batch = 0;
+  while (end_of_batch < all.size() &&
+         all[end_of_batch].record <= batch_records) {
+    ++end_of_batch;
+  }
+  for (size_t stop_after :
+       {size_t{1}, all.size() / 3, end_of_batch, all.size() - 5, all.size()}) {
+    SCOPED_TRACE(testing::Message() << "stop after " << stop_after);
+    std::vector<Found> got;
+    ReadResult read = scan_radius(&fixture.reader, long_file_centre(), 2000,
+                                  [&](const Parish& parish, double d) {
+                                    got.push_back({parish.record, d});
+                                    return got.size() < stop_after;
+                                  });
+    EXPECT_TRUE(read.ok());
+    expect_same(
+        got, std::vector<Found>(all.begin(),
+                                all.begin() + static_cast<long>(stop_after)));
   }
 }
 
-// A disk with a byte that cannot be read, in the first part or in a later
-// one: the error comes back, and what was handed on is what one pass finds
-// before some record of the batch that failed.
-TEST(RadiusScan, AReadErrorInAnyPartEndsTheScanThere) {
+// A disk with a byte that cannot be read, early, in the middle and near the
+// end: the error comes back, and what was handed on is what one pass finds
+// before the batch that failed.
+TEST(RadiusScan, AReadErrorEndsTheScanThere) {
   GazetteerFixture fixture(long_file());
   long records = fixture.reader.record_count();
-  for (int parts : {2, static_cast<int>(RADIUS_MOST_PARTS)}) {
-    for (long failing :
-         {long{10}, records / 3, records / 2 + 3000, records - 100}) {
-      SCOPED_TRACE(testing::Message()
-                   << parts << " parts, failing at " << failing);
-      GazetteerReaderTesting::fail_reads_of(&fixture.reader, -1);
-      std::vector<Found> before =
-          found_one_by_one(&fixture.reader, long_file_centre(), 160, failing);
-      GazetteerReaderTesting::fail_reads_of(&fixture.reader,
-                                            failing * RECORD_SIZE);
-      std::vector<Found> got;
-      ReadResult read =
-          scan_radius_in_parts(&fixture.reader, long_file_centre(), 160, parts,
-                               [&](const Parish& parish, double d) {
-                                 got.push_back({parish.record, d});
-                                 return true;
-                               });
-      EXPECT_EQ(read.error, EIO);
-      ASSERT_LE(got.size(), before.size());
-      expect_same(got, std::vector<Found>(
-                           before.begin(),
-                           before.begin() + static_cast<long>(got.size())));
-      // Nothing is lost from before the batch that failed.
-      long batch_records = READ_BATCH_BYTES / RECORD_SIZE;
-      for (const Found& f : before) {
-        if (f.record <= failing - batch_records) {
-          ASSERT_TRUE(!got.empty() && got.back().record >= f.record);
-        }
-      }
-    }
+  const long batch_records = READ_BATCH_BYTES / RECORD_SIZE;
+  for (long failing :
+       {long{10}, records / 3, records / 2 + 3000, records - 100}) {
+    SCOPED_TRACE(testing::Message() << "failing at " << failing);
+    GazetteerReaderTesting::fail_reads_of(&fixture.reader, -1);
+    std::vector<Found> before =
+        found_one_by_one(&fixture.reader, long_file_centre(), 160,
+                         failing / batch_records * batch_records);
+    GazetteerReaderTesting::fail_reads_of(&fixture.reader,
+                                          failing * RECORD_SIZE);
+    std::vector<Found> got;
+    ReadResult read = scan_radius(&fixture.reader, long_file_centre(), 160,
+                                  [&](const Parish& parish, double d) {
+                                    got.push_back({parish.record, d});
+                                    return true;
+                                  });
+    EXPECT_EQ(read.error, EIO);
+    expect_same(got, before);
   }
 }
 

@@ -103,40 +103,17 @@ RecordRead read_record(GazetteerReader* reader, long index, Parish* parish) {
   return result;
 }
 
-RangeRead scan_record_range(GazetteerReader* reader, long first, long end,
-                            char* buffer, const RangeSink& on_batch) {
-  RangeRead result;
-  if (buffer == nullptr) buffer = reader->batch_.get();
-  long offset = first * RECORD_SIZE;
-  long stop = end < 0 ? -1 : end * RECORD_SIZE;
+ReadResult scan_batches(GazetteerReader* reader, const BatchSink& on_batch) {
+  ReadResult result;
+  char* batch = reader->batch_.get();
+  long offset = 0;
   for (;;) {
-    long want = READ_BATCH_BYTES;
-    if (stop >= 0) {
-      if (offset >= stop) {
-        result.reached_end = true;
-        return result;
-      }
-      want = std::min(want, stop - offset);
-    }
-    long got = read_at(reader, buffer, want, offset, &result.read.error);
-    if (got <= 0) {
-      result.reached_end = stop < 0 && got == 0;
-      return result;
-    }
+    long got = read_at(reader, batch, READ_BATCH_BYTES, offset, &result.error);
+    if (got <= 0) return result;
     long whole = got - got % RECORD_SIZE;
-    if (whole > 0 && !on_batch(buffer, whole, offset / RECORD_SIZE)) {
-      return result;
-    }
+    reader->batch_first_ = offset / RECORD_SIZE;
+    if (whole > 0 && !on_batch(batch, whole)) return result;
     if (whole != got) return result;  // a torn last record: the end of the data
     offset += got;
   }
-}
-
-ReadResult scan_batches(GazetteerReader* reader, const BatchSink& on_batch) {
-  return scan_record_range(reader, 0, -1, nullptr,
-                           [&](const char* bytes, long length, long first) {
-                             reader->batch_first_ = first;
-                             return on_batch(bytes, length);
-                           })
-      .read;
 }

@@ -32,17 +32,6 @@ struct [[nodiscard]] RecordRead {
 // Gets the bytes of whole records only, and returns false to stop.
 using BatchSink = std::function<bool(const char* bytes, long length)>;
 
-// Gets the bytes of whole records and the index (from 0) of the first of
-// them, and returns false to stop.
-using RangeSink =
-    std::function<bool(const char* bytes, long length, long first_record)>;
-
-// How a scan of a stretch of the file ended.
-struct [[nodiscard]] RangeRead {
-  ReadResult read;
-  bool reached_end = false;  // every record of the stretch was handed on
-};
-
 class GazetteerReader;
 
 // Opens `path` (a regular file only; anything else is missing) and takes
@@ -96,8 +85,6 @@ class GazetteerReader {
   friend bool hold_in_memory(GazetteerReader*, long long);
   friend long read_at(GazetteerReader*, char*, long, long, int*);
   friend ReadResult scan_batches(GazetteerReader*, const BatchSink&);
-  friend RangeRead scan_record_range(GazetteerReader*, long, long, char*,
-                                     const RangeSink&);
   friend struct GazetteerReaderTesting;  // gazetteer_reader_testing.h
 
   int fd_ = -1;
@@ -110,14 +97,6 @@ class GazetteerReader {
   long records_read_ = 0;          // read_record calls, for the tests
   long long fail_at_ = -1;         // for the tests: a read of this byte fails
 };
-
-// Hands the records from index `first` up to `end` (not included; to the end
-// of the file when `end` is negative) to `on_batch`, read into `buffer` of
-// READ_BATCH_BYTES bytes (the reader's own when null), as scan_batches
-// does. With a buffer given, it touches nothing of `reader` but its file,
-// so threads may each scan a stretch of one reader at the same time.
-RangeRead scan_record_range(GazetteerReader* reader, long first, long end,
-                            char* buffer, const RangeSink& on_batch);
 
 // The number (from 1) of the record at `offset` of the batch being scanned.
 inline long record_number(const GazetteerReader& reader, long offset) {
