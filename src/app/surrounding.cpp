@@ -1,12 +1,9 @@
 #include "app/surrounding.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/background_sort.h"
 #include "app/gazetteer_access.h"
 #include "app/output_menu.h"
 #include "app/search_dialogue.h"
@@ -52,96 +49,36 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
   return CommandEnd::done;
 }
 
-// The running count of the sort, "%4d" for each parish from 1 to `count`,
-// counted up in decimal in place and written in large blocks.
+// The running count of the sort: each parish placed, from 1 to `count`, as
+// "%4d" with nothing between them, and a line end.
 void print_running_count(size_t count) {
-  // All but the last digit of the number, right-aligned to end just before
-  // TEXT_END, spaces before them; the bytes after are there for the copy of
-  // a fixed length below. The last digit is kept apart and written into the
-  // copy, so that the text changes only once in ten numbers: a copy read
-  // from bytes just written one by one waits for them.
-  constexpr size_t TEXT_END = 24;
-  constexpr size_t COPY = 16;
-  char text[TEXT_END + COPY];
-  std::memset(text, ' ', sizeof text);
-  size_t first = TEXT_END - 1;  // where the number's first digit stands
-  int last = 0;
-  constexpr size_t BLOCK = 65536;
-  std::vector<char> block(BLOCK + TEXT_END + COPY);
-  size_t used = 0;
   for (size_t placed = 1; placed <= count; ++placed) {
-    if (++last == 10) {
-      last = 0;
-      size_t k = TEXT_END - 2;
-      while (text[k] == '9') text[k--] = '0';
-      if (text[k] == ' ') {
-        text[k] = '1';
-        first = k;
-      } else {
-        ++text[k];
-      }
-    }
-    const size_t width = std::max<size_t>(4, TEXT_END - first);
-    const char* number = text + TEXT_END - width;
-    // A copy of a known length is a few moves, where one of `width` bytes
-    // is a call; only the first `width` bytes of it are kept.
-    if (width <= COPY) {
-      std::memcpy(block.data() + used, number, COPY);
-    } else {
-      std::memcpy(block.data() + used, number, width);
-    }
-    used += width;
-    block[used - 1] = static_cast<char>('0' + last);
-    if (used >= BLOCK) {
-      std::fwrite(block.data(), 1, used, stdout);
-      used = 0;
-    }
+    std::printf("%4zu", placed);
   }
-  block[used++] = '\n';
-  std::fwrite(block.data(), 1, used, stdout);
+  std::printf("\n");
   std::fflush(stdout);
 }
 
 // Sorts the list by distance and shows it, its length and the count of
 // placed parishes first; fatal when the heap cannot supply the sort. The
 // list itself stays as the scan left it, and its order is left in `order`.
-// A long list is sorted on a thread of its own from the moment its length is
-// shown, and the table shows each row as soon as it is settled; a short one
-// sorts in less time than the thread would save, and is sorted at once.
 CommandEnd sort_and_show(const Parish& centre, const std::vector<Parish>& list,
                          std::vector<double>* distances,
                          std::vector<uint32_t>* order) {
   std::printf("\nSorting...\n");
   std::printf("Number of parishes : %d\n", static_cast<int>(list.size()));
   std::fflush(stdout);
-  if (list.size() <= BackgroundSort::LONG_LIST_ROWS) {
-    if (!distance_order(*distances, order)) {
-      report_out_of_memory();
-      return CommandEnd::fatal;
-    }
-    std::vector<double>().swap(*distances);
-    print_running_count(list.size());
-    std::printf("Sorted!\n\n");
-    print_parish_table(stdout, list, *order, &centre, TableLayout::distance,
-                       settings.distance_units, settings.screen_scrolling);
-    return CommandEnd::done;
-  }
-  BackgroundSort sorting(list, *distances);
-  if (!sorting.started()) {
+  if (!distance_order(*distances, order)) {
     report_out_of_memory();
     return CommandEnd::fatal;
   }
-  print_running_count(list.size());
-  std::printf("Sorted!\n\n");
-  print_parish_table(
-      stdout, list.size(),
-      [&sorting](size_t row) -> const Parish& { return sorting.row(row); },
-      &centre, TableLayout::distance, settings.distance_units,
-      settings.screen_scrolling);
-  sorting.finish(order);
   // Only the order is needed from here on; the tables work the distances
   // out again as they write each row.
   std::vector<double>().swap(*distances);
+  print_running_count(list.size());
+  std::printf("Sorted!\n\n");
+  print_parish_table(stdout, list, *order, &centre, TableLayout::distance,
+                     settings.distance_units, settings.screen_scrolling);
   return CommandEnd::done;
 }
 

@@ -33,29 +33,18 @@ void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         bool pausing) {
   const bool ordered = !order.empty();
   // In a given order the parishes lie anywhere in the list: the one a few
-  // rows ahead is asked for early, so that it has come from memory by the
-  // time its row is written.
+  // rows ahead is prefetched, so that it has come from memory by the time
+  // its row is written.
   constexpr size_t AHEAD = 4;
-  auto row_at = [&](size_t row) -> const Parish& {
-    if (!ordered) return list[row];
-    if (row + AHEAD < order.size()) {
+  Pager pager = start_pager(pausing, PagerKeys::stop_pausing_c_q);
+  print_table_header(stream, layout);
+  for (size_t row = 0; row < list.size(); ++row) {
+    if (ordered && row + AHEAD < order.size()) {
       const Parish* ahead = &list[order[row + AHEAD]];
       __builtin_prefetch(ahead);
       __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
     }
-    return list[order[row]];
-  };
-  print_parish_table(stream, list.size(), row_at, centre, layout, unit,
-                     pausing);
-}
-
-void print_parish_table(std::FILE* stream, size_t count, const ParishRows& rows,
-                        const Parish* centre, TableLayout layout, Unit unit,
-                        bool pausing) {
-  Pager pager = start_pager(pausing, PagerKeys::stop_pausing_c_q);
-  print_table_header(stream, layout);
-  for (size_t row = 0; row < count; ++row) {
-    const Parish& parish = rows(row);
+    const Parish& parish = ordered ? list[order[row]] : list[row];
     double distance = layout == TableLayout::distance && centre != nullptr
                           ? grid_distance(*centre, parish)
                           : 0;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "console/pager.h"
@@ -32,20 +31,9 @@ void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
 
 // The same table with its rows in `order` (order[row] is the index in `list`
 // of the parish shown there, as distance_order gives it); an empty order
-// shows `list` as it stands. A long sorted list is shown this way instead
-// of being copied into its order.
+// shows `list` as it stands. A sorted list is shown this way instead of
+// being copied into its order.
 void print_parish_table(std::FILE* stream, const std::vector<Parish>& list,
                         const std::vector<uint32_t>& order,
-                        const Parish* centre, TableLayout layout, Unit unit,
-                        bool pausing);
-
-// The parish of row `row` of a table (from 0), asked for once a row and in
-// increasing order; what it returns stays valid until the next row is asked
-// for, so that the rows may come one by one from elsewhere.
-using ParishRows = std::function<const Parish&(size_t row)>;
-
-// The same table with its `count` rows from `rows`: for a list that is
-// still being sorted on another thread.
-void print_parish_table(std::FILE* stream, size_t count, const ParishRows& rows,
                         const Parish* centre, TableLayout layout, Unit unit,
                         bool pausing);

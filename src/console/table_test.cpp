@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -178,39 +177,6 @@ TEST(ParishTable, AnOrderGivesTheRowsAndTheirNumbers) {
     EXPECT_EQ(distances.text(), expected_distances + expected::DISTANCE_RULE);
     EXPECT_EQ(numbered.text(), expected_numbered + expected::NUMBERED_RULE);
   }
-}
-
-// A table whose rows come one by one from elsewhere: each row is asked for
-// once, in order, just before it is written, and the table is the one the
-// whole list gives.
-TEST(ParishTable, RowsAskedForOneByOneGiveTheTableOfTheWholeList) {
-  Parish centre = parish("CENTRE", 100, 200);
-  std::vector<Parish> list;
-  for (int k = 0; k < 12; ++k) {
-    list.push_back(parish("P" + std::to_string(k), 100 + k, 200));
-  }
-  MemoryStream whole;
-  print_parish_table(whole.file, list, &centre, TableLayout::distance, Unit::km,
-                     false);
-  MemoryStream one_by_one;
-  std::vector<size_t> asked;
-  Parish current;
-  auto rows = [&](size_t row) -> const Parish& {
-    std::string so_far = one_by_one.text();
-    size_t lines =
-        static_cast<size_t>(std::count(so_far.begin(), so_far.end(), '\n'));
-    // Three lines of header, then one line a row already written.
-    EXPECT_EQ(lines, 3 + row) << "row " << row << " asked for out of turn";
-    asked.push_back(row);
-    current = list[row];
-    return current;
-  };
-  print_parish_table(one_by_one.file, list.size(), rows, &centre,
-                     TableLayout::distance, Unit::km, false);
-  EXPECT_EQ(one_by_one.text(), whole.text());
-  std::vector<size_t> each_once(list.size());
-  for (size_t k = 0; k < each_once.size(); ++k) each_once[k] = k;
-  EXPECT_EQ(asked, each_once);
 }
 
 TEST(ParishTable, EmptyListPrintsHeaderAndFooterOnly) {
