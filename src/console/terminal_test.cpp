@@ -5,12 +5,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -101,20 +101,41 @@ bool cooked(int fd) {
          (modes.c_lflag & ECHO) != 0;
 }
 
-// Calls read_key() with the terminal `tty` as standard input and types `keys`
-// once the terminal is in single-keystroke mode. Returns the key; `echoed`
+// Calls read_key() in a child process with the terminal `tty` as standard
+// input, and types `keys` once the terminal is in single-keystroke mode.
+// Returns the key, which the child sends back through a pipe; `echoed`
 // receives whatever the terminal showed of the keys within `quiet_ms`.
 int key_typed(Pty* tty, const std::string& keys, std::string* echoed,
               int quiet_ms = 20) {
-  int key = -1;
-  std::thread reader([&] { key = read_key(); });
-  for (int i = 0; i < 500 && cooked(tty->slave); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  int ends[2];
+  if (pipe(ends) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return -1;
   }
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    int key = read_key();
+    ssize_t sent = write(ends[1], &key, sizeof key);
+    _exit(sent == static_cast<ssize_t>(sizeof key) ? 0 : 1);
+  }
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    ADD_FAILURE() << "no child process";
+    return -1;
+  }
+  for (int i = 0; i < 500 && cooked(tty->slave); ++i) usleep(5000);
   EXPECT_FALSE(cooked(tty->slave));
   EXPECT_EQ(write(tty->master, keys.data(), keys.size()),
             static_cast<ssize_t>(keys.size()));
-  reader.join();
+  int key = -1;
+  EXPECT_EQ(read(ends[0], &key, sizeof key), static_cast<ssize_t>(sizeof key));
+  close(ends[0]);
+  int status = -1;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(cooked(tty->slave));
   echoed->clear();
   struct pollfd pfd = {tty->master, POLLIN, 0};
