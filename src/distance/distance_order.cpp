@@ -6,18 +6,21 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <numeric>
 
 #include "gazetteer/large_pages.h"
 #include "gazetteer/refusable_room.h"
 
 namespace {
 
-// The address of the k-th distance, to ask for it ahead of its use.
+// The address of the k-th distance, to prefetch it ahead of its use.
 const unsigned char* distance_address(const DistanceView& distances, size_t k) {
   return distances.first + k * distances.stride;
 }
 
-uint64_t exact_key(double distance) {
+// The bits of a distance as an unsigned key that sorts as the distances do
+// (the usual flip of a double's sign and exponent bits).
+uint64_t sort_key(double distance) {
   // Adding zero makes -0 into +0, so that the two equal zeros share a key.
   double d = distance + 0.0;
   uint64_t bits;
@@ -25,7 +28,7 @@ uint64_t exact_key(double distance) {
   return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
 }
 
-// The distance whose exact key is `key`.
+// The distance whose key is `key`.
 double key_distance(uint64_t key) {
   uint64_t bits = (key >> 63) != 0 ? key & ~(uint64_t{1} << 63) : ~key;
   double d;
@@ -33,39 +36,39 @@ double key_distance(uint64_t key) {
   return d;
 }
 
-// The stretches of distance that the stepwise sort spreads a list into:
-// about a thousand items a stretch, at most 4,096 of them, so that the
-// spread writes to few enough places at once to stay in the cache, and each
-// stretch is sorted in the cache before the next.
-size_t stretch_count(size_t n) { return std::clamp<size_t>(n / 1024, 1, 4096); }
+// The buckets of the bucket sort: about a thousand items a bucket, at most
+// 4,096 buckets, so that the pass that distributes the items writes to few
+// enough places at once to stay in the cache, and each bucket is sorted in
+// the cache before the next.
+size_t bucket_count(size_t n) { return std::clamp<size_t>(n / 1024, 1, 4096); }
 
-// The room for sorting one stretch in the cache: a stretch of more items
-// than this is sorted where it lies.
-constexpr size_t STRETCH_ROOM = 8192;
+// A bucket of more items than this is sorted where it lies, not copied into
+// the cache-sized work space.
+constexpr size_t MOST_CACHED_ITEMS = 8192;
 
-// The entries that a list of `n` items sorts a stretch in: never more than
-// it has, and at least one.
-size_t stretch_entries(size_t n) {
-  return std::min<size_t>(std::max<size_t>(n, 1), STRETCH_ROOM);
+// The work space's items for a list of `n`: never more than it has, and at
+// least one.
+size_t cached_items(size_t n) {
+  return std::min<size_t>(std::max<size_t>(n, 1), MOST_CACHED_ITEMS);
 }
 
-// How a list's distances are spread into stretches: evenly between the
-// least and the greatest finite distance. A greater distance never lies in
-// an earlier stretch; infinite ones lie in the first or last.
-struct Spread {
+// Buckets of equal width between the least and the greatest finite
+// distance. A greater distance never lies in an earlier bucket; infinite
+// ones lie in the first or last.
+struct Buckets {
   double least = 0;
   double scale = 0;
-  size_t stretches = 1;
+  size_t count = 1;
 
-  size_t stretch_of(double d) const {
+  size_t bucket_of(double d) const {
     double b = (d - least) * scale;
     if (!(b > 0)) return 0;
-    return b < static_cast<double>(stretches - 1) ? static_cast<size_t>(b)
-                                                  : stretches - 1;
+    return b < static_cast<double>(count - 1) ? static_cast<size_t>(b)
+                                              : count - 1;
   }
 };
 
-Spread plan_spread(const DistanceView& distances, size_t stretches) {
+Buckets plan_buckets(const DistanceView& distances, size_t count) {
   double least = std::numeric_limits<double>::infinity();
   double greatest = -least;
   for (size_t k = 0; k < distances.size(); ++k) {
@@ -76,61 +79,70 @@ Spread plan_spread(const DistanceView& distances, size_t stretches) {
     }
   }
   const double range = greatest - least;
-  Spread spread;
-  spread.stretches = stretches;
+  Buckets buckets;
+  buckets.count = count;
   if (std::isfinite(range) && range > 0) {
-    spread.least = least;
-    spread.scale = static_cast<double>(stretches) / range;
+    buckets.least = least;
+    buckets.scale = static_cast<double>(count) / range;
   }
-  return spread;
+  return buckets;
 }
 
-// Fills `start` (one more than the stretches, all 0) with where each stretch
-// starts among the items spread, and the end.
-void count_stretches(const DistanceView& distances, const Spread& spread,
-                     uint32_t* start) {
-  // Counted one place on, then summed.
+// Fills `start` (one more than the buckets) with the index where each
+// bucket starts among the distributed items, and the end: a count of each
+// bucket's items, then its prefix sum.
+void count_bucket_starts(const DistanceView& distances, const Buckets& buckets,
+                         uint32_t* start) {
+  std::fill(start, start + buckets.count + 1, 0);
   for (size_t k = 0; k < distances.size(); ++k) {
-    ++start[spread.stretch_of(distances[k]) + 1];
+    ++start[buckets.bucket_of(distances[k]) + 1];
   }
-  for (size_t b = 1; b <= spread.stretches; ++b) start[b] += start[b - 1];
+  for (size_t b = 1; b <= buckets.count; ++b) start[b] += start[b - 1];
 }
 
-// Puts the items whose distances lie in the stretches [first, end) in their
-// places among `items`, each stretch's from `fill` on, which each moves on.
-void fill_stretches(const DistanceView& distances, const Spread& spread,
-                    size_t first, size_t end, uint32_t* fill, uint32_t* items) {
+// Puts every item in its bucket among `items`, each bucket filled from
+// `fill` on (a copy of the starts, moved on as it fills).
+void distribute(const DistanceView& distances, const Buckets& buckets,
+                uint32_t* fill, uint32_t* items) {
   for (size_t k = 0; k < distances.size(); ++k) {
-    const size_t b = spread.stretch_of(distances[k]);
-    if (b >= first && b < end) items[fill[b]++] = static_cast<uint32_t>(k);
+    items[fill[buckets.bucket_of(distances[k])]++] = static_cast<uint32_t>(k);
   }
 }
+
+// An item of a bucket with its sort key; `position` holds the item's
+// position while its group of equal distances is placed.
+struct KeyedItem {
+  uint64_t key;
+  uint32_t item;
+  uint32_t position;
+};
 
 // Reads the distances of the items [begin, end) into `keyed`, each with its
-// exact key.
+// key.
 void key_items(const DistanceView& distances, const uint32_t* begin,
-               const uint32_t* end, OrderEntry* keyed) {
-  // The distances are read in the order of the spread, anywhere in memory:
-  // each is asked for this many items before it is needed.
+               const uint32_t* end, KeyedItem* keyed) {
+  // The distances are read in bucket order, anywhere in memory: each is
+  // prefetched this many items before it is needed.
   constexpr ptrdiff_t AHEAD = 16;
   for (const uint32_t* i = begin; i < end; ++i) {
     if (end - i > AHEAD) {
       __builtin_prefetch(distance_address(distances, i[AHEAD]));
     }
-    *keyed++ = {exact_key(distances[*i]), *i, 0};
+    *keyed++ = {sort_key(distances[*i]), *i, 0};
   }
 }
 
-// Sorts the entries [begin, end) by key into `out`, with `count` (one more
-// than the entries) as work space: spread into as many slots as there are
-// entries by where each distance lies in the stretch, which leaves a slot
-// nearly always one distance, and each slot then sorted by insertion.
-void sort_stretch(const OrderEntry* begin, const OrderEntry* end,
-                  OrderEntry* out, uint32_t* count) {
+// Sorts the keyed items [begin, end) of one bucket by key into `out`, with
+// `ends` (one more than the items) as work space: a second bucket sort, into
+// as many sub-buckets as there are items by where each distance lies in the
+// bucket's range, which nearly always leaves one distance a sub-bucket, and
+// each sub-bucket then sorted by insertion.
+void sort_bucket(const KeyedItem* begin, const KeyedItem* end, KeyedItem* out,
+                 uint32_t* ends) {
   const size_t m = static_cast<size_t>(end - begin);
   uint64_t low = begin->key;
   uint64_t high = low;
-  for (const OrderEntry* e = begin + 1; e < end; ++e) {
+  for (const KeyedItem* e = begin + 1; e < end; ++e) {
     low = std::min(low, e->key);
     high = std::max(high, e->key);
   }
@@ -139,7 +151,7 @@ void sort_stretch(const OrderEntry* begin, const OrderEntry* end,
   if (low == high || !std::isfinite(range) || !(range > 0)) {
     std::copy(begin, end, out);
     if (low != high) {
-      std::sort(out, out + m, [](const OrderEntry& a, const OrderEntry& b) {
+      std::sort(out, out + m, [](const KeyedItem& a, const KeyedItem& b) {
         return a.key < b.key;
       });
     }
@@ -147,98 +159,93 @@ void sort_stretch(const OrderEntry* begin, const OrderEntry* end,
   }
   const double scale = static_cast<double>(m) / range;
   const double last = static_cast<double>(m - 1);
-  auto slot_of = [&](uint64_t key) -> size_t {
+  auto sub_bucket_of = [&](uint64_t key) -> size_t {
     double b = (key_distance(key) - least) * scale;
     if (!(b > 0)) return 0;
     return b < last ? static_cast<size_t>(b) : m - 1;
   };
-  std::fill(count, count + m + 1, 0);
-  for (const OrderEntry* e = begin; e < end; ++e) ++count[slot_of(e->key) + 1];
-  for (size_t b = 1; b <= m; ++b) count[b] += count[b - 1];
-  for (const OrderEntry* e = begin; e < end; ++e) {
-    out[count[slot_of(e->key)]++] = *e;
+  std::fill(ends, ends + m + 1, 0);
+  for (const KeyedItem* e = begin; e < end; ++e) {
+    ++ends[sub_bucket_of(e->key) + 1];
   }
-  // Each slot now ends where the next begins: sorted by insertion, which
-  // leaves a slot of one distance as it is.
-  size_t slot_start = 0;
+  for (size_t b = 1; b <= m; ++b) ends[b] += ends[b - 1];
+  for (const KeyedItem* e = begin; e < end; ++e) {
+    out[ends[sub_bucket_of(e->key)]++] = *e;
+  }
+  // Each sub-bucket now ends where the next begins.
+  size_t sub_start = 0;
   for (size_t b = 0; b < m; ++b) {
-    const size_t slot_end = count[b];
-    for (size_t k = slot_start + 1; k < slot_end; ++k) {
-      OrderEntry e = out[k];
+    const size_t sub_end = ends[b];
+    for (size_t k = sub_start + 1; k < sub_end; ++k) {
+      KeyedItem e = out[k];
       size_t j = k;
-      while (j > slot_start && e.key < out[j - 1].key) {
+      while (j > sub_start && e.key < out[j - 1].key) {
         out[j] = out[j - 1];
         --j;
       }
       out[j] = e;
     }
-    slot_start = slot_end;
+    sub_start = sub_end;
   }
 }
 
-// The exchanges replayed, in arrays that start all zero: an unsettled place
-// holds its item less the place, and an item its place less the item, so
-// that zeros stand for every item where it starts, and the arrays need no
-// pass to set them up. A settled place holds its item itself and is not read
-// again.
-struct ZeroBasedExchanges {
+// The selection sort's exchanges replayed on the permutation it builds,
+// with its inverse: item_at[position] is the item at a position (the order
+// being built), position_of[item] the position of an item not yet placed.
+// Positions before `next` hold their final items.
+struct Permutation {
   uint32_t* item_at = nullptr;
-  uint32_t* place_of = nullptr;
-  uint32_t next_place = 0;
+  uint32_t* position_of = nullptr;
+  uint32_t next = 0;
 };
 
-uint32_t place_of(const ZeroBasedExchanges& x, uint32_t item) {
-  return x.place_of[item] + item;
+// The exchange that fills the next position with the item at `from`; the
+// item there moves to `from`.
+void exchange(Permutation* p, uint32_t from) {
+  const uint32_t to = p->next++;
+  const uint32_t moved = p->item_at[from];
+  const uint32_t displaced = p->item_at[to];
+  p->item_at[from] = displaced;
+  p->position_of[displaced] = from;
+  p->item_at[to] = moved;
 }
 
-// The exchange that fills the next place with the item at `from`.
-void exchange(ZeroBasedExchanges* x, uint32_t from) {
-  const uint32_t to = x->next_place;
-  const uint32_t placed = x->item_at[from] + from;
-  const uint32_t displaced = x->item_at[to] + to;
-  // In this order, so that an item placed where it stands ends up settled.
-  x->item_at[from] = displaced - from;
-  x->place_of[displaced] = from - displaced;
-  x->item_at[to] = placed;
-  ++x->next_place;
-}
-
-// Places the groups of the sorted entries [begin, end), nearest first: a
-// group's items in the order of the places they hold.
-void place_exact(ZeroBasedExchanges* x, OrderEntry* begin, OrderEntry* end) {
-  // The items' places are read in the order of the sort, anywhere in memory:
-  // each is asked for this many entries before it is needed.
+// Places the sorted keyed items [begin, end) in groups of equal distance,
+// nearest first: a group's items in the order of the positions they hold.
+void place_groups(Permutation* p, KeyedItem* begin, KeyedItem* end) {
+  // The items' positions are read in sorted order, anywhere in memory: each
+  // is prefetched this many items before it is needed.
   constexpr ptrdiff_t AHEAD = 16;
-  for (OrderEntry* e = begin; e < begin + std::min(AHEAD, end - begin); ++e) {
-    __builtin_prefetch(&x->place_of[e->item]);
+  for (KeyedItem* e = begin; e < begin + std::min(AHEAD, end - begin); ++e) {
+    __builtin_prefetch(&p->position_of[e->item]);
   }
-  for (OrderEntry* group = begin; group < end;) {
-    OrderEntry* group_end = group + 1;
+  for (KeyedItem* group = begin; group < end;) {
+    KeyedItem* group_end = group + 1;
     while (group_end < end && group_end->key == group->key) ++group_end;
-    for (OrderEntry* e = group; e < group_end && end - e > AHEAD; ++e) {
-      __builtin_prefetch(&x->place_of[e[AHEAD].item]);
+    for (KeyedItem* e = group; e < group_end && end - e > AHEAD; ++e) {
+      __builtin_prefetch(&p->position_of[e[AHEAD].item]);
     }
     if (group_end - group == 1) {
-      exchange(x, place_of(*x, group->item));
+      exchange(p, p->position_of[group->item]);
     } else {
-      for (OrderEntry* e = group; e < group_end; ++e) {
-        e->place = place_of(*x, e->item);
+      for (KeyedItem* e = group; e < group_end; ++e) {
+        e->position = p->position_of[e->item];
       }
-      std::sort(group, group_end, [](const OrderEntry& a, const OrderEntry& b) {
-        return a.place < b.place;
+      std::sort(group, group_end, [](const KeyedItem& a, const KeyedItem& b) {
+        return a.position < b.position;
       });
-      for (OrderEntry* e = group; e < group_end; ++e) exchange(x, e->place);
+      for (KeyedItem* e = group; e < group_end; ++e) exchange(p, e->position);
     }
     group = group_end;
   }
 }
 
-// Sorts the items [begin, end) of a stretch too long for the cache by their
+// Sorts the items [begin, end) of a bucket too big for the cache by their
 // distances where they lie, and places their groups: a group's items are
-// read for the last time, so their places are written over them, and they
-// are placed in the order of those.
-void sort_and_place_items(const DistanceView& distances, ZeroBasedExchanges* x,
-                          uint32_t* begin, uint32_t* end) {
+// read for the last time, so their positions are written over them, and
+// they are placed in the order of those.
+void sort_and_place_in_place(const DistanceView& distances, Permutation* p,
+                             uint32_t* begin, uint32_t* end) {
   std::sort(begin, end, [&distances](uint32_t a, uint32_t b) {
     return distances[a] < distances[b];
   });
@@ -246,119 +253,101 @@ void sort_and_place_items(const DistanceView& distances, ZeroBasedExchanges* x,
     const double d = distances[*group];
     uint32_t* group_end = group + 1;
     while (group_end < end && distances[*group_end] == d) ++group_end;
-    for (uint32_t* i = group; i < group_end; ++i) *i = place_of(*x, *i);
+    for (uint32_t* i = group; i < group_end; ++i) *i = p->position_of[*i];
     std::sort(group, group_end);
-    for (uint32_t* i = group; i < group_end; ++i) exchange(x, *i);
+    for (uint32_t* i = group; i < group_end; ++i) exchange(p, *i);
     group = group_end;
   }
 }
 
-// Places are counted in 31 bits.
+// Positions are counted in 31 bits.
 constexpr size_t MOST_ITEMS = size_t{1} << 31;
+
+// The work space of the order, taken with malloc so that a heap that
+// refuses it is an answer and not the end of the program.
+struct Workspace {
+  std::unique_ptr<uint32_t[], FreeMemory> items;  // the items, bucket by bucket
+  std::unique_ptr<uint32_t[], FreeMemory>
+      position_of;                                  // the inverse permutation
+  std::unique_ptr<uint32_t[], FreeMemory> start;    // where each bucket starts
+  std::unique_ptr<uint32_t[], FreeMemory> fill;     // and where it fills next
+  std::unique_ptr<KeyedItem[], FreeMemory> keyed;   // a bucket's items, keyed,
+  std::unique_ptr<KeyedItem[], FreeMemory> sorted;  // those sorted,
+  std::unique_ptr<uint32_t[], FreeMemory>
+      sub_ends;  // and the ends of its sub-buckets
+};
+
+bool take_workspace(size_t count, Workspace* space) {
+  const size_t n = std::max<size_t>(count, 1);
+  const size_t buckets = bucket_count(count);
+  const size_t cached = cached_items(count);
+  space->items = room_for<uint32_t>(n);
+  space->position_of = room_for<uint32_t>(n);
+  space->start = room_for<uint32_t>(buckets + 1);
+  space->fill = room_for<uint32_t>(buckets + 1);
+  space->keyed = room_for<KeyedItem>(cached);
+  space->sorted = room_for<KeyedItem>(cached);
+  space->sub_ends = room_for<uint32_t>(cached + 1);
+  if (!space->items || !space->position_of || !space->start || !space->fill ||
+      !space->keyed || !space->sorted || !space->sub_ends) {
+    return false;
+  }
+  advise_large_pages(space->items.get(), n * sizeof(uint32_t));
+  advise_large_pages(space->position_of.get(), n * sizeof(uint32_t));
+  return true;
+}
 
 }  // namespace
 
-bool take_order_room(size_t count, OrderRoom* room,
-                     std::vector<uint32_t>* order) {
+// The selection sort's order without its n(n+1)/2 comparisons. Within one
+// distance the exchanges place the items in the order of the positions they
+// hold when the first of them is placed: every item already placed is
+// nearer and stands before them, and each exchange moves the displaced,
+// farther item to the position just emptied, so the positions of the rest
+// of the group do not change. Walking the groups in increasing distance (a
+// bucket sort) while tracking which item holds which position therefore
+// reproduces every exchange.
+bool distance_order(const DistanceView& distances,
+                    std::vector<uint32_t>* order) {
   order->clear();
-  *room = OrderRoom();
-  if (count > MOST_ITEMS) return false;
-  const size_t n = std::max<size_t>(count, 1);
-  const size_t stretches = stretch_count(count);
-  const size_t entries = stretch_entries(count);
-  OrderRoom taken;
-  taken.count = count;
-  taken.items = room_for<uint32_t>(n);
-  // The zeros of the places are the kernel's until the exchanges write them.
-  taken.place_of = zeroed_room_for<uint32_t>(n);
-  taken.start = zeroed_room_for<uint32_t>(stretches + 1);
-  taken.fill = room_for<uint32_t>(stretches + 1);
-  taken.keyed = room_for<OrderEntry>(entries);
-  taken.sorted = room_for<OrderEntry>(entries);
-  taken.slots = room_for<uint32_t>(entries + 1);
-  if (!taken.items || !taken.place_of || !taken.start || !taken.fill ||
-      !taken.keyed || !taken.sorted || !taken.slots) {
-    return false;
-  }
+  const size_t count = distances.size();
+  Workspace space;
+  if (count > MOST_ITEMS || !take_workspace(count, &space)) return false;
   try {
     reserve_large(order, count);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  advise_large_pages(taken.items.get(), n * sizeof(uint32_t));
-  advise_large_pages(taken.place_of.get(), n * sizeof(uint32_t));
-  *room = std::move(taken);
-  return true;
-}
-
-// Within one distance the exchanges place the items in the order of the
-// places they hold when the first of them is placed: every item already
-// placed is nearer and stands before them, and each exchange moves the
-// displaced, farther item to the place just emptied, so the places of the
-// rest of the group do not change. Walking the groups in increasing distance
-// while tracking which item holds which place reproduces every exchange.
-void distance_order(const DistanceView& distances, OrderRoom* room,
-                    std::vector<uint32_t>* order, const OrderSettled& settled) {
-  const uint32_t n = static_cast<uint32_t>(room->count);
-  const size_t stretches = stretch_count(n);
-  const size_t entries = stretch_entries(n);
-  uint32_t* items = room->items.get();
-  uint32_t* start = room->start.get();
-  uint32_t* fill = room->fill.get();
-  // Zeros are where every item stands before the first exchange.
+  const uint32_t n = static_cast<uint32_t>(count);
   order->resize(n);
-  settled(0);
-  const Spread spread = plan_spread(distances, stretches);
-  count_stretches(distances, spread, start);
-  std::copy(start, start + stretches + 1, fill);
-  // The nearest stretches, to some sixteen thousand places, are filled
-  // first, so that their places are settled before the rest is spread.
-  size_t early = 1;
-  while (early < stretches && start[early] < 16384) ++early;
-  fill_stretches(distances, spread, 0, early, fill, items);
-  ZeroBasedExchanges x = {order->data(), room->place_of.get(), 0};
-  // Settled places are told in steps that grow from 256 to 4,096 places, so
-  // that the first are told soon and the rest not stretch by stretch.
-  uint32_t step = 256;
-  uint32_t told = 0;
-  for (size_t b = 0; b < stretches; ++b) {
-    if (b == early) {
-      fill_stretches(distances, spread, early, stretches, fill, items);
-    }
+  Permutation p = {order->data(), space.position_of.get(), 0};
+  std::iota(order->begin(), order->end(), 0);
+  std::iota(p.position_of, p.position_of + n, 0);
+
+  const Buckets buckets = plan_buckets(distances, bucket_count(n));
+  uint32_t* items = space.items.get();
+  uint32_t* start = space.start.get();
+  uint32_t* fill = space.fill.get();
+  count_bucket_starts(distances, buckets, start);
+  std::copy(start, start + buckets.count + 1, fill);
+  distribute(distances, buckets, fill, items);
+  const size_t cached = cached_items(n);
+  for (size_t b = 0; b < buckets.count; ++b) {
     uint32_t* begin = items + start[b];
     uint32_t* end = items + start[b + 1];
     const size_t m = static_cast<size_t>(end - begin);
     if (m == 0) continue;
-    if (m <= entries) {
-      OrderEntry* keyed = room->keyed.get();
-      OrderEntry* sorted = room->sorted.get();
+    if (m <= cached) {
+      KeyedItem* keyed = space.keyed.get();
+      KeyedItem* sorted = space.sorted.get();
       key_items(distances, begin, end, keyed);
-      sort_stretch(keyed, keyed + m, sorted, room->slots.get());
-      place_exact(&x, sorted, sorted + m);
+      sort_bucket(keyed, keyed + m, sorted, space.sub_ends.get());
+      place_groups(&p, sorted, sorted + m);
     } else {
-      sort_and_place_items(distances, &x, begin, end);
-    }
-    if (x.next_place - told >= step) {
-      told = x.next_place;
-      settled(told);
-      step = std::min<uint32_t>(step * 2, 4096);
+      sort_and_place_in_place(distances, &p, begin, end);
     }
   }
-  *room = OrderRoom();
-  if (told < n) settled(n);
-}
-
-bool distance_order(const DistanceView& distances, std::vector<uint32_t>* order,
-                    const OrderSettled& settled) {
-  OrderRoom room;
-  if (!take_order_room(distances.size(), &room, order)) return false;
-  distance_order(distances, &room, order, settled);
   return true;
-}
-
-bool distance_order(const DistanceView& distances,
-                    std::vector<uint32_t>* order) {
-  return distance_order(distances, order, [](size_t) {});
 }
 
 bool distance_order(const std::vector<double>& distances,

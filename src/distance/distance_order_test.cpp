@@ -15,75 +15,22 @@
 #include <utility>
 #include <vector>
 
+#include "distance/selection_sort_reference.h"
+
 namespace {
 
-// The selection sort by exchange, written out plainly: for each place, the
-// first strictly nearest item at or after it changes places with it.
-std::vector<size_t> selection_order(const std::vector<double>& distances) {
-  std::vector<size_t> items(distances.size());
-  for (size_t k = 0; k < items.size(); ++k) items[k] = k;
-  for (size_t p = 0; p < items.size(); ++p) {
-    size_t best = p;
-    double least = distances[items[p]];
-    for (size_t q = p; q < items.size(); ++q) {
-      if (distances[items[q]] < least) {
-        best = q;
-        least = distances[items[q]];
-      }
-    }
-    std::swap(items[p], items[best]);
-  }
-  return items;
-}
-
-// The order worked out whole, checked against the same order worked out a
-// stretch at a time: the order must not move after the first count of
-// settled places and must have its full length from the second; the counts
-// must rise from 0 to all of them, and cover places that already hold their
-// final items.
-std::vector<size_t> order_of(const std::vector<double>& distances) {
-  std::vector<uint32_t> order = {99};  // anything held before is replaced
+// The order worked out; whatever `order` held before is replaced.
+std::vector<uint32_t> order_of(const std::vector<double>& distances) {
+  std::vector<uint32_t> order = {99};
   EXPECT_TRUE(distance_order(distances, &order));
-  std::vector<uint32_t> stepwise = {98};
-  std::vector<size_t> counts;
-  std::vector<std::vector<uint32_t>> settled_places;
-  const uint32_t* where = nullptr;
-  EXPECT_TRUE(
-      distance_order(distance_view(distances), &stepwise, [&](size_t placed) {
-        if (counts.empty()) {
-          where = stepwise.data();
-        } else {
-          EXPECT_EQ(stepwise.data(), where) << "the order moved";
-          EXPECT_EQ(stepwise.size(), distances.size());
-        }
-        counts.push_back(placed);
-        settled_places.emplace_back(
-            stepwise.begin(),
-            stepwise.begin() +
-                static_cast<std::ptrdiff_t>(std::min(placed, stepwise.size())));
-      }));
-  EXPECT_EQ(stepwise, order);
-  EXPECT_FALSE(counts.empty());
-  if (!counts.empty()) {
-    EXPECT_EQ(counts.front(), 0u);
-    EXPECT_EQ(counts.back(), distances.size());
-  }
-  for (size_t k = 0; k < counts.size(); ++k) {
-    if (k > 0) {
-      EXPECT_LT(counts[k - 1], counts[k]);
-    }
-    EXPECT_TRUE(std::equal(settled_places[k].begin(), settled_places[k].end(),
-                           order.begin()))
-        << "places settled at the count " << counts[k] << " changed later";
-  }
-  return std::vector<size_t>(order.begin(), order.end());
+  return order;
 }
 
 TEST(DistanceOrder, HandWorkedListsWhereTiesLeaveFileOrder) {
   struct Case {
     const char* what;
     std::vector<double> distances;
-    std::vector<size_t> order;
+    std::vector<uint32_t> order;
   };
   const std::vector<Case> cases = {
       {"empty", {}, {}},
@@ -104,7 +51,7 @@ TEST(DistanceOrder, HandWorkedListsWhereTiesLeaveFileOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(selection_order(c.distances), c.order);  // the cases hold
+    EXPECT_EQ(selection_sort_order(c.distances), c.order);  // the cases hold
     EXPECT_EQ(order_of(c.distances), c.order);
   }
 }
@@ -133,7 +80,7 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
        [&] { return 100.0 + static_cast<double>(random() % 50) * 1e-9; }},
       {"mostly distinct",
        [&] { return static_cast<double>(random() % 1000000) / 7.0; }},
-      // A few far outliers and negatives: most distances share one stretch
+      // A few far outliers and negatives: most distances share one bucket
       // of the span, more of them in the longest list than are sorted in
       // the cache.
       {"crowded with outliers",
@@ -150,7 +97,7 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
          return static_cast<double>(r % 1000) / 9.0;
        }},
   };
-  // Many short lists, some longer ones, a few spread over several stretches
+  // Many short lists, some longer ones, a few spread over several buckets
   // and one with more equal or crowded distances than are sorted in the
   // cache.
   const std::vector<std::pair<size_t, int>> sizes = {
@@ -162,7 +109,7 @@ TEST(DistanceOrder, MatchesTheSelectionSortOnRandomListsFullOfTies) {
         size_t n = lists > 2 ? random() % (largest + 1) : largest;
         std::vector<double> distances(n);
         for (double& d : distances) d = kind.draw();
-        ASSERT_EQ(order_of(distances), selection_order(distances))
+        ASSERT_EQ(order_of(distances), selection_sort_order(distances))
             << n << " items";
       }
     }
@@ -181,7 +128,7 @@ TEST(DistanceOrder, MinusZeroAndZeroAreOneDistanceInALongList) {
   for (int k = 0; k < 6000; ++k) {
     distances.push_back(k % 3 == 0 ? -0.0 : k % 3 == 1 ? 0.0 : 1.0 + k % 7);
   }
-  EXPECT_EQ(order_of(distances), selection_order(distances));
+  EXPECT_EQ(order_of(distances), selection_sort_order(distances));
 }
 
 }  // namespace
@@ -210,9 +157,7 @@ TEST(DistanceOrder, DistancesReadInPlaceGiveTheOrderOfACopy) {
     ASSERT_TRUE(distance_order(view, &in_place));
     ASSERT_TRUE(distance_order(copy, &copied));
     EXPECT_EQ(in_place, copied) << n << " rows";
-    EXPECT_EQ(std::vector<size_t>(in_place.begin(), in_place.end()),
-              selection_order(copy))
-        << n << " rows";
+    EXPECT_EQ(in_place, selection_sort_order(copy)) << n << " rows";
   }
 }
 
