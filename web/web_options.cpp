@@ -3,7 +3,7 @@
 #include <getopt.h>
 
 #include "answers/answer_values.h"
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 #include "web_api/host_check.h"
 
 const char* const WEB_HELP =

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "gazetteer/number_format.h"
-#include "gazetteer/number_text.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 #include "search/matchers.h"
 #include "texts/heading_text.h"
 #include "texts/shown_text.h"

@@ -4,8 +4,8 @@
 
 #include "answers/answer_values.h"
 #include "answers/geo_transform.h"
+#include "base/number_format.h"
 #include "gazetteer/map_reference.h"
-#include "gazetteer/number_format.h"
 #include "texts/shown_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "answers/output_format.h"
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 #include "texts/heading_text.h"
 #include "texts/utf8_text.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 #include "texts/utf8_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "answers/map_texts.h"
 
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 #include "texts/heading_text.h"
 
 namespace {

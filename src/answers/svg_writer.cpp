@@ -15,8 +15,8 @@
 #include "answers/label_placement.h"
 #include "answers/map_texts.h"
 #include "answers/text_measure.h"
+#include "base/number_format.h"
 #include "gazetteer/map_reference.h"
-#include "gazetteer/number_format.h"
 #include "texts/utf8_text.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "base/data_file.h"
 #include "console/input.h"
 #include "console/pause.h"
 #include "files/standard_output.h"
-#include "gazetteer/data_file.h"
 #include "texts/message_text.h"
 #include "texts/shown_text.h"
 

@@ -8,12 +8,12 @@
 #include "app/output_menu.h"
 #include "app/search_dialogue.h"
 #include "app/settings.h"
+#include "base/large_pages.h"
 #include "console/input.h"
 #include "console/pause.h"
 #include "console/table.h"
 #include "distance/distance_order.h"
 #include "distance/radius_scan.h"
-#include "gazetteer/large_pages.h"
 #include "texts/heading_text.h"
 
 namespace {

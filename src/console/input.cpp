@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/number_text.h"
 #include "console/standard_streams.h"
-#include "gazetteer/number_text.h"
 #include "texts/heading_text.h"
 
 namespace {

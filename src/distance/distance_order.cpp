@@ -8,8 +8,8 @@
 #include <new>
 #include <numeric>
 
-#include "gazetteer/large_pages.h"
-#include "gazetteer/refusable_room.h"
+#include "base/large_pages.h"
+#include "base/malloc_array.h"
 
 namespace {
 
@@ -266,28 +266,26 @@ constexpr size_t MOST_ITEMS = size_t{1} << 31;
 // The work space of the order, taken with malloc so that a heap that
 // refuses it is an answer and not the end of the program.
 struct Workspace {
-  std::unique_ptr<uint32_t[], FreeMemory> items;  // the items, bucket by bucket
-  std::unique_ptr<uint32_t[], FreeMemory>
-      position_of;                                  // the inverse permutation
-  std::unique_ptr<uint32_t[], FreeMemory> start;    // where each bucket starts
-  std::unique_ptr<uint32_t[], FreeMemory> fill;     // and where it fills next
-  std::unique_ptr<KeyedItem[], FreeMemory> keyed;   // a bucket's items, keyed,
-  std::unique_ptr<KeyedItem[], FreeMemory> sorted;  // those sorted,
-  std::unique_ptr<uint32_t[], FreeMemory>
-      sub_ends;  // and the ends of its sub-buckets
+  MallocArray<uint32_t> items;        // the items, bucket by bucket
+  MallocArray<uint32_t> position_of;  // the inverse permutation
+  MallocArray<uint32_t> start;        // where each bucket starts
+  MallocArray<uint32_t> fill;         // and where it fills next
+  MallocArray<KeyedItem> keyed;       // a bucket's items, keyed,
+  MallocArray<KeyedItem> sorted;      // those sorted,
+  MallocArray<uint32_t> sub_ends;     // and the ends of its sub-buckets
 };
 
 bool take_workspace(size_t count, Workspace* space) {
   const size_t n = std::max<size_t>(count, 1);
   const size_t buckets = bucket_count(count);
   const size_t cached = cached_items(count);
-  space->items = room_for<uint32_t>(n);
-  space->position_of = room_for<uint32_t>(n);
-  space->start = room_for<uint32_t>(buckets + 1);
-  space->fill = room_for<uint32_t>(buckets + 1);
-  space->keyed = room_for<KeyedItem>(cached);
-  space->sorted = room_for<KeyedItem>(cached);
-  space->sub_ends = room_for<uint32_t>(cached + 1);
+  space->items = malloc_array<uint32_t>(n);
+  space->position_of = malloc_array<uint32_t>(n);
+  space->start = malloc_array<uint32_t>(buckets + 1);
+  space->fill = malloc_array<uint32_t>(buckets + 1);
+  space->keyed = malloc_array<KeyedItem>(cached);
+  space->sorted = malloc_array<KeyedItem>(cached);
+  space->sub_ends = malloc_array<uint32_t>(cached + 1);
   if (!space->items || !space->position_of || !space->start || !space->fill ||
       !space->keyed || !space->sorted || !space->sub_ends) {
     return false;

@@ -9,7 +9,7 @@
 #include <new>
 #include <utility>
 
-#include "gazetteer/data_file.h"
+#include "base/data_file.h"
 
 namespace {
 

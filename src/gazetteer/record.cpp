@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gazetteer/byte_words.h"
-#include "gazetteer/number_text.h"
+#include "base/byte_words.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 #include "harness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 #include "gazetteer/record.h"
 #include "gazetteer_files/csv_reader.h"
 #include "gazetteer_files/map_ref_agreement.h"

@@ -1,6 +1,6 @@
 #include "texts/heading_text.h"
 
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 #include "texts/shown_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gazetteer/byte_words.h"
+#include "base/byte_words.h"
 
 namespace {
 

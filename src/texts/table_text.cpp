@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 #include "texts/shown_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 #include "gazetteer/parish.h"
 
 enum class TableLayout { numbered, distance };

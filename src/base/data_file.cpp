@@ -1,4 +1,4 @@
-#include "gazetteer/data_file.h"
+#include "base/data_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

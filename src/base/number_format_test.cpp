@@ -1,7 +1,7 @@
 // The one conversion of numbers into text: fixed forms as the C library's
 // "%.*f" writes them for every double, the extremes included, whole numbers
 // as "%lld", and the shortest digits that read back exactly.
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 
 #include <gtest/gtest.h>
 

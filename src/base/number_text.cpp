@@ -1,11 +1,11 @@
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 
 namespace {
 

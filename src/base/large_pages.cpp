@@ -1,4 +1,4 @@
-#include "gazetteer/large_pages.h"
+#include "base/large_pages.h"
 
 #include <sys/mman.h>
 

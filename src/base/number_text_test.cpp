@@ -1,7 +1,7 @@
 // Reading numbers from the start of a text: the blank test, whole numbers as
 // "%d" reads them within a length, decimal numbers as "%lf" reads them by the
 // decimal grammar alone.
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "gazetteer/number_format.h"
+#include "base/number_format.h"
 
 namespace {
 
