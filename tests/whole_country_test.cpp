@@ -2,18 +2,17 @@
 // 13,852 records is listed, in file order while the scan reads its seven
 // batches, and then sorted by distance in the order of a plain selection sort
 // by exchange, both as it is sorted and when it is shown again. A list of
-// 80,000 parishes, long enough to be sorted on a thread of its own while it
-// is shown, is the list that the tool sorts whole.
+// 80,000 parishes, over many buckets of the sort, is in that order too, in
+// the program and in the tool.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "distance/selection_sort_reference.h"
 #include "expected_texts.h"
 #include "harness.h"
 #include "surrounding_fixtures.h"
@@ -26,23 +25,17 @@ double distance_between(const FixtureParish& a, const FixtureParish& b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-// For each place, the first strictly nearest parish at or after it changes
-// places with it.
-std::vector<FixtureParish> reference_sort(std::vector<FixtureParish> list,
-                                          const FixtureParish& centre) {
-  for (size_t p = 0; p < list.size(); ++p) {
-    size_t best = p;
-    double least = distance_between(list[p], centre);
-    for (size_t q = p; q < list.size(); ++q) {
-      double d = distance_between(list[q], centre);
-      if (d < least) {
-        best = q;
-        least = d;
-      }
-    }
-    std::swap(list[p], list[best]);
+// The list in the order of the plain selection sort by distance from
+// `centre`.
+std::vector<FixtureParish> reference_sort(
+    const std::vector<FixtureParish>& list, const FixtureParish& centre) {
+  std::vector<double> distances;
+  for (const FixtureParish& p : list) {
+    distances.push_back(distance_between(p, centre));
   }
-  return list;
+  std::vector<FixtureParish> sorted;
+  for (uint32_t k : selection_sort_order(distances)) sorted.push_back(list[k]);
+  return sorted;
 }
 
 std::string km_row(const FixtureParish& p, const FixtureParish& centre) {
@@ -137,7 +130,7 @@ std::vector<std::string> distance_tables(const std::string& out) {
   return tables;
 }
 
-TEST(WholeCountry, AListSortedWhileItIsShownIsTheListSortedWhole) {
+TEST(WholeCountry, ALongListIsInTheSelectionSortsOrderInProgramAndTool) {
   // Parishes on a 100 km square: a few to each square, and many to each
   // distance from the centre, which lies in the middle of the file.
   const std::vector<FixtureParish> parishes = square_of_parishes(80000, 100);
@@ -151,25 +144,22 @@ TEST(WholeCountry, AListSortedWhileItIsShownIsTheListSortedWhole) {
       {"near", "--file", "parish.dat", "--km", "--sorted", centre.name, "200"});
   ASSERT_EQ(tool.status, 0) << tool.err;
 
+  std::string sorted;
+  for (const FixtureParish& p : reference_sort(parishes, centre)) {
+    sorted += km_row(p, centre);
+  }
   std::vector<std::string> shown = distance_tables(session.out);
   std::vector<std::string> whole = distance_tables(tool.out);
   ASSERT_EQ(shown.size(), 3u);  // as found, sorted, and shown again
   ASSERT_EQ(whole.size(), 1u);
-  EXPECT_EQ(std::count(shown[1].begin(), shown[1].end(), '\n'), 80000);
   // The running count before it, every number from 1 to 80,000 in turn.
   EXPECT_NE(session.out.find("\nSorting...\n" +
                              surrounding::sort_progress(80000) + "Sorted!\n\n"),
             std::string::npos);
   // Compared as booleans, so that a failure does not print megabytes.
-  EXPECT_TRUE(shown[1] == whole[0]) << "the sorted table differs";
-  EXPECT_TRUE(shown[2] == whole[0]) << "the table shown again differs";
-  // And nearest first, whatever the tool says.
-  double last = -1;
-  for (size_t at = 0; at < shown[1].size(); at = shown[1].find('\n', at) + 1) {
-    double d = std::stod(shown[1].substr(at + 1, 7));
-    ASSERT_LE(last, d) << shown[1].substr(at, 80);
-    last = d;
-  }
+  EXPECT_TRUE(shown[1] == sorted) << "the sorted table differs";
+  EXPECT_TRUE(shown[2] == sorted) << "the table shown again differs";
+  EXPECT_TRUE(whole[0] == sorted) << "the tool's sorted table differs";
 }
 
 }  // namespace

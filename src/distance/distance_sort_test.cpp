@@ -5,16 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "distance/distance_order.h"
+#include "distance/selection_sort_reference.h"
 #include "gazetteer/grid_distance.h"
 
 namespace {
@@ -85,26 +84,15 @@ bool same_data(const Parish& a, const Parish& b) {
          a.grid_y == b.grid_y && a.grid_known == b.grid_known;
 }
 
-// The selection sort by exchange, written out plainly: for each place, the
-// first strictly nearest parish at or after it changes places with it.
-void reference_sort(std::vector<Parish>* parishes, const Parish& centre) {
-  auto distance = [&](const Parish& p) {
-    double dx = std::fabs(static_cast<double>(p.grid_x - centre.grid_x));
-    double dy = std::fabs(static_cast<double>(p.grid_y - centre.grid_y));
-    return std::sqrt(dx * dx + dy * dy);
-  };
-  std::vector<Parish>& v = *parishes;
-  for (size_t p = 0; p < v.size(); ++p) {
-    size_t best = p;
-    double least = distance(v[p]);
-    for (size_t q = p; q < v.size(); ++q) {
-      if (distance(v[q]) < least) {
-        best = q;
-        least = distance(v[q]);
-      }
-    }
-    std::swap(v[p], v[best]);
+// The list in the order of the plain selection sort by distance from
+// `centre`.
+std::vector<Parish> reference_sorted(const std::vector<Parish>& parishes,
+                                     const Parish& centre) {
+  std::vector<Parish> sorted;
+  for (uint32_t k : selection_sort_order(distances_from(parishes, centre))) {
+    sorted.push_back(parishes[k]);
   }
+  return sorted;
 }
 
 const Parish CENTRE = make_parish("CENTRE", 100, 200);
@@ -179,14 +167,14 @@ TEST(DistanceSort, AWholeCountryListMatchesTheReferenceOrder) {
     parishes.push_back(make_parish(name, x, y));
   }
   std::vector<Parish> sorted = sorted_by_distance(parishes, CENTRE);
-  reference_sort(&parishes, CENTRE);
-  ASSERT_EQ(sorted.size(), parishes.size());
+  std::vector<Parish> reference = reference_sorted(parishes, CENTRE);
+  ASSERT_EQ(sorted.size(), reference.size());
   size_t differing = 0;
   for (size_t k = 0; k < sorted.size(); ++k) {
-    if (!same_data(sorted[k], parishes[k])) {
+    if (!same_data(sorted[k], reference[k])) {
       if (differing++ == 0) {
         ADD_FAILURE() << "first difference at " << k << ": " << sorted[k].name
-                      << " where the reference has " << parishes[k].name;
+                      << " where the reference has " << reference[k].name;
       }
     }
   }
