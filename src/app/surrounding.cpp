@@ -9,6 +9,7 @@
 #include "app/search_dialogue.h"
 #include "app/settings.h"
 #include "base/large_pages.h"
+#include "base/number_text.h"
 #include "console/input.h"
 #include "console/pause.h"
 #include "console/table.h"
@@ -50,11 +51,22 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
 }
 
 // The running count of the sort: each parish placed, from 1 to `count`, as
-// "%4d" with nothing between them, and a line end.
+// "%4d" writes it, with nothing between them, and a line end. The numbers
+// are formatted into a block that is written whole when full: a million
+// calls of printf would take as long as the sort itself.
 void print_running_count(size_t count) {
+  char block[4096];
+  size_t used = 0;
   for (size_t placed = 1; placed <= count; ++placed) {
-    std::printf("%4zu", placed);
+    if (used + 11 > sizeof block) {
+      std::fwrite(block, 1, used, stdout);
+      used = 0;
+    }
+    char* end =
+        write_whole_number(block + used, static_cast<int32_t>(placed), 4);
+    used = static_cast<size_t>(end - block);
   }
+  std::fwrite(block, 1, used, stdout);
   std::printf("\n");
   std::fflush(stdout);
 }
