@@ -52,13 +52,14 @@ CommandEnd show_radius_scan(const Parish& centre, double radius,
 
 // The running count of the sort: each parish placed, from 1 to `count`, as
 // "%4d" writes it, with nothing between them, and a line end. The numbers
-// are formatted into a block that is written whole when full: a million
-// calls of printf would take as long as the sort itself.
+// are formatted into a block that is written whole when full: a call of
+// printf for each of a million numbers takes nearly as long as the sort.
 void print_running_count(size_t count) {
+  constexpr size_t MOST_CHARACTERS = 11;  // of one number, at any width
   char block[4096];
   size_t used = 0;
   for (size_t placed = 1; placed <= count; ++placed) {
-    if (used + 11 > sizeof block) {
+    if (used + MOST_CHARACTERS > sizeof block) {
       std::fwrite(block, 1, used, stdout);
       used = 0;
     }

@@ -1,4 +1,5 @@
-// Tests on eight bytes of a text at once, for the loops that copy texts of
+// Word-at-a-time byte tests (SWAR): eight bytes of a text loaded as one
+// 64-bit word and tested at once, for the loops that copy the texts of
 // records and rows: whether a word holds a zero byte, or a byte below a
 // bound.
 #pragma once

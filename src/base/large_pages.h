@@ -1,14 +1,14 @@
-// Memory for the long lists of a whole-country answer: a list of a million
-// parishes read in distance order touches its pages at random, and with the
-// kernel's small pages every touch can cost a page-table walk and every first
-// touch a page fault. Asking for large pages cuts both.
+// Transparent huge pages for long lists (madvise MADV_HUGEPAGE): a list of a
+// million parishes read in distance order touches its pages at random, and
+// with 4 KB pages every touch can cost a TLB miss and every first touch a
+// page fault. Huge pages cut both.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-// Asks the kernel to back the whole large pages inside [data, data + bytes)
-// with large pages when they are first touched. Only a hint: where the
+// Asks the kernel to back the whole huge pages inside [data, data + bytes)
+// with huge pages when they are first touched. Only a hint: where the
 // kernel will not, nothing changes.
 void advise_large_pages(void* data, size_t bytes);
 

@@ -38,8 +38,8 @@ double key_distance(uint64_t key) {
 
 // The buckets of the bucket sort: about a thousand items a bucket, at most
 // 4,096 buckets, so that the pass that distributes the items writes to few
-// enough places at once to stay in the cache, and each bucket is sorted in
-// the cache before the next.
+// enough cache lines at once to keep them all in the cache, and each bucket
+// is sorted in the cache before the next.
 size_t bucket_count(size_t n) { return std::clamp<size_t>(n / 1024, 1, 4096); }
 
 // A bucket of more items than this is sorted where it lies, not copied into
@@ -244,8 +244,8 @@ void place_groups(Permutation* p, KeyedItem* begin, KeyedItem* end) {
 // distances where they lie, and places their groups: a group's items are
 // read for the last time, so their positions are written over them, and
 // they are placed in the order of those.
-void sort_and_place_in_place(const DistanceView& distances, Permutation* p,
-                             uint32_t* begin, uint32_t* end) {
+void place_large_bucket(const DistanceView& distances, Permutation* p,
+                        uint32_t* begin, uint32_t* end) {
   std::sort(begin, end, [&distances](uint32_t a, uint32_t b) {
     return distances[a] < distances[b];
   });
@@ -342,7 +342,7 @@ bool distance_order(const DistanceView& distances,
       sort_bucket(keyed, keyed + m, sorted, space.sub_ends.get());
       place_groups(&p, sorted, sorted + m);
     } else {
-      sort_and_place_in_place(distances, &p, begin, end);
+      place_large_bucket(distances, &p, begin, end);
     }
   }
   return true;

@@ -162,3 +162,17 @@ TEST(DistanceOrder, DistancesReadInPlaceGiveTheOrderOfACopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions are counted in 31 bits: a longer list is refused, as a heap
+// that cannot supply the work space is, before any distance is read.
+TEST(DistanceOrder, AListTooLongForItsPositionsIsRefusedWithAnEmptyOrder) {
+  DistanceView too_long;
+  too_long.count = (size_t{1} << 31) + 1;  // never read: `first` is null
+  std::vector<uint32_t> order = {7, 8, 9};
+  EXPECT_FALSE(distance_order(too_long, &order));
+  EXPECT_TRUE(order.empty());
+}
+
+}  // namespace

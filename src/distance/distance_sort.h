@@ -1,7 +1,7 @@
 // Sorting a list of surrounding parishes by distance from the centre, in the
-// order of a selection sort that exchanges places (distance_order): ties go
-// to the first nearest parish at or after the place being filled, so parishes
-// at equal distances need not keep their file order. The list is put in that
+// order of a selection sort by exchange (distance_order): ties go to the
+// first nearest parish at or after the position being filled, so parishes at
+// equal distances need not keep their file order. The list is put in that
 // order in place.
 #pragma once
 
@@ -10,10 +10,11 @@
 
 #include "distance/distance_order.h"
 
-// Puts `items` in the order that `order` gives (order[place] is the index of
-// the item that goes to `place`, as distance_order gives it). Each item
-// moves once, along the cycles of the order, so that no second copy of the
-// list is needed; `order` is used up (each place done points at itself).
+// Puts `items` in the order that the permutation `order` gives
+// (order[position] is the index of the item that goes to `position`, as
+// distance_order gives it). Each item moves once, along the permutation's
+// cycles, so that no second copy of the list is needed; `order` is used up
+// (each position done points at itself).
 template <typename Item>
 void apply_order(std::vector<Item>* items, std::vector<uint32_t>* order) {
   std::vector<Item>& list = *items;
@@ -21,16 +22,16 @@ void apply_order(std::vector<Item>* items, std::vector<uint32_t>* order) {
   for (uint32_t start = 0; start < to.size(); ++start) {
     if (to[start] == start) continue;
     Item item = list[start];
-    uint32_t place = start;
+    uint32_t position = start;
     for (;;) {
-      uint32_t from = to[place];
-      to[place] = place;
+      uint32_t from = to[position];
+      to[position] = position;
       if (from == start) {
-        list[place] = item;
+        list[position] = item;
         break;
       }
-      list[place] = list[from];
-      place = from;
+      list[position] = list[from];
+      position = from;
     }
   }
 }
