@@ -107,13 +107,20 @@ ReadResult scan_batches(GazetteerReader* reader, const BatchSink& on_batch) {
   ReadResult result;
   char* batch = reader->batch_.get();
   long offset = 0;
+  // The file ends where it ended at opening: one cut short while it was
+  // read (truncated in place by another program) would give a list that
+  // looks whole but is not, so it fails as a read does.
+  const long long end =
+      static_cast<long long>(reader->record_count_) * RECORD_SIZE;
   for (;;) {
     long got = read_at(reader, batch, READ_BATCH_BYTES, offset, &result.error);
-    if (got <= 0) return result;
+    if (got <= 0) break;
     long whole = got - got % RECORD_SIZE;
     reader->batch_first_ = offset / RECORD_SIZE;
     if (whole > 0 && !on_batch(batch, whole)) return result;
-    if (whole != got) return result;  // a torn last record: the end of the data
-    offset += got;
+    offset += whole;
+    if (whole != got) break;  // a torn last record: the end of the data
   }
+  if (result.ok() && offset < end) result.error = EIO;
+  return result;
 }

@@ -58,7 +58,10 @@ bool hold_in_memory(GazetteerReader* reader, long long max_bytes);
 
 // Hands the file from its start to its end to `on_batch` in reads of up to
 // READ_BATCH_BYTES (whole records only); a torn last record is not handed
-// on. A failing read ends the scan as the end of the file does.
+// on. A failing read ends the scan as the end of the file does, and so does
+// a file that ends before the records it held when it was opened: that scan
+// fails with EIO, so that a file cut short while it is read never passes
+// for a whole one.
 [[nodiscard]] ReadResult scan_batches(GazetteerReader* reader,
                                       const BatchSink& on_batch);
 

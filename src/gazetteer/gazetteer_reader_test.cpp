@@ -290,4 +290,38 @@ TEST(ScanBatches, FalseFromTheBatchStepEndsTheScan) {
             (std::vector<long>{full, full}));
 }
 
+// Another program truncates the file in place while it is scanned: the
+// records it held at opening are not all there, and the scan says so rather
+// than end as if the file were whole.
+TEST(ScanBatches, AFileCutShortDuringTheScanFailsAsARead) {
+  const long full = 2000 * RECORD_SIZE;
+  struct Case {
+    const char* what;
+    long cut_to;  // bytes left after the first batch has been handed on
+    std::vector<long> lengths;
+  } cases[] = {
+      {"cut at a batch's end", full, {full}},
+      {"cut inside a record",
+       full + 3 * RECORD_SIZE + 20,
+       {full, 3 * RECORD_SIZE}},
+      {"emptied", 0, {full}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazetteerFixture g(gazetteer_text(5000));
+    ASSERT_TRUE(g.opened);
+    std::string path = g.dir.file(PARISH_FILE);
+    std::vector<long> lengths;
+    ReadResult read = scan_batches(&g.reader, [&](const char*, long length) {
+      if (lengths.empty()) {
+        EXPECT_EQ(truncate(path.c_str(), c.cut_to), 0);
+      }
+      lengths.push_back(length);
+      return true;
+    });
+    EXPECT_EQ(read.error, EIO);
+    EXPECT_EQ(lengths, c.lengths);
+  }
+}
+
 }  // namespace
