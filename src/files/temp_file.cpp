@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -79,8 +80,10 @@ SignalsBlocked::~SignalsBlocked() {
 }
 
 std::string temp_name_template(const std::string& name) {
-  if (name.size() + SUFFIX_LENGTH <= NAME_MAX) return name + SUFFIX;
-  return name.substr(0, NAME_MAX - SUFFIX_LENGTH) + SUFFIX;
+  std::string made(name, 0,
+                   std::min<size_t>(name.size(), NAME_MAX - SUFFIX_LENGTH));
+  made.append(SUFFIX, SUFFIX_LENGTH);
+  return made;
 }
 
 int create_temp_file(int folder, const std::string& name,
