@@ -364,17 +364,19 @@ TEST(HostileBytes, NumbersAndCellsAtTheirLimits) {
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
     RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, c.args);
+    const std::string format =
+        c.args.size() > 2 && c.args[c.args.size() - 2] == "--format"
+            ? c.args.back()
+            : "text";
+    const bool lon_lat = format != "text" && format != "svg";
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.err, c.status == 0 && lon_lat ? c.message + lon_lat_warning()
+                                              : c.message);
     EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"parish.dat"});
     if (c.status != 0) {
       EXPECT_EQ(r.out, "");
       continue;
     }
-    const std::string format =
-        c.args.size() > 2 && c.args[c.args.size() - 2] == "--format"
-            ? c.args.back()
-            : "text";
     if (format == "json") {
       ASSERT_TRUE(json::accept(r.out)) << r.out;
       // Exactly the number given: what the user typed reads back.
