@@ -85,12 +85,28 @@ bool known_parameters(const ApiPath& path, const QueryParams& params,
   return true;
 }
 
+// A county code as the records hold them: three letters, in any case.
+bool read_county(const QueryParams& params, const std::string& county,
+                 NameChoice* choice, std::string* error) {
+  const std::string* c = params.find(county);
+  if (c == nullptr) return true;
+  bool letters = c->size() == 3;
+  for (char letter : *c) {
+    letters = letters && ((letter >= 'A' && letter <= 'Z') ||
+                          (letter >= 'a' && letter <= 'z'));
+  }
+  if (!letters) {
+    *error = county + " " + quoted(*c) + ": not a county code of three letters";
+    return false;
+  }
+  choice->county = county_code(*c);
+  return true;
+}
+
 bool read_choice(const QueryParams& params, const std::string& county,
                  const std::string& pick, NameChoice* choice,
                  std::string* error) {
-  if (const std::string* c = params.find(county)) {
-    choice->county = county_code(*c);
-  }
+  if (!read_county(params, county, choice, error)) return false;
   if (const std::string* p = params.find(pick)) {
     if (!pick_number(p->c_str(), &choice->pick)) {
       *error = pick + " " + quoted(*p) + ": not a number from 1 up";
@@ -147,9 +163,7 @@ bool read_values(const std::string& path, const QueryParams& params,
       request.type = kind->type;
     }
     NameChoice choice;
-    if (const std::string* c = params.find("county")) {
-      choice.county = county_code(*c);
-    }
+    if (!read_county(params, "county", &choice, error)) return false;
     request.choices.push_back(choice);
     return true;
   }
@@ -267,6 +281,48 @@ WebResponse candidates_response(const AnswerRequest& request,
   return json_response(200, out + "\n}\n");
 }
 
+void replace_all(std::string* text, const std::string& from,
+                 const std::string& to) {
+  if (from.empty()) return;
+  for (size_t at = text->find(from); at != std::string::npos;
+       at = text->find(from, at + to.size())) {
+    text->replace(at, from.size(), to);
+  }
+}
+
+// `message` without the server's own folders, which the request did not
+// name: the gazetteer by its file name, the files beside it too, and the
+// installed data folder by that name.
+std::string without_server_paths(const WebSite& site, std::string message) {
+  const std::string& path = site.gazetteer;
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    replace_all(&message, path, path.substr(slash + 1));
+    replace_all(&message, path.substr(0, slash + 1), "");
+  }
+  if (!site.data_dir.empty()) {
+    replace_all(&message, site.data_dir + "/", "");
+    replace_all(&message, site.data_dir, "the installed data folder");
+  }
+  return message;
+}
+
+// An answer that found nothing still says what was asked: its command, the
+// name and, of a near, the radius, as an answer that lists nothing does.
+void label_unanswered(const AnswerRequest& request, AnswerResult* result) {
+  if (result->answered) return;
+  Answer& answer = result->answer;
+  answer.kind = request.kind;
+  answer.unit = request.unit;
+  std::string error;
+  if (answer.query.empty() && !request.names.empty()) {
+    name_query(request.names[0], &answer.query, &error);
+  }
+  if (request.kind == AnswerKind::near) {
+    radius_km(request.radius, request.unit, &answer.radius_km, &error);
+  }
+}
+
 std::string file_name(const AnswerRequest& request, const Answer& answer,
                       const OutputFormat& format) {
   std::string stem = answer_kind_name(request.kind);
@@ -283,6 +339,8 @@ std::string file_name(const AnswerRequest& request, const Answer& answer,
 
 WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
                              const OutputFormat& format, AnswerResult* result) {
+  // The text report is the tool's, whose heading needs a centre.
+  if (format.format != AnswerFormat::text) label_unanswered(request, result);
   if (format.writer == nullptr) {
     return error_response(400,
                           std::string("format ") + format.name +
@@ -297,7 +355,9 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
   if (format.needs_lon_lat) {
     std::string reason;
     if (!locate_with_pool(site.lon_lat, &result->answer, &reason)) {
-      return error_response(500, reason);
+      // The module's paths are the server's own: the reason up to them.
+      size_t path = reason.find(": /");
+      return error_response(500, reason.substr(0, path));
     }
   }
   WebResponse response;
@@ -336,7 +396,7 @@ WebResponse chapman_answer(const WebSite& site) {
   CountyNames codes;
   std::string error;
   if (!read_county_names({site.gazetteer, site.data_dir}, &codes, &error)) {
-    return error_response(503, error);
+    return error_response(503, without_server_paths(site, error));
   }
   std::string out = "{";
   bool first = true;
@@ -408,7 +468,7 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
     case AnswerStatus::bad_pick:
       return error_response(400, result.message);
     case AnswerStatus::file_fault:
-      return error_response(503, result.message);
+      return error_response(503, without_server_paths(site, result.message));
     case AnswerStatus::ambiguous:
       return candidates_response(values.request, result);
     case AnswerStatus::found:

@@ -193,6 +193,23 @@ TEST(WebHandler, AnEmptyAnswerIsAnAnswer) {
   }
   EXPECT_EQ(body_json(s.get("/api/near?name=NOWHERE&radius=1"))["message"],
             "no parish matches 'NOWHERE'");
+  // Labelled with the command asked, not as a find.
+  const struct {
+    const char* target;
+    const char* command;
+    const char* query;
+  } labelled[] = {
+      {"/api/near?name=NOWHERE&radius=1", "near", "NOWHERE"},
+      {"/api/near?name=wick&county=ZZZ&radius=1&format=geojson", "near",
+       "WICK"},
+      {"/api/distance?a=NOWHERE&b=BATH", "distance", "NOWHERE"},
+      {"/api/find?name=NOWHERE", "find", "NOWHERE"},
+  };
+  for (const auto& l : labelled) {
+    json answer = body_json(s.get(l.target));
+    EXPECT_EQ(answer["command"], l.command) << l.target;
+    EXPECT_EQ(answer["query"], l.query) << l.target;
+  }
   WebResponse csv = s.get("/api/find?name=NOWHERE&format=csv");
   EXPECT_EQ(csv.status, 200);
   EXPECT_EQ(csv.body.find('\n'), csv.body.size() - 1);  // the header alone
@@ -239,6 +256,18 @@ TEST(WebHandler, WrongParametersAre400WithTheMessage) {
        "pick '0': not a number from 1 up"},
       {"/api/near?name=WICK&radius=3&pick=4",
        "--pick 4: 'WICK' matches only 3 parishes"},
+      {"/api/near?name=BATH&radius=3&pick=2",
+       "--pick 2: 'BATH' matches only 1 parish"},
+      {"/api/distance?a=WICK&b=BATH&pick_a=7",
+       "--pick 7: 'WICK' matches only 3 parishes"},
+      {"/api/find?name=WICK&county=ABCD",
+       "county 'ABCD': not a county code of three letters"},
+      {"/api/near?name=WICK&county=CA&radius=3",
+       "county 'CA': not a county code of three letters"},
+      {"/api/near?name=WICK&county=&radius=3",
+       "county '': not a county code of three letters"},
+      {"/api/distance?a=WICK&b=BATH&county_b=S1M",
+       "county_b 'S1M': not a county code of three letters"},
       {"/api/distance?a=WICK", "parameter 'b' is needed"},
       {"/api/distance?a=WICK&b=BATH&pick_b=x",
        "pick_b 'x': not a number from 1 up"},
@@ -333,10 +362,12 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
   Site s(path);
   const std::string near = "/api/near?name=ALPHA&radius=100&unit=km";
 
+  // The server's folders are its own: a message names the file alone.
+  const std::string name = "parish.dat";
   WebResponse missing = s.get(near);
   EXPECT_EQ(missing.status, 503);
   EXPECT_EQ(body_json(missing)["error"],
-            path + ": cannot open the gazetteer: No such file or directory");
+            name + ": cannot open the gazetteer: No such file or directory");
 
   write_gazetteer(path, {{"ALPHA", "AAA", "ENG", "TQ0000", 100, 100},
                          {"BETA", "AAA", "ENG", "TQ0000", 103, 104}});
@@ -356,18 +387,18 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
     std::string content, error;
   };
   std::string record = record_line("ALPHA", "AAA", "ENG", "TQ0000", 100, 100);
-  const std::string check = "; try velmoran-gazetteer check " + path;
+  const std::string check = "; try velmoran-gazetteer check " + name;
   const Damage damages[] = {
-      {"", path + " is empty: it holds no parish to find"},
+      {"", name + " is empty: it holds no parish to find"},
       {record + "xyz",
-       path + " has 70 bytes, not a whole number of 67-byte records" + check},
+       name + " has 70 bytes, not a whole number of 67-byte records" + check},
       {record.substr(0, 65) + "\n\n" + record,
-       path +
+       name +
            ": its first record does not end in CR LF, as every 67-byte "
            "record of a gazetteer does" +
            check},
       {record + record.substr(0, 65) + "\n\n",
-       path +
+       name +
            ": its last record does not end in CR LF, as every 67-byte "
            "record of a gazetteer does" +
            check},
@@ -377,6 +408,7 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
     WebResponse r = s.get(near);
     EXPECT_EQ(r.status, 503);
     EXPECT_EQ(body_json(r)["error"], d.error);
+    EXPECT_EQ(r.body.find(dir.path), std::string::npos) << r.body;
   }
   // A wrong value is still a wrong value; the page is still served.
   EXPECT_EQ(s.get("/").status, 200);
@@ -398,7 +430,10 @@ TEST(WebHandler, ChapmanCodesBesideTheGazetteer) {
 
   TempDir dir;
   Site elsewhere(dir.file("parish.dat"));
-  EXPECT_EQ(elsewhere.get("/api/chapman").status, 503);
+  WebResponse none = elsewhere.get("/api/chapman");
+  EXPECT_EQ(none.status, 503);
+  EXPECT_EQ(none.body.find(dir.path), std::string::npos) << none.body;
+  EXPECT_EQ(none.body.find("/nonexistent"), std::string::npos) << none.body;
   write_file(dir.file("chapman-codes.tsv"),
              "note\tcode\tname\r\nx\tAAA\tA shire\r\n");
   json one = body_json(elsewhere.get("/api/chapman"));
