@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "answers/position_memo.h"
 #include "texts/message_text.h"
 
 std::string trimmed(const char* field) { return std::string(unpadded(field)); }
@@ -34,14 +35,16 @@ int centre_row(const Answer& answer) {
 
 namespace {
 
-bool locate(const GeoTransform& geo, const Parish& parish, LonLat* position,
-            std::string* error) {
+bool locate(const GeoTransform& geo, PositionMemo* memo, const Parish& parish,
+            LonLat* position, std::string* error) {
   position->known = false;
   if (!parish.grid_known) return true;
-  if (!grid_to_lon_lat(geo, parish.grid_x, parish.grid_y, &position->lon,
-                       &position->lat, error)) {
-    return false;
-  }
+  bool converted = memo != nullptr
+                       ? memo_lon_lat(geo, memo, parish.grid_x, parish.grid_y,
+                                      &position->lon, &position->lat, error)
+                       : grid_to_lon_lat(geo, parish.grid_x, parish.grid_y,
+                                         &position->lon, &position->lat, error);
+  if (!converted) return false;
   position->known = true;
   return true;
 }
@@ -54,10 +57,10 @@ bool leave_without_lon_lat(Answer* answer) {
   return true;
 }
 
-bool locate_answer(const GeoTransform& geo, Answer* answer,
-                   std::string* error) {
+bool locate_answer(const GeoTransform& geo, Answer* answer, std::string* error,
+                   PositionMemo* memo) {
   if (answer->has_centre &&
-      !locate(geo, answer->centre, &answer->centre_position, error)) {
+      !locate(geo, memo, answer->centre, &answer->centre_position, error)) {
     return false;
   }
   if (answer->has_reference) {
@@ -78,7 +81,7 @@ bool locate_answer(const GeoTransform& geo, Answer* answer,
   // that may be far from the truth: said once, with how many.
   long outside = 0;
   for (AnswerRow& row : answer->rows) {
-    if (!locate(geo, row.parish, &row.position, error)) return false;
+    if (!locate(geo, memo, row.parish, &row.position, error)) return false;
     if (row.position.known &&
         !in_area(geo.area, row.position.lon, row.position.lat)) {
       ++outside;

@@ -90,10 +90,14 @@ bool same_parish(const Parish& a, const Parish& b);
 // or it is not listed.
 int centre_row(const Answer& answer);
 
+struct PositionMemo;
+
 // Fills the longitude and latitude of every row and of the centre whose
-// grid position is known. Returns false with the reason in `error` when a
+// grid position is known, through `memo` when one is given (see
+// position_memo.h). Returns false with the reason in `error` when a
 // position cannot be converted.
-bool locate_answer(const GeoTransform& geo, Answer* answer, std::string* error);
+bool locate_answer(const GeoTransform& geo, Answer* answer, std::string* error,
+                   PositionMemo* memo = nullptr);
 
 // In a build without PROJ, marks `answer` to be written with its grid
 // positions only, saying why; returns true when it did so.

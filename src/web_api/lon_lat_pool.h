@@ -1,6 +1,7 @@
 // Open conversions to longitude and latitude, kept between requests: opening
 // one reads PROJ's database, which takes far longer than an answer, and one
-// conversion serves only one thread at a time.
+// conversion serves only one thread at a time. Each keeps the squares it has
+// converted, so that a whole country's answer converts each square once.
 #pragma once
 
 #include <memory>
@@ -10,10 +11,17 @@
 
 #include "answers/answer.h"
 #include "answers/geo_transform.h"
+#include "answers/position_memo.h"
+
+// One conversion of the national grid with the squares it has converted.
+struct PooledConversion {
+  GeoTransform geo;
+  PositionMemo memo;
+};
 
 struct LonLatPool {
   std::mutex mutex;
-  std::vector<std::unique_ptr<GeoTransform>> idle;  // the national grid's
+  std::vector<std::unique_ptr<PooledConversion>> idle;
 };
 
 // Fills the longitude and latitude of the answer's parishes with a
