@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "answers/answer_query.h"
+#include "answers/grid_width.h"
 #include "answers/json_text.h"
 #include "answers/json_writer.h"
 #include "answers/output_format.h"
@@ -318,8 +319,13 @@ void label_unanswered(const AnswerRequest& request, AnswerResult* result) {
   if (answer.query.empty() && !request.names.empty()) {
     name_query(request.names[0], &answer.query, &error);
   }
-  if (request.kind == AnswerKind::near) {
-    radius_km(request.radius, request.unit, &answer.radius_km, &error);
+  double widest_km = 0;
+  Radius radius;
+  if (request.kind == AnswerKind::near &&
+      grid_width_km(request.grid, &widest_km, &error) &&
+      read_radius(request.radius, request.unit, widest_km, &radius, &error)) {
+    answer.radius = radius.given;
+    answer.radius_km = radius.km;
   }
 }
 
