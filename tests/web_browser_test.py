@@ -10,10 +10,14 @@ looks for sideways scrolling at 375 pixels. The browser's console must
 show no error. Skipped (status 77) when Chromium, its driver
 or Selenium is missing.
 
+Every wait is for a condition, looked at again and again until it holds or
+its minute is up, never for a fixed time: a busy machine only makes the
+waits longer. A wait ends at once, with the page's words, when the page
+shows an error.
+
 Usage: web_browser_test.py WEB_BIN TOOL_BIN SAMPLE_DAT [SCREENSHOT.png]
 """
 
-import math
 import os
 import shutil
 import signal
@@ -35,7 +39,9 @@ try:
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.common.exceptions import (NoSuchElementException,
+                                            StaleElementReferenceException,
+                                            WebDriverException)
 except ImportError:
     skip("python3-selenium is not installed")
 
@@ -88,17 +94,52 @@ def browser(profile, downloads):
     return driver
 
 
-def wait_for(driver, what, condition, seconds=60):
-    try:
-        return WebDriverWait(driver, seconds).until(lambda d: condition(d))
-    except Exception:
-        fail("timed out waiting for " + what + "; message: " +
-             driver.find_element(By.ID, "message").text)
+WAIT_SECONDS = 60
+POLL_SECONDS = 0.05
+
+
+def page_error(driver):
+    """What the page shows in its message line: its own error, or ""."""
+    return driver.execute_script(
+        "const m = document.getElementById('message');"
+        " return m ? m.textContent : '';")
+
+
+def wait_for(driver, what, condition, seen=None):
+    """Looks at `condition` until it holds and returns its value. The page
+    replaces its tables and map as answers arrive, so an element found in
+    one look may be gone in the next: that look is taken again. The page's
+    error ends the wait with its words; on a timeout `seen` (when given)
+    says what the page showed instead."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        try:
+            shown = page_error(driver)
+            if shown:
+                fail("the page shows an error while waiting for %s: %s" %
+                     (what, shown))
+            value = condition(driver)
+            if value:
+                return value
+        except (StaleElementReferenceException, NoSuchElementException):
+            pass
+        except WebDriverException as e:
+            fail("the browser failed while waiting for %s: %s" %
+                 (what, e.msg))
+        if time.monotonic() >= deadline:
+            fail("timed out after %d s waiting for %s%s" %
+                 (WAIT_SECONDS, what,
+                  "; the page shows " + seen(driver) if seen else ""))
+        time.sleep(POLL_SECONDS)
 
 
 def near_rows(driver):
-    rows = driver.find_elements(By.CSS_SELECTOR, "#near-table tbody tr")
-    return [[c.text for c in r.find_elements(By.TAG_NAME, "td")] for r in rows]
+    """The cells of the table of parishes around the centre, read in one
+    script, so that a table replaced meanwhile cannot be read half old and
+    half new."""
+    return driver.execute_script(
+        "return Array.from(document.querySelectorAll('#near-table tbody tr'),"
+        " (row) => Array.from(row.cells, (cell) => cell.textContent));")
 
 
 def centre(driver):
@@ -108,11 +149,41 @@ def centre(driver):
 def dot_at(driver, x, y, kind="parish"):
     """The map's dot (or, with kind "hit", what takes its clicks) of the
     parish at grid (x, y), drawn in its kilometre square, north up."""
-    for dot in driver.find_elements(By.CSS_SELECTOR, "#map circle." + kind):
-        if (math.floor(float(dot.get_attribute("cx"))) == x and
-                math.floor(-float(dot.get_attribute("cy"))) == y):
-            return dot
-    return None
+    return driver.execute_script(
+        "const [kind, x, y] = arguments;"
+        " for (const dot of document.querySelectorAll('#map circle.' + kind)) {"
+        "   if (Math.floor(parseFloat(dot.getAttribute('cx'))) === x &&"
+        "       Math.floor(-parseFloat(dot.getAttribute('cy'))) === y) {"
+        "     return dot;"
+        "   }"
+        " }"
+        " return null;", kind, x, y)
+
+
+def map_drawings(driver):
+    return len(driver.find_elements(By.CSS_SELECTOR, "#map svg"))
+
+
+def settled_download(downloads, suffix):
+    """The names of the finished downloads ending in `suffix`, once there is
+    one, no download is in progress and the sizes stay the same over two
+    looks in a row."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    last = None
+    names = []
+    while True:
+        names = sorted(os.listdir(downloads))
+        done = [n for n in names if n.endswith(suffix)]
+        sizes = [os.path.getsize(os.path.join(downloads, n)) for n in done]
+        in_progress = [n for n in names if n.endswith(".crdownload")]
+        now = (done, sizes)
+        if done and not in_progress and all(sizes) and now == last:
+            return done
+        last = now if done and not in_progress else None
+        if time.monotonic() >= deadline:
+            fail("timed out after %d s waiting for a %s download to finish;"
+                 " the folder holds %r" % (WAIT_SECONDS, suffix, names))
+        time.sleep(POLL_SECONDS)
 
 
 def run(web_bin, tool_bin, sample, screenshot):
@@ -129,7 +200,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         name = driver.find_element(By.ID, "search-name")
         name.send_keys("wick", Keys.RETURN)
         wait_for(driver, "the three WICKs", lambda d: len(
-            d.find_elements(By.CSS_SELECTOR, "#find-table tbody tr")) == 3)
+            d.find_elements(By.CSS_SELECTOR, "#find-table tbody tr")) == 3,
+            lambda d: d.find_element(By.ID, "find-summary").text)
         rows = driver.find_elements(By.CSS_SELECTOR, "#find-table tbody tr")
         cai = [r for r in rows if "CAI" in r.text]
         check(len(cai) == 1, "no WICK in CAI among " +
@@ -146,9 +218,14 @@ def run(web_bin, tool_bin, sample, screenshot):
         radius.send_keys(Keys.RETURN)
         wait_for(driver, "THURSO in the table", lambda d: any(
             r and r[0] == "THURSO" for r in near_rows(d)) and
-            "radius=25" in d.current_url)
+            "radius=25" in d.current_url,
+            lambda d: "%s at %s" % (near_rows(d), d.current_url))
         wait_for(driver, "THURSO's dot on the map",
-                 lambda d: dot_at(d, 311, 968) is not None)
+                 lambda d: dot_at(d, 311, 968) is not None,
+                 lambda d: "%d drawings" % map_drawings(d))
+        # The 10-mile answer that came before must not be drawn beside it.
+        check(map_drawings(driver) == 1,
+              "the map holds %d drawings" % map_drawings(driver))
         check("unit=miles" in driver.current_url and
               "near=WICK" in driver.current_url and
               "county=CAI" in driver.current_url,
@@ -169,7 +246,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         # Back to WICK, as it was.
         driver.back()
         wait_for(driver, "WICK again after going back",
-                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table)
+                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table,
+                 lambda d: "%s: %s" % (centre(d), near_rows(d)))
         check(driver.current_url == state, "back gave " + driver.current_url)
 
         if screenshot:
@@ -178,13 +256,7 @@ def run(web_bin, tool_bin, sample, screenshot):
         # The CSV download is the tool's own answer.
         driver.find_element(
             By.CSS_SELECTOR, "#near-downloads a[data-format=csv]").click()
-        deadline = time.time() + 60
-        files = []
-        while time.time() < deadline:
-            files = [f for f in os.listdir(downloads) if f.endswith(".csv")]
-            if files:
-                break
-            time.sleep(0.1)
+        files = settled_download(downloads, ".csv")
         check(files == ["near-WICK-CAI.csv"], "downloaded: %r" % files)
         with open(os.path.join(downloads, files[0]), "rb") as f:
             downloaded = f.read()
@@ -203,7 +275,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         driver.find_element(By.CSS_SELECTOR,
                             "#second-table tbody button").click()
         wait_for(driver, "the distance to THURSO", lambda d: "19.14 miles" in
-                 d.find_element(By.ID, "distance-line").text)
+                 d.find_element(By.ID, "distance-line").text,
+                 lambda d: d.find_element(By.ID, "distance-line").text)
         check("to=THURSO" in driver.current_url,
               "the distance is not in the address: " + driver.current_url)
         driver.back()
@@ -221,7 +294,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         # A reload of the address shows the same answer.
         driver.refresh()
         wait_for(driver, "the same answer after a reload",
-                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table)
+                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table,
+                 lambda d: "%s: %s" % (centre(d), near_rows(d)))
 
         # At 375 pixels wide nothing scrolls sideways.
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {

@@ -151,11 +151,21 @@ function showFound() {
   parishRows($('find-table').tBodies[0], shown, centreOn, 'Choose');
 }
 
-async function renderFind(state) {
+// Each render is numbered: an answer that arrives once a newer render has
+// begun belongs to a state no longer shown (the server may answer requests
+// out of order), and is dropped.
+let renderNumber = 0;
+
+function superseded(number) {
+  return number !== renderNumber;
+}
+
+async function renderFind(state, number) {
   $('search-name').value = state.find;
   $('search-kind').value = state.kind;
   $('find-area').hidden = false;
   const answer = await getJson('/api/find', {name: state.find, kind: state.kind});
+  if (superseded(number)) return;
   foundParishes = answer.parishes || [];
   showFound();
 }
@@ -233,12 +243,13 @@ function wireDots(svg, parishes) {
   svg.appendChild(layer);
 }
 
-async function renderMap(state, parishes) {
+async function renderMap(state, parishes, number) {
   const map = $('map');
   clear(map);
   const response = await fetch('/api/near?' + query(Object.assign(apiNearParams(state), {format: 'svg'})));
-  if (!response.ok) return;
+  if (superseded(number) || !response.ok) return;
   const text = await response.text();
+  if (superseded(number)) return;
   const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
   const svg = doc.documentElement;
   if (!svg || svg.nodeName !== 'svg') return;
@@ -247,12 +258,13 @@ async function renderMap(state, parishes) {
   map.appendChild(shown);
 }
 
-async function renderNear(state) {
+async function renderNear(state, number) {
   $('near-area').hidden = false;
   $('radius').value = state.radius;
   $('unit').value = state.unit;
   $('order').value = state.sorted === '1' ? '1' : '0';
   const answer = await getJson('/api/near', apiNearParams(state));
+  if (superseded(number)) return;
   if (answer.candidates) {
     // A name of several parishes, from an address typed by hand.
     $('near-area').hidden = true;
@@ -283,16 +295,18 @@ async function renderNear(state) {
       : parishes.length + (parishes.length === 1 ? ' parish' : ' parishes') +
         ' within ' + state.radius + ' ' + state.unit + '.';
   setDownloads('near-downloads', '/api/near', apiNearParams(state));
-  await renderMap(state, parishes);
-  await renderDistance(state);
+  await renderMap(state, parishes, number);
+  if (superseded(number)) return;
+  await renderDistance(state, number);
 }
 
-async function renderDistance(state) {
+async function renderDistance(state, number) {
   $('distance-line').textContent = '';
   $('distance-downloads').hidden = true;
   $('second-table').hidden = true;
   if (!state.to) return;
   const answer = await getJson('/api/distance', apiDistanceParams(state));
+  if (superseded(number)) return;
   if (answer.candidates) {
     showSecondChoices(answer.candidates);
     return;
@@ -325,15 +339,16 @@ function showSecondChoices(parishes) {
 }
 
 async function render() {
+  const number = ++renderNumber;
   showMessage('');
   const state = readState();
   $('find-area').hidden = !state.find;
   $('near-area').hidden = !state.near;
   try {
-    if (state.find) await renderFind(state);
-    if (state.near) await renderNear(state);
+    if (state.find) await renderFind(state, number);
+    if (state.near && !superseded(number)) await renderNear(state, number);
   } catch (e) {
-    showMessage(e.message);
+    if (!superseded(number)) showMessage(e.message);
   }
 }
 
