@@ -18,7 +18,7 @@ namespace {
 
 long map_ref_warnings(const BuiltGazetteer& built) {
   long count = 0;
-  for (const std::string& warning : built.warnings) {
+  for (const std::string& warning : warning_texts(built)) {
     if (warning.find(": warning: map_ref \"") != std::string::npos) ++count;
   }
   return count;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AsciiSpeller speller;
   const std::string csv(reinterpret_cast<const char*>(data), size);
   BuiltGazetteer built = build_gazetteer(csv, "places.csv", &speller);
-  if (!built.messages.empty()) return 0;
+  if (built.problems != 0) return 0;
   expect(built.content.size() ==
          static_cast<size_t>(built.records) * RECORD_SIZE);
   for (long i = 1; i < built.records; ++i) {
@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckReport report = check_gazetteer(built.content, "parish.dat");
   expect(report.records == built.records);
   expect(static_cast<long>(report.problems.size()) == map_ref_warnings(built));
-  if (built.warnings.empty()) expect(report.problems.empty());
+  if (warning_texts(built).empty()) expect(report.problems.empty());
   return 0;
 }

@@ -33,7 +33,8 @@ long long now_ms() {
 }  // namespace
 
 bool start_pty_session(PtySession* session, const std::string& dir, int rows,
-                       int cols, const std::string& program) {
+                       int cols, const std::string& program,
+                       const std::vector<std::string>& args) {
   struct winsize ws = {};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
@@ -41,6 +42,10 @@ bool start_pty_session(PtySession* session, const std::string& dir, int rows,
     return false;
   }
   std::string binary = program.empty() ? VELMORAN_BIN : program;
+  std::vector<char*> argv = {binary.data()};
+  std::vector<std::string> arg_texts = args;
+  for (std::string& arg : arg_texts) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
@@ -52,7 +57,7 @@ bool start_pty_session(PtySession* session, const std::string& dir, int rows,
     dup2(session->slave, 2);
     if (session->slave > 2) close(session->slave);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
   session->pid = pid;

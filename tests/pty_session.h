@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 struct PtySession {
   pid_t pid = -1;          // the child that the test waits for
@@ -16,10 +17,11 @@ struct PtySession {
   int term_signal = 0;
 };
 
-// Starts the program in `dir` with a terminal of `rows` by `cols` as its
-// standard input, output and error.
+// Starts the program (or `program` with `args`) in `dir` with a terminal of
+// `rows` by `cols` as its standard input, output and error.
 bool start_pty_session(PtySession* session, const std::string& dir, int rows,
-                       int cols = 80, const std::string& program = "");
+                       int cols = 80, const std::string& program = "",
+                       const std::vector<std::string>& args = {});
 
 // As start_pty_session, but as a shell runs a job: a keeper process leads the
 // terminal's session and waits for the program, which runs in a process group

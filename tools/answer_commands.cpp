@@ -1,15 +1,20 @@
 #include "answer_commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "answer_options.h"
 #include "answers/answer.h"
 #include "answers/answer_output.h"
 #include "answers/answer_query.h"
+#include "command_options.h"
 #include "files/exit_status.h"
 #include "files/file_input.h"
 #include "files/loaded_module.h"
@@ -130,6 +135,25 @@ int usage_error(const char* command, const std::string& message) {
   return WRONG_COMMAND_LINE;
 }
 
+bool is_missing(const std::string& path) {
+  return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
+}
+
+// Run where there is no parish.dat, as in a new folder: how to name one,
+// and the sample that an installed copy has.
+void report_where_gazetteers_are() {
+  std::string sample = installed_data_folder() + "/" + PARISH_FILE;
+  char resolved[PATH_MAX];
+  if (::realpath(sample.c_str(), resolved) == nullptr) {
+    report(FAULT, "name a gazetteer with --file PATH");
+    return;
+  }
+  report(FAULT,
+         "name a gazetteer with --file PATH, such as the installed sample: "
+         "--file " +
+             shown_text(resolved));
+}
+
 // The exit status of a result that is not an answer to write.
 int status_of(AnswerStatus status) {
   switch (status) {
@@ -199,7 +223,8 @@ bool names_from_file(const std::string& path, std::vector<std::string>* names,
   return true;
 }
 
-int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
+int answer(const char* command, const CommandOptions& options,
+           AnswerKind kind) {
   AnswerRequest request;
   request.kind = kind;
   request.at = options.at;
@@ -237,6 +262,10 @@ int answer(const char* command, const AnswerOptions& options, AnswerKind kind) {
     return usage_error(command, result.message);
   }
   if (!result.message.empty()) report(status_of(result.status), result.message);
+  if (result.status == AnswerStatus::file_fault && !options.file_given &&
+      is_missing(options.file)) {
+    report_where_gazetteers_are();
+  }
   if (!result.answered) return status_of(result.status);
   if (options.format == AnswerFormat::svg) {
     result.answer.map =
@@ -265,26 +294,20 @@ bool is_answer_command(const char* command) {
          std::strcmp(command, "distance") == 0;
 }
 
-int answer_command(int argc, char** argv) {
-  const char* command = argv[0];
-  AnswerOptions options;
-  std::string error;
-  if (!parse_answer_options(command, argc, argv, &options, &error)) {
-    return usage_error(command, error);
-  }
-  if (options.help) {
-    const bool find = std::strcmp(command, "find") == 0;
-    const bool near = std::strcmp(command, "near") == 0;
-    std::fputs(find ? FIND_HELP : near ? NEAR_HELP : DISTANCE_HELP, stdout);
-    std::fputs("Options:\n", stdout);
-    std::fputs(COMMON_OPTIONS, stdout);
-    std::fputs(find   ? FIND_OPTIONS
-               : near ? NEAR_OPTIONS
-                      : DISTANCE_OPTIONS,
-               stdout);
-    std::fputs(lon_lat_help_note(), stdout);
-    return check_standard_output("velmoran-gazetteer", FOUND, STATUS_FAULT);
-  }
+std::string answer_help(const char* command) {
+  const bool find = std::strcmp(command, "find") == 0;
+  const bool near = std::strcmp(command, "near") == 0;
+  return std::string(find   ? FIND_HELP
+                     : near ? NEAR_HELP
+                            : DISTANCE_HELP) +
+         "Options:\n" + COMMON_OPTIONS +
+         (find   ? FIND_OPTIONS
+          : near ? NEAR_OPTIONS
+                 : DISTANCE_OPTIONS) +
+         lon_lat_help_note();
+}
+
+int answer_command(const char* command, const CommandOptions& options) {
   if (std::strcmp(command, "find") == 0) {
     return answer(command, options, AnswerKind::find);
   }

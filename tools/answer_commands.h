@@ -3,14 +3,21 @@
 // distance between two, answered in one of the output formats.
 #pragma once
 
+#include <string>
+
+#include "command_options.h"
+
 // True for "find", "near" and "distance".
 bool is_answer_command(const char* command);
 
-// Runs the command argv[0] with its options and operands; returns the exit
-// status: 0 something found, 1 nothing found or a file, a grid position or
-// standard output at fault, 2 a wrong command line or a name that matches
-// several parishes.
-int answer_command(int argc, char** argv);
+// The help text of `command`, one of those three: its usage lines first.
+std::string answer_help(const char* command);
+
+// Runs `command`, one of those three, with its options and operands as
+// read; returns the exit status: 0 something found, 1 nothing found or a
+// file, a grid position or standard output at fault, 2 a wrong value or a
+// name that matches several parishes.
+int answer_command(const char* command, const CommandOptions& options);
 
 // The paragraph that the help texts end with in a build without PROJ
 // (what csv, json, geojson and --at then do); empty in a build with it.

@@ -1,5 +1,7 @@
 #include "build_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "files/exit_status.h"
@@ -7,6 +9,7 @@
 #include "files/standard_output.h"
 #include "files/whole_file.h"
 #include "gazetteer_files/gazetteer_build.h"
+#include "progress_line.h"
 #include "texts/message_text.h"
 #include "texts/shown_text.h"
 
@@ -25,6 +28,9 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
   const std::string label =
       from_stdin ? "standard input" : shown_text(csv_path);
   const std::string out = shown_text(out_path);
+  // The tool has no terminal layer: standard error's being a terminal is
+  // all it needs to know.
+  ProgressLine progress(label, isatty(STDERR_FILENO) == 1);
   FileInput input;
   TextBounds bounds;
   bounds.max_line = CSV_LINE_LIMIT;
@@ -57,18 +63,15 @@ int build_command(const std::string& csv_path, const std::string& out_path) {
     case OutputRefusal::NONE:
       break;
   }
-  BuiltGazetteer built = build_gazetteer(input.content, label);
-  for (const std::string& warning : built.warnings) {
-    print_error("%s\n", warning.c_str());
+  BuiltGazetteer built = build_gazetteer(
+      input.content, label, nullptr, progress.reporter(input.content.size()));
+  progress.clear();
+  for (const BuildMessage& message : built.messages) {
+    print_error("%s\n", message.text.c_str());
   }
-  if (!built.messages.empty()) {
-    for (const std::string& message : built.messages) {
-      print_error("%s\n", message.c_str());
-    }
-    print_error(
-        "%s: not written (%s)\n", out.c_str(),
-        counted(static_cast<long>(built.messages.size()), "problem", "problems")
-            .c_str());
+  if (built.problems != 0) {
+    print_error("%s: not written (%s)\n", out.c_str(),
+                counted(built.problems, "problem", "problems").c_str());
     return STATUS_FAULT;
   }
   std::string link;

@@ -10,6 +10,7 @@
 #include "build_command.h"
 #include "build_features.h"
 #include "check_command.h"
+#include "command_options.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
 
@@ -88,32 +89,55 @@ const char* const CHECK_HELP =
     "Exit status: 0 no problems, 1 problems or a file that cannot be read, 2\n"
     "a wrong command line.\n";
 
-// True when the arguments after the command ask for its help.
-bool asks_for_help(int argc, char** argv) {
-  for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) return false;
-    if (std::strcmp(argv[i], "--help") == 0 ||
-        std::strcmp(argv[i], "-h") == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int print_text(const char* text) {
-  std::fputs(text, stdout);
+int print_text(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
   return check_standard_output("velmoran-gazetteer", STATUS_DONE, STATUS_FAULT);
 }
 
-int usage_error(const char* what) {
-  print_error("velmoran-gazetteer: %s\n", what);
-  print_error(
-      "%s",
-      "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
-      "       velmoran-gazetteer check FILE.dat\n"
-      "       velmoran-gazetteer find|near|distance [OPTION]... NAME...\n"
-      "Try 'velmoran-gazetteer --help' for more.\n");
+int print_version() { return print_text(version_text("velmoran-gazetteer")); }
+
+// The usage lines that a help text begins with, up to its first blank line.
+std::string usage_lines(const std::string& help) {
+  return help.substr(0, help.find("\n\n") + 1);
+}
+
+int usage_error(const std::string& what) {
+  print_error("velmoran-gazetteer: %s\n", what.c_str());
+  print_error("%s", usage_lines(HELP_TEXT).c_str());
+  print_error("Try 'velmoran-gazetteer --help' for more.\n");
   return STATUS_USAGE;
+}
+
+std::string help_of(const char* command) {
+  if (std::strcmp(command, "build") == 0) return BUILD_HELP;
+  if (std::strcmp(command, "check") == 0) return CHECK_HELP;
+  return answer_help(command);
+}
+
+// A command line that does not say what the command needs: what is wrong,
+// the command's own usage and where to learn more.
+int command_usage_error(const char* command, const std::string& what) {
+  print_error("velmoran-gazetteer: %s\n", what.c_str());
+  print_error("%s", usage_lines(help_of(command)).c_str());
+  print_error("Try 'velmoran-gazetteer %s --help' for more.\n", command);
+  return STATUS_USAGE;
+}
+
+int run_command(const char* command, int argc, char** argv) {
+  CommandOptions options;
+  std::string error;
+  if (!parse_command_options(command, argc, argv, &options, &error)) {
+    return command_usage_error(command, error);
+  }
+  if (options.help) return print_text(help_of(command));
+  if (options.version) return print_version();
+  if (std::strcmp(command, "build") == 0) {
+    return build_command(options.operands[0], options.operands[1]);
+  }
+  if (std::strcmp(command, "check") == 0) {
+    return check_command(options.operands[0]);
+  }
+  return answer_command(command, options);
 }
 
 int run_commands(int argc, char** argv) {
@@ -121,24 +145,11 @@ int run_commands(int argc, char** argv) {
   const char* command = argv[1];
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
       std::strcmp(command, "help") == 0) {
-    return print_text((std::string(HELP_TEXT) + lon_lat_help_note()).c_str());
+    return print_text(std::string(HELP_TEXT) + lon_lat_help_note());
   }
-  if (std::strcmp(command, "--version") == 0) {
-    return print_text(version_text("velmoran-gazetteer").c_str());
-  }
-  if (std::strcmp(command, "build") == 0) {
-    if (asks_for_help(argc, argv)) return print_text(BUILD_HELP);
-    if (argc != 4) return usage_error("build needs PLACES.csv and OUT.dat");
-    return build_command(argv[2], argv[3]);
-  }
-  if (std::strcmp(command, "check") == 0) {
-    if (asks_for_help(argc, argv)) return print_text(CHECK_HELP);
-    if (argc != 3) return usage_error("check needs one FILE.dat");
-    return check_command(argv[2]);
-  }
-  if (is_answer_command(command)) return answer_command(argc - 1, argv + 1);
-  std::string what = "unknown command " + quoted(command);
-  return usage_error(what.c_str());
+  if (std::strcmp(command, "--version") == 0) return print_version();
+  if (is_command(command)) return run_command(command, argc - 1, argv + 1);
+  return usage_error("unknown command " + quoted(command));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(CsvWriter, WithoutLongitudeAndLatitudeTheirColumnsAreLeftOut) {
 TEST(CsvWriter, TheTableBuildsIntoTheSameRecords) {
   for (const Answer& answer : {near_bath_answer(), find_answer()}) {
     BuiltGazetteer built = build_gazetteer(answer_csv(answer), "answer.csv");
-    ASSERT_TRUE(built.messages.empty()) << built.messages[0];
+    ASSERT_TRUE(built.problems == 0) << problem_texts(built)[0];
     ASSERT_EQ(built.records, static_cast<long>(answer.rows.size()));
     for (long r = 0; r < built.records; ++r) {
       Parish parish{};

@@ -71,52 +71,85 @@ bool read_quoted(CsvCursor* cur, std::string* field) {
 
 }  // namespace
 
+CsvStep next_csv_step(CsvReader* reader, CsvRecord* record,
+                      CsvProblem* problem) {
+  CsvCursor cur{reader->text, reader->separator, reader->at, reader->line};
+  // A byte order mark written by some spreadsheets is not part of the
+  // first column's name.
+  if (!reader->started) {
+    reader->started = true;
+    if (cur.text.compare(0, 3, "\xEF\xBB\xBF") == 0) cur.at = 3;
+  }
+  auto step = [&](CsvStep result) {
+    reader->at = cur.at;
+    reader->line = cur.line;
+    return result;
+  };
+  while (!cur.at_end() && cur.take_line_end()) {
+    // an empty line holds no record
+  }
+  if (cur.at_end()) return step(CsvStep::end);
+  record->line = cur.line;
+  size_t fields = 0;
+  // The fields' strings are kept, and only their texts replaced, so that a
+  // table of a million rows does not make and free a million vectors.
+  auto next_field = [&]() -> std::string& {
+    if (fields == record->fields.size()) record->fields.emplace_back();
+    std::string& field = record->fields[fields++];
+    field.clear();
+    return field;
+  };
+  auto whole = [&]() {
+    record->fields.resize(fields);
+    return step(CsvStep::record);
+  };
+  for (;;) {
+    std::string& field = next_field();
+    bool quoted = cur.peek() == '"';
+    if (quoted) {
+      long opened_on = cur.line;
+      if (!read_quoted(&cur, &field)) {
+        *problem = {opened_on, "a double quote that is never closed"};
+        return step(CsvStep::problem);
+      }
+    } else {
+      read_plain(&cur, &field);
+    }
+    if (cur.at_end() || cur.take_line_end()) return whole();
+    if (cur.peek() == cur.separator) {
+      ++cur.at;
+      if (cur.at_end()) {  // a separator at the very end: one more field
+        next_field();
+        return whole();
+      }
+      continue;
+    }
+    *problem = {cur.line, quoted ? "text after the closing double quote of a "
+                                   "field"
+                                 : "a double quote inside a field that is not "
+                                   "quoted"};
+    skip_rest_of_line(&cur);
+    return step(CsvStep::problem);
+  }
+}
+
 std::vector<CsvRecord> parse_csv(const std::string& text,
                                  std::vector<CsvProblem>* problems,
                                  char separator) {
   std::vector<CsvRecord> records;
-  CsvCursor cur{text, separator};
-  // A byte order mark written by some spreadsheets is not part of the
-  // first column's name.
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) cur.at = 3;
-  while (!cur.at_end()) {
-    if (cur.take_line_end()) continue;  // an empty line holds no record
-    CsvRecord record{cur.line, {}};
-    for (;;) {
-      std::string field;
-      bool quoted = cur.peek() == '"';
-      if (quoted) {
-        long opened_on = cur.line;
-        if (!read_quoted(&cur, &field)) {
-          problems->push_back(
-              {opened_on, "a double quote that is never closed"});
-          return records;
-        }
-      } else {
-        read_plain(&cur, &field);
-      }
-      if (cur.at_end() || cur.take_line_end()) {
-        record.fields.push_back(field);
+  CsvReader reader{text, separator};
+  CsvRecord record{0, {}};
+  CsvProblem problem{0, ""};
+  for (;;) {
+    switch (next_csv_step(&reader, &record, &problem)) {
+      case CsvStep::record:
         records.push_back(record);
         break;
-      }
-      if (cur.peek() == separator) {
-        record.fields.push_back(field);
-        ++cur.at;
-        if (cur.at_end()) {  // a separator at the very end: one more field
-          record.fields.push_back("");
-          records.push_back(record);
-          break;
-        }
-        continue;
-      }
-      problems->push_back(
-          {cur.line, quoted ? "text after the closing double quote of a field"
-                            : "a double quote inside a field that is not "
-                              "quoted"});
-      skip_rest_of_line(&cur);
-      break;
+      case CsvStep::problem:
+        problems->push_back(problem);
+        break;
+      case CsvStep::end:
+        return records;
     }
   }
-  return records;
 }

@@ -17,6 +17,28 @@ struct CsvProblem {
   std::string what;
 };
 
+// A table read one record at a time, so that a large one is never held
+// split into fields as a whole: its text, the separator, and where the
+// reading stands.
+struct CsvReader {
+  const std::string& text;
+  char separator = ',';
+  size_t at = 0;         // the byte the next record is looked for at
+  long line = 1;         // the line of that byte
+  bool started = false;  // the byte order mark has been looked for
+};
+
+enum class CsvStep {
+  record,   // `record` holds the next record
+  problem,  // `problem` holds a quoting fault; reading goes on after it
+  end,      // the end of the text
+};
+
+// Reads the next record or quoting fault of `reader`, as parse_csv does.
+// `record` keeps the room of its fields from one call to the next.
+CsvStep next_csv_step(CsvReader* reader, CsvRecord* record,
+                      CsvProblem* problem);
+
 // Splits `text` into records. Records end in CR LF or LF; a line with no
 // characters at all holds no record and is skipped. A record with a quoting
 // fault (text after a closing quote, a quote inside an unquoted field, a

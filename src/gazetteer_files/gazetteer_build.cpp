@@ -1,10 +1,9 @@
 #include "gazetteer_files/gazetteer_build.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "base/number_text.h"
 #include "gazetteer/record.h"
@@ -31,45 +30,68 @@ constexpr Separator SEPARATORS[] = {
 constexpr int GRID_MIN = -999;
 constexpr int GRID_MAX = 9999;
 
-struct BuiltRecord {
-  char bytes[RECORD_SIZE];
-  long line;  // of the row it came from
-  bool x_known;
-  bool y_known;
-  int32_t x;
-  int32_t y;
+// A coordinate that fits in 16 bits (-999 to 9999), or UNKNOWN, which sorts
+// before every known one.
+constexpr int16_t UNKNOWN = INT16_MIN;
+
+// What the sort needs of a record besides its bytes: the line of the row
+// it came from and its coordinates. Kept beside the records rather than
+// with them, so that the records are the file's bytes as they will be
+// written, and the build holds them once.
+struct RecordPlace {
+  long line;
+  int16_t x;
+  int16_t y;
 };
 
-// Records in byte order of their text fields (name first, so the name
-// order holds), then by coordinates, an unknown one first, so that equal
-// names come out the same way from every build.
-bool record_before(const BuiltRecord& a, const BuiltRecord& b) {
-  int by_text = std::memcmp(a.bytes, b.bytes, GRID_X_OFFSET);
-  if (by_text != 0) return by_text < 0;
-  if (a.x_known != b.x_known) return !a.x_known;
-  if (a.x != b.x) return a.x < b.x;
-  if (a.y_known != b.y_known) return !a.y_known;
-  return a.y < b.y;
+// The coordinates of a row as read: each known or not.
+struct RowPosition {
+  bool x_known = false;
+  bool y_known = false;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// The first character of the UTF-8 `text` that is not ASCII, quoted, with
+// its code point: "\"☃\" (U+2603)". A name may hold many letters; the one
+// that cannot be spelled is what the table's writer has to find.
+std::string first_beyond_ascii(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  if (at == text.size()) return "\"\"";
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead >= 0xF0   ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 1;
+  uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+  for (size_t i = 1; i < length && at + i < text.size(); ++i) {
+    code = code << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, " (U+%04X)",
+                static_cast<unsigned>(code));
+  return "\"" + text.substr(at, length) + "\"" + number;
 }
 
-// A warning and the line it is about, so that all of them come out in
-// line order.
-using LineWarning = std::pair<long, std::string>;
-
 // The checks of a row's values, each fault reported as "LABEL:LINE: what is
-// wrong" for the line that `line` names.
+// wrong" for the line that `line` names, and each warning as "LABEL:LINE:
+// warning: ...".
 struct RowChecker {
   const std::string& label;
   long line;
-  std::vector<std::string>* messages;
+  BuiltGazetteer* built;
 
   void report(const std::string& what) {
-    messages->push_back(label + ":" + std::to_string(line) + ": " + what);
+    built->messages.push_back(
+        {line, false, label + ":" + std::to_string(line) + ": " + what});
+    ++built->problems;
   }
 
-  void warn(std::vector<LineWarning>* warnings, const std::string& what) {
-    warnings->emplace_back(
-        line, label + ":" + std::to_string(line) + ": warning: " + what);
+  void warn(const std::string& what) {
+    built->messages.push_back(
+        {line, true,
+         label + ":" + std::to_string(line) + ": warning: " + what});
   }
 
   // Reports the first control character of `value`, if there is one.
@@ -98,8 +120,7 @@ struct RowChecker {
   // The name in ASCII and upper case, as the records hold it and the
   // searches compare it; a name written with letters outside ASCII is
   // transliterated and the row warned about.
-  bool spell_name(AsciiSpeller* speller, std::string* name,
-                  std::vector<LineWarning>* warnings) {
+  bool spell_name(AsciiSpeller* speller, std::string* name) {
     if (!check_controls(*name, "name")) return false;
     std::string ascii;
     std::string error;
@@ -109,7 +130,7 @@ struct RowChecker {
         break;
       case Spelling::transliterated:
         upcase(ascii.data());
-        warn(warnings, "name \"" + *name + "\" written as \"" + ascii + "\"");
+        warn("name \"" + *name + "\" written as \"" + ascii + "\"");
         break;
       case Spelling::not_utf8:
         report("name \"" + printable(*name) +
@@ -117,8 +138,8 @@ struct RowChecker {
         return false;
       case Spelling::not_ascii:
         report("name \"" + *name +
-               "\" has characters without an ASCII spelling (\"" + ascii +
-               "\")");
+               "\" has a character without an ASCII spelling: " +
+               first_beyond_ascii(ascii));
         return false;
       case Spelling::unavailable:
         report("name \"" + *name +
@@ -158,11 +179,10 @@ struct RowChecker {
   // A map reference of the national grid that names a square which does
   // not hold the grid position: one of the two is wrong.
   void check_map_ref_square(const std::string& map_ref,
-                            const BuiltRecord& record,
-                            std::vector<LineWarning>* warnings) {
+                            const RowPosition& position) {
     std::string problem = map_ref_disagreement(
-        map_ref, record.x_known && record.y_known, record.x, record.y);
-    if (!problem.empty()) warn(warnings, problem);
+        map_ref, position.x_known && position.y_known, position.x, position.y);
+    if (!problem.empty()) warn(problem);
   }
 
   // An empty field (or one of blanks) is an unknown coordinate.
@@ -292,11 +312,15 @@ const Separator* separator_of(const std::string& csv) {
   return best;
 }
 
-// A places table split into rows, with where each column is.
+// A places table being read: its reader, its header, where each column is,
+// and the record that each step reads into.
 struct PlacesTable {
-  std::vector<CsvRecord> rows;       // the header first
-  std::vector<CsvProblem> problems;  // quoting faults, in line order
-  int columns[COLUMN_COUNT] = {};    // each column's field in a row
+  explicit PlacesTable(const std::string& csv) : reader{csv} {}
+  CsvReader reader;
+  size_t header_fields = 0;
+  int columns[COLUMN_COUNT] = {};  // each column's field in a row
+  CsvRecord row{0, {}};
+  CsvProblem problem{0, ""};
 };
 
 // True when the first line ends in CR alone: such a table would read as
@@ -307,26 +331,25 @@ bool lines_end_in_cr_alone(const std::string& csv) {
          first_end + 1 < csv.size() && csv[first_end + 1] != '\n';
 }
 
-// Splits `csv` into rows with the separator its header shows and finds the
-// columns; false, with the fault reported, when there is no header that
-// names every column once.
-bool read_places_table(const std::string& csv, RowChecker* checker,
-                       PlacesTable* table) {
+// Reads the header with the separator it shows and finds the columns;
+// false, with the fault reported, when there is no header that names every
+// column once.
+bool read_header(const std::string& csv, RowChecker* checker,
+                 PlacesTable* table) {
   const Separator* separator = separator_of(csv);
-  table->rows = parse_csv(csv, &table->problems,
-                          separator != nullptr ? separator->character : ',');
-  const std::vector<CsvRecord>& rows = table->rows;
-  const std::vector<CsvProblem>& problems = table->problems;
-  if (rows.empty() || (!problems.empty() && problems[0].line <= rows[0].line)) {
-    if (problems.empty()) {
+  table->reader.separator = separator != nullptr ? separator->character : ',';
+  switch (next_csv_step(&table->reader, &table->row, &table->problem)) {
+    case CsvStep::end:
       checker->report("no header line");
-    } else {
-      checker->line = problems[0].line;
-      checker->report(problems[0].what);
-    }
-    return false;
+      return false;
+    case CsvStep::problem:
+      checker->line = table->problem.line;
+      checker->report(table->problem.what);
+      return false;
+    case CsvStep::record:
+      break;
   }
-  checker->line = rows[0].line;
+  checker->line = table->row.line;
   if (separator == nullptr) {
     checker->report(
         "the header names none of the columns name, county, county2, "
@@ -334,55 +357,50 @@ bool read_places_table(const std::string& csv, RowChecker* checker,
         "between them");
     return false;
   }
-  return find_columns(rows[0], *separator, checker, table->columns);
+  table->header_fields = table->row.fields.size();
+  return find_columns(table->row, *separator, checker, table->columns);
 }
 
-// Reports the quoting faults from `*next` on that lie on lines before
-// `line`, and moves `*next` past them.
-void report_quoting_faults(const std::vector<CsvProblem>& problems, long line,
-                           size_t* next, RowChecker* checker) {
-  for (; *next < problems.size() && problems[*next].line < line; ++*next) {
-    checker->line = problems[*next].line;
-    checker->report(problems[*next].what);
-  }
-}
-
-// The row's value of every column; false, with the fault reported, when the
-// row ends before one of them.
-bool row_values(const CsvRecord& row, const PlacesTable& table,
-                RowChecker* checker, std::string values[COLUMN_COUNT]) {
-  size_t header_fields = table.rows[0].fields.size();
-  if (row.fields.size() > header_fields) {
-    checker->report("the row has " + std::to_string(row.fields.size()) +
-                    " fields, the header " + std::to_string(header_fields));
+// The row's value of every column, taken out of the row; false, with the
+// fault reported, when the row ends before one of them.
+bool row_values(PlacesTable* table, RowChecker* checker,
+                std::string values[COLUMN_COUNT]) {
+  std::vector<std::string>& fields = table->row.fields;
+  if (fields.size() > table->header_fields) {
+    checker->report("the row has " + std::to_string(fields.size()) +
+                    " fields, the header " +
+                    std::to_string(table->header_fields));
   }
   for (int c = 0; c < COLUMN_COUNT; ++c) {
-    if (static_cast<size_t>(table.columns[c]) >= row.fields.size()) {
+    if (static_cast<size_t>(table->columns[c]) >= fields.size()) {
       checker->report(std::string("missing column \"") + CSV_COLUMNS[c] + "\"");
       return false;
     }
-    values[c] = row.fields[static_cast<size_t>(table.columns[c])];
+  }
+  // Swapped rather than copied: the strings' room goes back to the reader
+  // for the next row.
+  for (int c = 0; c < COLUMN_COUNT; ++c) {
+    values[c].swap(fields[static_cast<size_t>(table->columns[c])]);
   }
   return true;
 }
 
 // Checks every value of a row, reporting each fault; the name comes back
-// in ASCII and upper case, the coordinates in `record`.
+// in ASCII and upper case, the coordinates in `position`.
 void check_row_values(AsciiSpeller* speller, RowChecker* checker,
-                      std::vector<LineWarning>* warnings,
-                      std::string values[COLUMN_COUNT], BuiltRecord* record) {
-  if (checker->spell_name(speller, &values[NAME], warnings)) {
+                      std::string values[COLUMN_COUNT], RowPosition* position) {
+  if (checker->spell_name(speller, &values[NAME])) {
     checker->check_name(values[NAME]);
   }
   checker->check_code(values[COUNTY], "county");
   checker->check_code(values[COUNTY2], "county2");
   checker->check_map_ref(values[MAP_REF]);
   bool x_read = checker->read_coordinate(values[GRID_X], "grid_x",
-                                         &record->x_known, &record->x);
+                                         &position->x_known, &position->x);
   bool y_read = checker->read_coordinate(values[GRID_Y], "grid_y",
-                                         &record->y_known, &record->y);
-  if (x_read && y_read && record->x_known != record->y_known) {
-    checker->report(record->x_known
+                                         &position->y_known, &position->y);
+  if (x_read && y_read && position->x_known != position->y_known) {
+    checker->report(position->x_known
                         ? "grid_x is given and grid_y is empty (give both, "
                           "or neither for an unknown position)"
                         : "grid_y is given and grid_x is empty (give both, "
@@ -390,9 +408,10 @@ void check_row_values(AsciiSpeller* speller, RowChecker* checker,
   }
 }
 
-// The record's bytes, as the gazetteer file holds them, from checked values.
-void encode_values(const std::string values[COLUMN_COUNT],
-                   BuiltRecord* record) {
+// The record's bytes, as the gazetteer file holds them, from checked values,
+// added to `content`.
+void append_record(const std::string values[COLUMN_COUNT],
+                   const RowPosition& position, std::string* content) {
   Parish parish{};
   std::snprintf(parish.name, sizeof parish.name, "%s", values[NAME].c_str());
   std::snprintf(parish.county, sizeof parish.county, "%s",
@@ -401,98 +420,172 @@ void encode_values(const std::string values[COLUMN_COUNT],
                 values[COUNTY2].c_str());
   std::snprintf(parish.map_ref, sizeof parish.map_ref, "%s",
                 values[MAP_REF].c_str());
-  parish.grid_x = record->x;
-  parish.grid_y = record->y;
-  encode_record(parish, record->x_known, record->y_known, record->bytes);
+  parish.grid_x = position.x;
+  parish.grid_y = position.y;
+  char record[RECORD_SIZE];
+  encode_record(parish, position.x_known, position.y_known, record);
+  content->append(record, RECORD_SIZE);
 }
 
-// The records of the rows without faults, in table order. Every fault of a
-// row, and every quoting fault, is reported in line order; a row with a
-// fault gives no record.
-std::vector<BuiltRecord> build_records(const PlacesTable& table,
-                                       AsciiSpeller* speller,
-                                       RowChecker* checker,
-                                       std::vector<LineWarning>* warnings) {
-  std::vector<BuiltRecord> records;
-  size_t next_problem = 0;
-  for (size_t r = 1; r < table.rows.size(); ++r) {
-    const CsvRecord& row = table.rows[r];
-    report_quoting_faults(table.problems, row.line, &next_problem, checker);
-    checker->line = row.line;
-    size_t before = checker->messages->size();
-    std::string values[COLUMN_COUNT];
-    if (!row_values(row, table, checker, values)) continue;
-    BuiltRecord record;
-    record.line = row.line;
-    check_row_values(speller, checker, warnings, values, &record);
-    if (checker->messages->size() != before) continue;
-    checker->check_map_ref_square(values[MAP_REF], record, warnings);
-    encode_values(values, &record);
-    records.push_back(record);
+// How often the caller hears how far the reading has gone.
+constexpr long PROGRESS_ROWS = 4096;
+
+// The records of the rows without faults, in table order, into
+// `built->content`, and what the sort needs of each into `places`. Every
+// fault of a row, and every quoting fault, is reported as it is met, so in
+// line order; a row with a fault gives no record.
+void build_records(const std::string& csv, AsciiSpeller* speller,
+                   RowChecker* checker, PlacesTable* table,
+                   std::vector<RecordPlace>* places,
+                   const BuildProgress& progress) {
+  BuiltGazetteer* built = checker->built;
+  // Room for a record on every line: a row takes one line or more, and the
+  // pages that no record fills are never touched.
+  built->content.reserve(
+      static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n') + 1) *
+      RECORD_SIZE);
+  long rows = 0;
+  const long header_at = checker->line;
+  std::string values[COLUMN_COUNT];
+  for (;;) {
+    CsvStep step = next_csv_step(&table->reader, &table->row, &table->problem);
+    if (step == CsvStep::end) break;
+    if (step == CsvStep::problem) {
+      checker->line = table->problem.line;
+      checker->report(table->problem.what);
+      continue;
+    }
+    if (++rows % PROGRESS_ROWS == 0 && progress) {
+      progress(rows, table->reader.at);
+    }
+    checker->line = table->row.line;
+    const long before = built->problems;
+    if (!row_values(table, checker, values)) continue;
+    RowPosition position;
+    check_row_values(speller, checker, values, &position);
+    if (built->problems != before) continue;
+    checker->check_map_ref_square(values[MAP_REF], position);
+    append_record(values, position, &built->content);
+    places->push_back(
+        {table->row.line,
+         position.x_known ? static_cast<int16_t>(position.x) : UNKNOWN,
+         position.y_known ? static_cast<int16_t>(position.y) : UNKNOWN});
   }
-  report_quoting_faults(table.problems, LONG_MAX, &next_problem, checker);
-  if (checker->messages->empty() && table.rows.size() == 1) {
-    checker->line = table.rows[0].line;
+  if (progress) progress(rows, csv.size());
+  if (built->problems == 0 && rows == 0) {
+    checker->line = header_at;
     checker->report("no rows after the header line");
   }
-  return records;
 }
 
-// Sorts the records into the file's order. Equal records end up side by
-// side, the first row of the table first, and each one after the first
-// draws a warning.
-void sort_records(const std::string& label, std::vector<BuiltRecord>* records,
-                  std::vector<LineWarning>* warnings) {
-  std::stable_sort(records->begin(), records->end(), record_before);
-  const std::vector<BuiltRecord>& sorted = *records;
-  for (size_t i = 1, first = 0; i < sorted.size(); ++i) {
-    if (std::memcmp(sorted[i].bytes, sorted[first].bytes, RECORD_SIZE) != 0) {
+// The order of the records in the file: by the bytes of their text fields
+// (name first, so the name order holds), then by coordinates, an unknown
+// one first, then in table order, so that equal names come out the same
+// way from every build. Equal records end up side by side, the first row of
+// the table first, and each one after the first draws a warning.
+std::vector<size_t> sorted_order(const std::string& label,
+                                 const std::string& content,
+                                 const std::vector<RecordPlace>& places,
+                                 BuiltGazetteer* built) {
+  std::vector<size_t> order(places.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const char* bytes = content.data();
+  auto record = [bytes](size_t i) { return bytes + i * RECORD_SIZE; };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    int by_text = std::memcmp(record(a), record(b), GRID_X_OFFSET);
+    if (by_text != 0) return by_text < 0;
+    if (places[a].x != places[b].x) return places[a].x < places[b].x;
+    if (places[a].y != places[b].y) return places[a].y < places[b].y;
+    return a < b;
+  });
+  for (size_t i = 1, first = 0; i < order.size(); ++i) {
+    if (std::memcmp(record(order[i]), record(order[first]), RECORD_SIZE) != 0) {
       first = i;
       continue;
     }
-    warnings->emplace_back(sorted[i].line,
-                           label + ":" + std::to_string(sorted[i].line) +
-                               ": warning: the same record as line " +
-                               std::to_string(sorted[first].line));
+    const long line = places[order[i]].line;
+    built->messages.push_back({line, true,
+                               label + ":" + std::to_string(line) +
+                                   ": warning: the same record as line " +
+                                   std::to_string(places[order[first]].line)});
   }
+  return order;
 }
 
-// The warnings' texts in line order, those of one line in the order made.
-std::vector<std::string> in_line_order(std::vector<LineWarning> warnings) {
-  std::stable_sort(warnings.begin(), warnings.end(),
-                   [](const LineWarning& a, const LineWarning& b) {
-                     return a.first < b.first;
-                   });
-  std::vector<std::string> texts;
-  for (LineWarning& warning : warnings) texts.push_back(warning.second);
-  return texts;
+// Moves the records of `content` into `order` (position i gets the record
+// that was at order[i]) in place, one cycle of the permutation at a time,
+// so that the records are never held twice. `order` is used up.
+void put_in_order(std::vector<size_t>* order, std::string* content) {
+  char* bytes = content->data();
+  char held[RECORD_SIZE];
+  for (size_t start = 0; start < order->size(); ++start) {
+    if ((*order)[start] == start) continue;
+    std::memcpy(held, bytes + start * RECORD_SIZE, RECORD_SIZE);
+    size_t to = start;
+    for (;;) {
+      const size_t from = (*order)[to];
+      (*order)[to] = to;
+      if (from == start) {
+        std::memcpy(bytes + to * RECORD_SIZE, held, RECORD_SIZE);
+        break;
+      }
+      std::memcpy(bytes + to * RECORD_SIZE, bytes + from * RECORD_SIZE,
+                  RECORD_SIZE);
+      to = from;
+    }
+  }
 }
 
 }  // namespace
 
+std::vector<std::string> problem_texts(const BuiltGazetteer& built) {
+  std::vector<std::string> texts;
+  for (const BuildMessage& message : built.messages) {
+    if (!message.warning) texts.push_back(message.text);
+  }
+  return texts;
+}
+
+std::vector<std::string> warning_texts(const BuiltGazetteer& built) {
+  std::vector<std::string> texts;
+  for (const BuildMessage& message : built.messages) {
+    if (message.warning) texts.push_back(message.text);
+  }
+  return texts;
+}
+
 BuiltGazetteer build_gazetteer(const std::string& csv, const std::string& label,
-                               AsciiSpeller* speller) {
+                               AsciiSpeller* speller,
+                               const BuildProgress& progress) {
   BuiltGazetteer built;
   AsciiSpeller own_speller;
   if (speller == nullptr) speller = &own_speller;
-  RowChecker checker{label, 1, &built.messages};
+  RowChecker checker{label, 1, &built};
   if (lines_end_in_cr_alone(csv)) {
     checker.report(
         "the lines end in CR alone; a table's lines end in LF or CR LF");
     return built;
   }
-  PlacesTable table;
-  if (!read_places_table(csv, &checker, &table)) return built;
-  std::vector<LineWarning> warnings;
-  std::vector<BuiltRecord> records =
-      build_records(table, speller, &checker, &warnings);
-  sort_records(label, &records, &warnings);
-  built.warnings = in_line_order(std::move(warnings));
-  if (!built.messages.empty()) return built;
-  built.content.reserve(records.size() * RECORD_SIZE);
-  for (const BuiltRecord& record : records) {
-    built.content.append(record.bytes, RECORD_SIZE);
+  PlacesTable table(csv);
+  if (!read_header(csv, &checker, &table)) return built;
+  std::vector<RecordPlace> places;
+  build_records(csv, speller, &checker, &table, &places, progress);
+  std::vector<size_t> order =
+      sorted_order(label, built.content, places, &built);
+  // The sort's warnings belong among the others, by their lines; those of
+  // one line keep the order they were made in.
+  std::stable_sort(built.messages.begin(), built.messages.end(),
+                   [](const BuildMessage& a, const BuildMessage& b) {
+                     return a.line < b.line;
+                   });
+  if (built.problems != 0) {
+    built.content.clear();
+    built.content.shrink_to_fit();
+    return built;
   }
-  built.records = static_cast<long>(records.size());
+  places.clear();
+  places.shrink_to_fit();
+  put_in_order(&order, &built.content);
+  built.records = static_cast<long>(order.size());
   return built;
 }

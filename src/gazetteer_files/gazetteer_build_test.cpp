@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "gazetteer/record.h"
 #include "gazetteer_files/gazetteer_check.h"
 #include "harness.h"
+#include "pty_session.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ const std::string HEADER = "name,county,county2,map_ref,grid_x,grid_y\n";
 BuiltGazetteer build_and_check(const std::string& csv,
                                const std::string& label) {
   BuiltGazetteer built = build_gazetteer(csv, label);
-  if (built.messages.empty()) {
+  if (built.problems == 0) {
     CheckReport report = check_gazetteer(built.content, "built.dat");
     EXPECT_EQ(report.problems, std::vector<std::string>{}) << csv;
     EXPECT_EQ(report.records, built.records);
@@ -55,7 +58,7 @@ TEST(GazetteerBuild, GoodRowsBecomeRecordLines) {
           "ST. IVES,CON,ENG,,+7,0042\n"
           "X,ABC,ABC,SV,  5 , 6\n",
       "t.csv");
-  EXPECT_TRUE(built.messages.empty());
+  EXPECT_TRUE(built.problems == 0);
   EXPECT_EQ(built.records, 4);
   EXPECT_EQ(lines_of(built.content),
             (std::vector<std::string>{
@@ -72,7 +75,7 @@ TEST(GazetteerBuild, ColumnsAreFoundByNameAndOthersIgnored) {
       "id,grid_y,map_ref,county2,county,grid_x,name,note\n"
       "7,164,ST7464,ENG,SOM,374,BATH,spa\n",
       "t.csv");
-  EXPECT_TRUE(built.messages.empty());
+  EXPECT_TRUE(built.problems == 0);
   EXPECT_EQ(built.content,
             record_line("BATH", "SOM", "ENG", "ST7464", 374, 164));
 }
@@ -111,9 +114,17 @@ TEST(GazetteerBuild, EachBadRowIsReportedWithItsLine) {
        "county \"S\\xC3\\x96M\" is not ASCII"},
       {"B\xC4TH,SOM,ENG,ST7464,374,164",
        "name \"B\\xC4TH\" is not UTF-8 (write the table in UTF-8)"},
+      // The character that has no spelling is named, among letters that
+      // have one.
       {"Bath \xE2\x98\x83,SOM,ENG,ST7464,374,164",
-       "name \"Bath \xE2\x98\x83\" has characters without an ASCII spelling "
-       "(\"Bath \xE2\x98\x83\")"},
+       "name \"Bath \xE2\x98\x83\" has a character without an ASCII "
+       "spelling: \"\xE2\x98\x83\" (U+2603)"},
+      {"Ynys M\xC3\xB4n \xE2\x98\x83,SOM,ENG,ST7464,374,164",
+       "name \"Ynys M\xC3\xB4n \xE2\x98\x83\" has a character without an "
+       "ASCII spelling: \"\xE2\x98\x83\" (U+2603)"},
+      {"\xF0\x9F\x8F\xB0 Castle,SOM,ENG,ST7464,374,164",
+       "name \"\xF0\x9F\x8F\xB0 Castle\" has a character without an ASCII "
+       "spelling: \"\xF0\x9F\x8F\xB0\" (U+1F3F0)"},
       {"BATH,SOM,ENG", "missing column \"map_ref\""},
       {"BATH,SOM,ENG,ST7464,374,164,extra",
        "the row has 7 fields, the header 6"},
@@ -127,7 +138,7 @@ TEST(GazetteerBuild, EachBadRowIsReportedWithItsLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     BuiltGazetteer built = build_and_check(HEADER + c.row + "\n", "t.csv");
-    EXPECT_EQ(built.messages,
+    EXPECT_EQ(problem_texts(built),
               (std::vector<std::string>{"t.csv:2: " + c.message}));
     EXPECT_EQ(built.content, "");
     EXPECT_EQ(built.records, 0);
@@ -143,7 +154,7 @@ TEST(GazetteerBuild, EveryProblemOfEveryRowIsReportedInLineOrder) {
                           "\n"
                           "BATH,SO,ENG,ST7464,37.4,164\n",
                       "places.csv");
-  EXPECT_EQ(built.messages,
+  EXPECT_EQ(problem_texts(built),
             (std::vector<std::string>{
                 "places.csv:2: empty name",
                 "places.csv:4: text after the closing double quote of a field",
@@ -178,7 +189,7 @@ TEST(GazetteerBuild, AHeaderWithoutAColumnIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.csv);
     BuiltGazetteer built = build_and_check(c.csv, "t.csv");
-    EXPECT_EQ(built.messages, (std::vector<std::string>{c.message}));
+    EXPECT_EQ(problem_texts(built), (std::vector<std::string>{c.message}));
   }
 }
 
@@ -188,12 +199,12 @@ TEST(GazetteerBuild, AHeaderWithoutRowsIsRefused) {
     SCOPED_TRACE(csv);
     BuiltGazetteer built = build_and_check(csv, "t.csv");
     EXPECT_EQ(
-        built.messages,
+        problem_texts(built),
         (std::vector<std::string>{"t.csv:1: no rows after the header line"}));
   }
   BuiltGazetteer built = build_and_check("\n" + HEADER, "t.csv");
   EXPECT_EQ(
-      built.messages,
+      problem_texts(built),
       (std::vector<std::string>{"t.csv:2: no rows after the header line"}));
 }
 
@@ -227,7 +238,7 @@ TEST(GazetteerBuild, TheSeparatorIsTheOneThatMakesTheHeaderNameTheColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.csv);
     BuiltGazetteer built = build_and_check(c.csv, "t.csv");
-    EXPECT_EQ(built.messages, std::vector<std::string>{});
+    EXPECT_EQ(problem_texts(built), std::vector<std::string>{});
     EXPECT_EQ(built.content, c.content);
   }
   // A semicolon in a field of a comma-separated table is text.
@@ -262,8 +273,8 @@ TEST(GazetteerBuild, NamesOutsideAsciiAreTransliteratedWithAWarning) {
         build_and_check(HEADER + "BOX,WIL,ENG,ST8368,383,168\n" + c.name +
                             ",SOM,ENG,ST7464,374,164\n",
                         "t.csv");
-    EXPECT_EQ(built.messages, std::vector<std::string>{});
-    EXPECT_EQ(built.warnings,
+    EXPECT_EQ(problem_texts(built), std::vector<std::string>{});
+    EXPECT_EQ(warning_texts(built),
               (std::vector<std::string>{"t.csv:3: warning: name \"" + c.name +
                                         "\" written as \"" + c.stored + "\""}));
     std::vector<std::string> names = names_of(built.content);
@@ -274,7 +285,7 @@ TEST(GazetteerBuild, NamesOutsideAsciiAreTransliteratedWithAWarning) {
   BuiltGazetteer built = build_and_check(
       HEADER + long_name + ",SOM,ENG,ST7464,374,164\n", "t.csv");
   EXPECT_EQ(
-      built.messages,
+      problem_texts(built),
       (std::vector<std::string>{"t.csv:2: name \"" + std::string(44, 'A') +
                                 "AE\" is longer than 45 characters (46)"}));
 }
@@ -292,9 +303,9 @@ TEST(GazetteerBuild, AMapReferenceThatDisagreesWithThePositionIsWarnedAbout) {
                           "Dublin,DUB,IRL,O1534,315,234\n"
                           "Wick,CAI,SCT,ND3650,,\n",
                       "t.csv");
-  EXPECT_EQ(built.messages, std::vector<std::string>{});
+  EXPECT_EQ(problem_texts(built), std::vector<std::string>{});
   EXPECT_EQ(built.records, 6);
-  EXPECT_EQ(built.warnings,
+  EXPECT_EQ(warning_texts(built),
             (std::vector<std::string>{
                 "t.csv:2: warning: map_ref \"SP9832\" names the 1-km square at "
                 "498,232, which does not hold the grid position 398,232",
@@ -321,12 +332,13 @@ TEST(GazetteerBuild, RowsThatRepeatARecordAreWarnedAboutAndKept) {
       "BOX,WIL,ENG,ST8368,383,168,a\n"
       "BATH,SOM,ENG,ST7464,374,164,a\n",
       "t.csv");
-  EXPECT_TRUE(built.messages.empty());
-  EXPECT_EQ(built.warnings, (std::vector<std::string>{
-                                "t.csv:4: warning: the same record as line 2",
-                                "t.csv:6: warning: the same record as line 3",
-                                "t.csv:7: warning: the same record as line 2",
-                            }));
+  EXPECT_TRUE(built.problems == 0);
+  EXPECT_EQ(warning_texts(built),
+            (std::vector<std::string>{
+                "t.csv:4: warning: the same record as line 2",
+                "t.csv:6: warning: the same record as line 3",
+                "t.csv:7: warning: the same record as line 2",
+            }));
   EXPECT_EQ(built.records, 6);
   EXPECT_EQ(
       names_of(built.content),
@@ -339,7 +351,7 @@ TEST(GazetteerBuild, QuotedFieldsAreUnquoted) {
       "\"CHURCH END, EVERSHOLT\",\"BDF\",ENG,SV0102,1,2\r\n"
       "\"O\"\"BRIEN'S \"\"END\"\"\",KEN,ENG,\"TQ\",\"\",\"\"\r\n",
       "t.csv");
-  EXPECT_TRUE(built.messages.empty());
+  EXPECT_TRUE(built.problems == 0);
   EXPECT_EQ(
       lines_of(built.content),
       (std::vector<std::string>{
@@ -361,7 +373,7 @@ TEST(GazetteerBuild, RecordsAreInByteOrderOfThePaddedUpperCaseName) {
                           "ST,CON,ENG,SW5140,151,40\n"
                           "Stafford Abbey,STS,ENG,SJ9223,392,323\n",
                       "t.csv");
-  EXPECT_TRUE(built.messages.empty());
+  EXPECT_TRUE(built.problems == 0);
   EXPECT_EQ(
       names_of(built.content),
       (std::vector<std::string>{"ST", "ST IVES", "ST'X", "ST-X", "ST. IVES",
@@ -393,7 +405,7 @@ TEST(GazetteerBuild, EqualNamesGoByCountyCodeMapAndCoordinates) {
     std::string csv = HEADER;
     for (const std::string& row : order) csv += row;
     BuiltGazetteer built = build_and_check(csv, "t.csv");
-    EXPECT_TRUE(built.messages.empty());
+    EXPECT_TRUE(built.problems == 0);
     EXPECT_EQ(lines_of(built.content), expected);
     std::reverse(order.begin(), order.end());
     std::rotate(order.begin(), order.begin() + 2, order.end());
@@ -405,7 +417,7 @@ TEST(GazetteerBuild, BlankCoordinatesAreFourSpacesAndAnUnknownPosition) {
                                              "B,SOM,ENG,ST7464,  , \n"
                                              "C,SOM,ENG,,,\n",
                                          "t.csv");
-  ASSERT_TRUE(built.messages.empty());
+  ASSERT_TRUE(built.problems == 0);
   std::vector<std::string> lines = lines_of(built.content);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], record_line("B", "SOM", "ENG", "ST7464", "    ", "    "));
@@ -567,6 +579,50 @@ TEST_F(BuildCommand, CountsInTheSingular) {
             "empty.csv:1: no rows after the header line\n"
             "new.dat: not written (1 problem)\n");
   EXPECT_FALSE(file_exists(dir.file("new.dat")));
+}
+
+// A build that has run a second shows on a terminal how far it has read, on
+// one line rewritten in place, and clears that line before its last words;
+// with standard error elsewhere it writes no such line. The table is typed
+// on the terminal and ended a second and a bit after the build began.
+TEST_F(BuildCommand, OnATerminalALongBuildShowsHowFarItHasRead) {
+  const std::string table = HEADER + "BATH,SOM,ENG,ST7464,374,164\n";
+  const std::string shown = "1 row read (100% of standard input)";
+  struct Case {
+    std::vector<std::string> args;
+    bool terminal;
+  };
+  const std::string tool = VELMORAN_TOOL_BIN;
+  const Case cases[] = {
+      {{tool, "build", "-", "out.dat"}, true},
+      {{"/bin/sh", "-c", "exec '" + tool + "' build - out.dat 2>err.txt"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    PtySession s;
+    ASSERT_TRUE(start_pty_session(
+        &s, dir.path, 25, 80, c.args[0],
+        std::vector<std::string>(c.args.begin() + 1, c.args.end())));
+    send_keys(&s, table);
+    ASSERT_TRUE(wait_for_output(&s, "374,164"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    send_keys(&s, "\x04");  // the end of the input, at the start of a line
+    ASSERT_TRUE(wait_for_exit(&s));
+    EXPECT_EQ(s.status, 0) << s.output;
+    const std::string written = "1 record written to out.dat";
+    if (c.terminal) {
+      EXPECT_NE(s.output.find("\r" + shown + "\r" +
+                              std::string(shown.size(), ' ') + "\r" + written),
+                std::string::npos)
+          << s.output;
+    } else {
+      EXPECT_EQ(s.output.find(shown), std::string::npos) << s.output;
+      EXPECT_EQ(read_file(dir.file("err.txt")), "");
+    }
+    EXPECT_NE(s.output.find(written), std::string::npos) << s.output;
+    close_pty_session(&s);
+  }
 }
 
 TEST_F(BuildCommand, WarningsGoToStandardErrorAndTheFileIsWritten) {

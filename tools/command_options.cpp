@@ -1,4 +1,4 @@
-#include "answer_options.h"
+#include "command_options.h"
 
 #include <getopt.h>
 
@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "gazetteer/map_reference.h"
+#include "texts/shown_text.h"
+
 namespace {
 
 enum OptionCode {
   OPT_HELP = 'h',
+  OPT_VERSION = 999,
   OPT_FILE = 1000,
   OPT_FORMAT,
   OPT_GRID,
@@ -28,6 +32,7 @@ struct CommandSyntax {
   const char* name;
   size_t operands;
   const char* operand_names;
+  bool answers;     // the options of the answers: --file, --format, ...
   size_t names;     // the parishes named, each chosen by --county or --pick
   bool has_km;      // --km
   bool has_sorted;  // --sorted
@@ -37,9 +42,13 @@ struct CommandSyntax {
 };
 
 const CommandSyntax COMMANDS[] = {
-    {"find", 1, "NAME", 1, false, false, false, false, true},
-    {"near", 2, "NAME and RADIUS", 1, true, true, true, true, false},
-    {"distance", 2, "NAME1 and NAME2", 2, true, false, true, false, false},
+    {"build", 2, "PLACES.csv and OUT.dat", false, 0, false, false, false, false,
+     false},
+    {"check", 1, "one FILE.dat", false, 0, false, false, false, false, false},
+    {"find", 1, "NAME", true, 1, false, false, false, false, true},
+    {"near", 2, "NAME and RADIUS", true, 1, true, true, true, true, false},
+    {"distance", 2, "NAME1 and NAME2", true, 2, true, false, true, false,
+     false},
 };
 
 const CommandSyntax* syntax_of(const char* command) {
@@ -52,14 +61,18 @@ const CommandSyntax* syntax_of(const char* command) {
 // Applies one option; false with the message in `error` when it is wrong.
 // `index` is the option's place in the table of long options.
 bool apply_option(int code, int index, const char* value,
-                  const std::vector<option>& table, AnswerOptions* options,
+                  const std::vector<option>& table, CommandOptions* options,
                   std::string* error) {
   switch (code) {
     case OPT_HELP:
       options->help = true;
       return true;
+    case OPT_VERSION:
+      options->version = true;
+      return true;
     case OPT_FILE:
       options->file = value;
+      options->file_given = true;
       return true;
     case OPT_FORMAT: {
       const OutputFormat* format = output_format_named(value);
@@ -142,18 +155,25 @@ bool takes_value(const std::vector<option>& table, const char* arg) {
   return false;
 }
 
-// The long options of a command: those of every command, then its own.
+// The long options of a command: those of every command, those of the
+// answers, then its own.
 std::vector<option> long_options(const CommandSyntax& syntax) {
   std::vector<option> table = {
       {"help", no_argument, nullptr, OPT_HELP},
-      {"file", required_argument, nullptr, OPT_FILE},
-      {"format", required_argument, nullptr, OPT_FORMAT},
-      {"grid", required_argument, nullptr, OPT_GRID},
-      {"county", required_argument, nullptr, OPT_COUNTY},
-      {"title", required_argument, nullptr, OPT_TITLE},
+      {"version", no_argument, nullptr, OPT_VERSION},
   };
-  for (const SearchKind& kind : SEARCH_KINDS) {
-    table.push_back({kind.option, no_argument, nullptr, OPT_SEARCH_KIND});
+  if (syntax.answers) {
+    table.insert(table.end(),
+                 {
+                     {"file", required_argument, nullptr, OPT_FILE},
+                     {"format", required_argument, nullptr, OPT_FORMAT},
+                     {"grid", required_argument, nullptr, OPT_GRID},
+                     {"county", required_argument, nullptr, OPT_COUNTY},
+                     {"title", required_argument, nullptr, OPT_TITLE},
+                 });
+    for (const SearchKind& kind : SEARCH_KINDS) {
+      table.push_back({kind.option, no_argument, nullptr, OPT_SEARCH_KIND});
+    }
   }
   if (syntax.has_km) table.push_back({"km", no_argument, nullptr, OPT_KM});
   if (syntax.has_sorted) {
@@ -205,7 +225,7 @@ SplitArguments split_negative_numbers(int argc, char** argv,
 // Applies every option with getopt_long; false with the message in `error`
 // at the first that is unknown, lacks its value or is wrong.
 bool read_options(const CommandSyntax& syntax, const std::vector<option>& table,
-                  SplitArguments* split, AnswerOptions* options,
+                  SplitArguments* split, CommandOptions* options,
                   std::string* error) {
   std::string command = syntax.name;
   optind = 0;  // a fresh scan, also when called more than once
@@ -251,10 +271,81 @@ std::vector<std::string> operands_in_order(int argc, char** argv,
   return texts;
 }
 
+// `text` as a shell takes it back as one word: as it is when it holds
+// nothing that a shell reads in its own way, else in single quotes, each
+// single quote of its own written as '\''.
+std::string shell_word(const std::string& text) {
+  if (!text.empty() &&
+      text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv"
+                             "wxyz0123456789.,+-_/:") == std::string::npos) {
+    return text;
+  }
+  std::string word = "'";
+  for (char c : shown_text(text)) {
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+// The words from `first` up to `end` joined by spaces.
+std::string joined(const std::vector<std::string>& words, size_t first,
+                   size_t end) {
+  std::string text;
+  for (size_t i = first; i < end; ++i) {
+    if (i > first) text += ' ';
+    text += words[i];
+  }
+  return text;
+}
+
+// A shell splits a name of several words given without quotes into as many
+// operands: the line that shows the command as it was likely meant, or ""
+// where the words tell nothing. Called with more operands than wanted.
+std::string quoting_hint(const CommandSyntax& syntax,
+                         const CommandOptions& options) {
+  const std::vector<std::string>& words = options.operands;
+  const std::string command = syntax.name;
+  if (syntax.names == 0 || !options.names_file.empty()) return "";
+  const size_t last = words.size() - 1;
+  if (!options.at.empty()) {
+    // `--at ST 75 64 3`: the figures of the reference came apart.
+    GridSquare square;
+    if (!read_map_reference(options.at + " " + joined(words, 0, last),
+                            &square) ||
+        square.figures < 4) {
+      return "";
+    }
+    return "A map reference with spaces goes in quotes: " + command + " --at " +
+           shell_word(options.at + " " + joined(words, 0, last)) + " " +
+           shell_word(words[last]);
+  }
+  if (syntax.names == 2) {
+    // Where one name ends and the other begins cannot be told.
+    return "Each name of several words goes in quotes: " + command +
+           " 'ST NEOTS' 'GREAT PAXTON'";
+  }
+  if (syntax.operands == 1) {
+    return "A name of several words goes in quotes: " + command + " " +
+           shell_word(joined(words, 0, words.size()));
+  }
+  // near: the last word is the radius, when it reads as one.
+  Radius radius;
+  std::string not_a_radius;
+  if (!read_radius(words[last], Unit::km, HUGE_VAL, &radius, &not_a_radius)) {
+    return "";
+  }
+  return "A name of several words goes in quotes: " + command + " " +
+         shell_word(joined(words, 0, last)) + " " + shell_word(words[last]);
+}
+
 // False with the message in `error` when the operands are too few or too
 // many; --at stands for NAME, and so does --names.
 bool check_operand_count(const CommandSyntax& syntax,
-                         const AnswerOptions& options, std::string* error) {
+                         const CommandOptions& options, std::string* error) {
   std::string command = syntax.name;
   const bool at = !options.at.empty();
   const bool names = !options.names_file.empty();
@@ -269,6 +360,8 @@ bool check_operand_count(const CommandSyntax& syntax,
   if (options.operands.size() > wanted) {
     *error += std::string(wanted == 0 ? ", not " : ", not also ") +
               quoted(options.operands[wanted]);
+    std::string hint = quoting_hint(syntax, options);
+    if (!hint.empty()) *error += "\n" + hint;
   }
   return false;
 }
@@ -276,7 +369,7 @@ bool check_operand_count(const CommandSyntax& syntax,
 // False with the message in `error` when --county and --pick choose more
 // parishes than the command names, or any where --at names a position.
 bool check_name_choices(const CommandSyntax& syntax,
-                        const AnswerOptions& options, std::string* error) {
+                        const CommandOptions& options, std::string* error) {
   std::string command = syntax.name;
   if (!options.at.empty() &&
       (!options.counties.empty() || !options.picks.empty())) {
@@ -296,8 +389,10 @@ bool check_name_choices(const CommandSyntax& syntax,
 
 }  // namespace
 
-bool parse_answer_options(const char* command, int argc, char** argv,
-                          AnswerOptions* options, std::string* error) {
+bool is_command(const char* command) { return syntax_of(command) != nullptr; }
+
+bool parse_command_options(const char* command, int argc, char** argv,
+                           CommandOptions* options, std::string* error) {
   const CommandSyntax* syntax = syntax_of(command);
   if (syntax == nullptr) {
     *error = "unknown command " + quoted(command);
@@ -306,13 +401,13 @@ bool parse_answer_options(const char* command, int argc, char** argv,
   std::vector<option> table = long_options(*syntax);
   SplitArguments split = split_negative_numbers(argc, argv, table);
   if (!read_options(*syntax, table, &split, options, error)) return false;
-  if (options->help) return true;
+  if (options->help || options->version) return true;
   options->operands = operands_in_order(argc, argv, split);
   return check_operand_count(*syntax, *options, error) &&
          check_name_choices(*syntax, *options, error);
 }
 
-NameChoice choice_for_name(const AnswerOptions& options, size_t index) {
+NameChoice choice_for_name(const CommandOptions& options, size_t index) {
   NameChoice choice;
   if (!options.counties.empty()) {
     choice.county =
