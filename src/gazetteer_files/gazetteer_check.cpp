@@ -129,6 +129,12 @@ CheckReport check_gazetteer(const std::string& bytes,
                             const std::string& label) {
   CheckReport report;
   RecordChecker checker{label, &report};
+  if (bytes.empty()) {
+    // The program and the tool find nothing in it: a file cut to nothing
+    // or written by mistake, not a gazetteer.
+    checker.problem(0, "the file is empty: it holds no parish to find");
+    return report;
+  }
   report.records = static_cast<long>(bytes.size() / RECORD_SIZE);
   long left_over = static_cast<long>(bytes.size() % RECORD_SIZE);
   std::string size_problem;

@@ -11,4 +11,5 @@ struct CheckReport {
 };
 
 // Checks the bytes of a gazetteer file; `label` names it in the messages.
+// An empty file is a problem: it holds no parish.
 CheckReport check_gazetteer(const std::string& bytes, const std::string& label);

@@ -25,8 +25,17 @@ TEST(GazetteerCheck, AGoodFileHasNoProblems) {
       "g.dat");
   EXPECT_EQ(report.records, 5);
   EXPECT_TRUE(report.problems.empty());
-  EXPECT_EQ(check_gazetteer("", "g.dat").records, 0);
-  EXPECT_TRUE(check_gazetteer("", "g.dat").problems.empty());
+}
+
+// A file cut to nothing holds no parish: the program and the tool would
+// find nothing in it, so it is no gazetteer that passes.
+TEST(GazetteerCheck, AnEmptyFileIsAProblem) {
+  CheckReport report = check_gazetteer("", "g.dat");
+  EXPECT_EQ(report.records, 0);
+  EXPECT_EQ(report.problems,
+            std::vector<std::string>{
+                "g.dat: record 0: the file is empty: it holds no parish to "
+                "find"});
 }
 
 TEST(GazetteerCheck, EachKindOfProblemIsReportedWithItsRecord) {
@@ -160,7 +169,7 @@ TEST(CheckCommand, CountsInTheSingular) {
   const Case cases[] = {
       {bath, "1 record, 0 problems\n"},
       {box + bath, "2 records, 1 problem\n"},
-      {"", "0 records, 0 problems\n"},
+      {"", "0 records, 1 problem\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_line);
