@@ -104,6 +104,12 @@ bool read_centre_reference(const std::string& text, const std::string& grid,
   if (!in_area(geo.area, lon, lat)) {
     *error = named + ": outside the area of use of " + geo.grid +
              ", where its grid positions mean nothing";
+    // GeoJSON and many GIS programs write longitude first.
+    if (lon >= -90 && lon <= 90 && in_area(geo.area, lat, lon)) {
+      *error += "; latitude comes first: --at " +
+                quoted(trimmed_blanks(text.substr(comma + 1)) + "," +
+                       trimmed_blanks(text.substr(0, comma)));
+    }
     return false;
   }
   reference->lat = lat;
