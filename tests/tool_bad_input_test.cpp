@@ -3,7 +3,10 @@
 // that says what is wrong, and the exit status, run on copies of the sample
 // and of files damaged the ways files are damaged.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,16 @@ class ToolBadInput : public ::testing::Test {
     write_file(dir.file("empty.dat"), "");
     write_file(dir.file("chapman.txt"), read_file(DATA + "chapman.txt"));
     write_file(dir.file("blank.txt"), "\n  \n\r\n");
+    // Warnings on lines 2, 4 and 5 around a bad row on line 3.
+    write_file(dir.file("order.csv"),
+               "name,county,county2,map_ref,grid_x,grid_y\n"
+               "Church End,BDF,ENG,SP9832,398,232\n"
+               ",SOM,ENG,ST7464,374,164\n"
+               "Box,WIL,ENG,ST76,383,168\n"
+               "Church End,BDF,ENG,SP9832,398,232\n");
+    write_file(dir.file("snowman.csv"),
+               "name,county,county2,map_ref,grid_x,grid_y\n"
+               "Ynys M\xC3\xB4n \xE2\x98\x83,AGY,WLS,SH4575,245,375\n");
   }
   RunResult tool(const std::vector<std::string>& args) {
     return run_program(dir.path, "", VELMORAN_TOOL_BIN, args);
@@ -47,6 +60,7 @@ struct BadCase {
   // A grid or a latitude,longitude, which only a build with PROJ can use:
   // a build without it refuses them as the table below says.
   bool needs_proj = false;
+  std::string out = "";  // standard output, when the status is not 0
 };
 
 const std::string TOOL = "velmoran-gazetteer: ";
@@ -54,6 +68,7 @@ const std::string BAD_REFERENCE =
     ": not a map reference of 4, 6, 8 or 10 figures (ST7564, ST 75 64, ST "
     "7500 6400) nor a latitude,longitude in degrees with decimal points "
     "(51.38,-2.36)\n";
+const std::string USAGE = "Usage: velmoran-gazetteer ";
 const std::string MALFORMED_GRID =
     ": not a grid: give its EPSG code as EPSG:NNNN, such as EPSG:27700\n";
 
@@ -168,8 +183,16 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
        TOOL + "--at '51.38,-200.0': the longitude is not between -180 and "
               "180 degrees\n",
        2},
+      // Longitude first, as GeoJSON writes it: a place in Somalia.
       {{"near", "--at", "-2.36,51.38", "5"},
        TOOL + "--at '-2.36,51.38': outside the area of use of EPSG:27700, "
+              "where its grid positions mean nothing; latitude comes first: "
+              "--at '51.38,-2.36'\n",
+       2,
+       true},
+      // Outside the area either way round: no hint.
+      {{"near", "--at", "40.71,-74.01", "5"},
+       TOOL + "--at '40.71,-74.01': outside the area of use of EPSG:27700, "
               "where its grid positions mean nothing\n",
        2,
        true},
@@ -195,6 +218,104 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
       {{"find", "--names", "blank.txt", "BATH"},
        TOOL + "find --names FILE takes no NAME, not 'BATH'\n",
        2},
+      // A name of several words, split by the shell.
+      {{"near", "St", "Neots", "5"},
+       TOOL +
+           "near needs NAME and RADIUS, not also '5'\n"
+           "A name of several words goes in quotes: near 'St Neots' 5\n" +
+           USAGE + "near [OPTION]... NAME RADIUS\n",
+       2},
+      {{"find", "--start", "Church", "End"},
+       TOOL +
+           "find needs NAME, not also 'End'\n"
+           "A name of several words goes in quotes: find 'Church End'\n" +
+           USAGE + "find [OPTION]... NAME\n",
+       2},
+      {{"distance", "St", "Neots", "Bath"},
+       TOOL +
+           "distance needs NAME1 and NAME2, not also 'Bath'\n"
+           "Each name of several words goes in quotes: distance 'ST "
+           "NEOTS' 'GREAT PAXTON'\n" +
+           USAGE + "distance [OPTION]... NAME1 NAME2\n",
+       2},
+      {{"near", "--at", "ST", "75", "64", "3"},
+       TOOL +
+           "near --at REF needs RADIUS, not also '64'\n"
+           "A map reference with spaces goes in quotes: near --at "
+           "'ST 75 64' 3\n" +
+           USAGE + "near [OPTION]... NAME RADIUS\n",
+       2},
+      // Words that are no radius: no guess at a name.
+      {{"near", "BATH", "5", "miles"},
+       TOOL + "near needs NAME and RADIUS, not also 'miles'\n" + USAGE +
+           "near [OPTION]... NAME RADIUS\n",
+       2},
+      // Unknown options and missing operands: the command's usage.
+      {{"check", "--bogus", "parish.dat"},
+       TOOL + "check: unknown option '--bogus'\n" + USAGE +
+           "check FILE.dat\nTry 'velmoran-gazetteer check --help' for "
+           "more.\n",
+       2},
+      {{"check"},
+       TOOL + "check needs one FILE.dat\n" + USAGE + "check FILE.dat\n",
+       2},
+      {{"check", "parish.dat", "lf.dat"},
+       TOOL + "check needs one FILE.dat, not also 'lf.dat'\n" + USAGE +
+           "check FILE.dat\n",
+       2},
+      {{"build", "--bogus", "order.csv", "out.dat"},
+       TOOL + "build: unknown option '--bogus'\n" + USAGE +
+           "build PLACES.csv OUT.dat\nTry 'velmoran-gazetteer build --help' "
+           "for more.\n",
+       2},
+      {{"build", "order.csv"},
+       TOOL + "build needs PLACES.csv and OUT.dat\n" + USAGE +
+           "build PLACES.csv OUT.dat\n",
+       2},
+      {{"find", "--bogus", "BATH"},
+       TOOL + "find: unknown option '--bogus'\n" + USAGE +
+           "find [OPTION]... NAME\n" +
+           "       velmoran-gazetteer find "
+           "[OPTION]... --names FILE\nTry 'velmoran-gazetteer find --help' "
+           "for more.\n",
+       2},
+      {{"near", "BATH"},
+       TOOL + "near needs NAME and RADIUS\n" + USAGE +
+           "near [OPTION]... NAME RADIUS\n",
+       2},
+      {{"distance", "BATH", "BOX", "--file"},
+       TOOL + "distance: option '--file' needs a value\n" + USAGE +
+           "distance [OPTION]... NAME1 NAME2\n",
+       2},
+      {{"near", "BATH", "5", "--names", "x"},
+       TOOL + "near: unknown option '--names'\n" + USAGE +
+           "near [OPTION]... NAME RADIUS\n",
+       2},
+      // check refuses an empty file as find does.
+      {{"check", "empty.dat"},
+       "",
+       1,
+       false,
+       "empty.dat: record 0: the file is empty: it holds no parish to "
+       "find\n0 records, 1 problem\n"},
+      // build: its messages in line order, whether warnings or faults.
+      {{"build", "order.csv", "out.dat"},
+       "order.csv:2: warning: map_ref \"SP9832\" names the 1-km square at "
+       "498,232, which does not hold the grid position 398,232\n"
+       "order.csv:3: empty name\n"
+       "order.csv:4: warning: map_ref \"ST76\" names the 10-km square at "
+       "370,160, which does not hold the grid position 383,168\n"
+       "order.csv:5: warning: map_ref \"SP9832\" names the 1-km square at "
+       "498,232, which does not hold the grid position 398,232\n"
+       "order.csv:5: warning: the same record as line 2\n"
+       "out.dat: not written (1 problem)\n",
+       1},
+      // The character without an ASCII spelling, not the whole name.
+      {{"build", "snowman.csv", "out.dat"},
+       "snowman.csv:2: name \"Ynys M\xC3\xB4n \xE2\x98\x83\" has a "
+       "character without an ASCII spelling: \"\xE2\x98\x83\" (U+2603)\n"
+       "out.dat: not written (1 problem)\n",
+       1},
       // Commands.
       {{"build", "--help", "x"}, "", 0},
       {{"frobnicate"}, TOOL + "unknown command 'frobnicate'\n", 2},
@@ -208,7 +329,7 @@ TEST_F(ToolBadInput, EachFaultHasItsMessageAndStatus) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.substr(0, c.message.size()), c.message);
     if (c.status != 0) {
-      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.out, c.out);
     }
   }
 }
@@ -248,6 +369,91 @@ TEST_F(ToolBadInput, WithoutProjGridsAndLatitudesAreRefusedSayingWhy) {
     EXPECT_EQ(r.err.substr(0, c.message.size()), c.message);
     EXPECT_EQ(r.out.empty(), c.status != 0);
   }
+}
+
+// Every command answers --help and --version, wherever they stand among
+// its other arguments, and reads no file for them.
+TEST_F(ToolBadInput, EveryCommandAnswersHelpAndVersion) {
+  const RunResult version = tool({"--version"});
+  ASSERT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("velmoran-gazetteer ", 0), 0u);
+  const std::vector<std::vector<std::string>> commands = {
+      {"build", "missing.csv", "out.dat"},
+      {"check", "missing.dat"},
+      {"find", "BATH"},
+      {"near", "BATH", "5"},
+      {"distance", "BATH", "BOX"},
+      {"build"},
+      {"near"}};
+  for (const std::vector<std::string>& command : commands) {
+    for (const char* option : {"--help", "--version"}) {
+      std::vector<std::string> args = command;
+      args.push_back(option);
+      std::string shown;
+      for (const std::string& arg : args) shown += arg + " ";
+      SCOPED_TRACE(shown);
+      RunResult r = tool(args);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      if (std::string(option) == "--version") {
+        EXPECT_EQ(r.out, version.out);
+      } else {
+        EXPECT_EQ(r.out.rfind(USAGE + command[0], 0), 0u) << r.out;
+      }
+    }
+  }
+  EXPECT_FALSE(file_exists(dir.file("out.dat")));
+}
+
+// Where there is no parish.dat and no --file, as in a new folder, the
+// message says how to name one, and an installed copy names its sample.
+TEST(ToolMissingGazetteer, NamesTheFileOptionAndTheInstalledSample) {
+  const std::string cannot_open =
+      TOOL +
+      "parish.dat: cannot open the gazetteer: No such file or "
+      "directory\n";
+  TempDir empty;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"find", "BATH"},
+                                             {"near", "BATH", "5"},
+                                             {"distance", "BATH", "BOX"}}) {
+    SCOPED_TRACE(args[0]);
+    RunResult r = run_program(empty.path, "", VELMORAN_TOOL_BIN, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(
+                  cannot_open + TOOL + "name a gazetteer with --file PATH", 0),
+              0u)
+        << r.err;
+  }
+  // A gazetteer named but missing is named in the message: no more is
+  // said.
+  RunResult named = run_program(empty.path, "", VELMORAN_TOOL_BIN,
+                                {"find", "BATH", "--file", "parish.dat"});
+  EXPECT_EQ(named.err, cannot_open);
+
+  // A copy installed under a prefix of its own, with its sample.
+  TempDir prefix;
+  const std::string data = prefix.file("bin/") + VELMORAN_DATA_SUBDIR;
+  ASSERT_EQ(
+      std::system(
+          ("mkdir -p '" + prefix.file("bin") + "' '" + data + "'").c_str()),
+      0);
+  const std::string tool_copy = prefix.file("bin/velmoran-gazetteer");
+  write_file(tool_copy, read_file(VELMORAN_TOOL_BIN));
+  ASSERT_EQ(chmod(tool_copy.c_str(), 0755), 0);
+  write_file(data + "/parish.dat", read_file(DATA + "parish.dat"));
+  char sample[PATH_MAX];
+  ASSERT_NE(realpath((data + "/parish.dat").c_str(), sample), nullptr);
+  RunResult r = run_program(empty.path, "", tool_copy, {"find", "BATH"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, cannot_open + TOOL +
+                       "name a gazetteer with --file PATH, such as the "
+                       "installed sample: --file " +
+                       sample + "\n");
+  // And the sample it names answers.
+  r = run_program(empty.path, "", tool_copy,
+                  {"find", "BATH", "--file", sample});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace
