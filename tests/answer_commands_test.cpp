@@ -436,6 +436,14 @@ TEST(AnswerCommands, FindNamesLooksUpEveryNameOfAList) {
                               {"find", "--file", SAMPLE, "--names", "-"});
   EXPECT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.err, "");
+  // A parish found by two names is one GeoJSON feature, one id.
+  RunResult twice = run_program(
+      dir.path, "Bath\nbath\n", VELMORAN_TOOL_BIN,
+      {"find", "--file", SAMPLE, "--names", "-", "--format", "geojson"});
+  ASSERT_EQ(twice.status, 0) << twice.err;
+  json features = json::parse(twice.out)["features"];
+  ASSERT_EQ(features.size(), 1u);
+  EXPECT_EQ(features[0]["properties"]["queries"], json({"BATH"}));
 }
 
 // A query typed with letters outside ASCII finds what the build wrote.

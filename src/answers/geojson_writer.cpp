@@ -1,6 +1,8 @@
 #include "answers/geojson_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "answers/json_text.h"
 #include "answers/json_writer.h"
@@ -32,13 +34,69 @@ struct BoundingBox {
   }
 };
 
+constexpr uint32_t NO_ROW = UINT32_MAX;
+
+// The rows of each record, so that a record is one feature with one id
+// however many rows it has: a parish that two names of a list found, or a
+// distance from a parish to itself. Other answers list a record once, and
+// need none of this.
+struct RecordRows {
+  std::vector<uint32_t> first;  // by record number: its first row
+  std::vector<uint32_t> next;   // by row: the next row of its record
+};
+
+RecordRows record_rows(const Answer& answer) {
+  RecordRows rows;
+  if (answer.queries.empty() && answer.kind != AnswerKind::distance) {
+    return rows;
+  }
+  long last = 0;
+  for (const AnswerRow& row : answer.rows) {
+    last = std::max(last, row.parish.record);
+  }
+  rows.first.assign(static_cast<size_t>(last) + 1, NO_ROW);
+  rows.next.assign(answer.rows.size(), NO_ROW);
+  // From the last row back, so that each record's rows link in order.
+  for (size_t i = answer.rows.size(); i-- > 0;) {
+    const long record = answer.rows[i].parish.record;
+    if (record <= 0) continue;  // no record number: a feature of its own
+    rows.next[i] = rows.first[static_cast<size_t>(record)];
+    rows.first[static_cast<size_t>(record)] = static_cast<uint32_t>(i);
+  }
+  return rows;
+}
+
+// True when row `i` is of a record that an earlier row has.
+bool repeats_a_record(const RecordRows& rows, const Answer& answer, size_t i) {
+  const long record = answer.rows[i].parish.record;
+  return !rows.first.empty() && record > 0 &&
+         rows.first[static_cast<size_t>(record)] != i;
+}
+
+// The names of a list that found the record of row `i`, each once, in the
+// order of its rows.
+std::vector<const std::string*> names_that_found(const RecordRows& rows,
+                                                 const Answer& answer,
+                                                 size_t i) {
+  std::vector<const std::string*> names;
+  for (size_t r = i; r != NO_ROW;
+       r = rows.next.empty() ? NO_ROW : rows.next[r]) {
+    const std::string& name = answer.queries[answer.rows[r].query];
+    bool seen = false;
+    for (const std::string* known : names) seen = seen || *known == name;
+    if (!seen) names.push_back(&name);
+  }
+  return names;
+}
+
 // One feature, compact, without a line end. Its properties carry what a
 // GIS keeps of an answer, as a GeoPackage drops the collection's own
 // members: the distance and the unit, the radius of a near, the name that
-// a row of a list matched.
+// a row of a list matched and every name that found the parish.
 void append_feature(std::string* out, const Answer& answer,
                     const Parish& parish, const LonLat& position,
-                    bool is_centre, const AnswerRow* row) {
+                    bool is_centre, const AnswerRow* row,
+                    const std::vector<const std::string*>& found_by) {
   *out += "{\"type\":\"Feature\",";
   if (parish.record > 0) {
     *out += "\"id\":";
@@ -60,6 +118,13 @@ void append_feature(std::string* out, const Answer& answer,
   if (row != nullptr && !answer.queries.empty()) {
     json_member(out, COMPACT, "query", &first);
     append_json_string(out, answer.queries[row->query]);
+    json_member(out, COMPACT, "queries", &first);
+    *out += '[';
+    for (size_t n = 0; n < found_by.size(); ++n) {
+      if (n > 0) *out += ',';
+      append_json_string(out, *found_by[n]);
+    }
+    *out += ']';
   }
   json_parish_members(out, COMPACT, parish, nullptr, &first);
   json_member(out, COMPACT, "centre", &first);
@@ -82,21 +147,25 @@ void append_feature(std::string* out, const Answer& answer,
 }
 
 // Every feature in turn to `write`: the centre first when it is not one of
-// the rows, then the rows.
+// the rows, then the rows, each record at its first row only.
 template <typename Write>
 void each_feature(const Answer& answer, Write write) {
   std::string text;
   int centre = centre_row(answer);
   if (answer.has_centre && centre < 0) {
     append_feature(&text, answer, answer.centre, answer.centre_position, true,
-                   nullptr);
+                   nullptr, {});
     write(&text, answer.centre_position);
     text.clear();
   }
+  const RecordRows rows = record_rows(answer);
   for (size_t i = 0; i < answer.rows.size(); ++i) {
+    if (repeats_a_record(rows, answer, i)) continue;
     const AnswerRow& row = answer.rows[i];
     append_feature(&text, answer, row.parish, row.position,
-                   static_cast<int>(i) == centre, &row);
+                   static_cast<int>(i) == centre, &row,
+                   answer.queries.empty() ? std::vector<const std::string*>{}
+                                          : names_that_found(rows, answer, i));
     write(&text, row.position);
     text.clear();
   }

@@ -13,7 +13,10 @@
 // record of the gazetteer) and as properties the parish's record fields,
 // "centre" (true for the centre only) and, in an answer measured from a
 // centre or a position, its distance and the unit, and in a near the radius
-// too; with a list of names, first the name it matched as "query". A parish
+// too; with a list of names, first the name it matched as "query" and every
+// name that found it as "queries". A record is one feature, whatever rows
+// list it (a parish that two names found, a distance from a parish to
+// itself), so that the ids stay unique: at its first row. A parish
 // without a grid position has a null geometry. The centre gets a feature of
 // its own only when it is not one of the rows. The collection's members
 // (command, query, the position measured from, unit, radius) are on the

@@ -161,6 +161,72 @@ TEST(GeojsonWriter, EachFeatureCarriesItsIdDistanceUnitAndRadius) {
   EXPECT_FALSE(found.contains("bbox"));
 }
 
+// A GIS keeps one feature per id: a parish that two names of a list found
+// (BATHFORD begins with both BATH and BATHFORD) is one feature with every
+// name that found it, at its first row; a distance from a parish to itself
+// is one feature too. In both formats.
+TEST(GeojsonWriter, ARecordInSeveralRowsIsOneFeatureWithEveryNameThatFoundIt) {
+  const Parish bath = fixture_parish("BATH", "SOM", "ST7464", 374, 164);
+  const Parish bathford = fixture_parish("BATHFORD", "SOM", "ST7966", 379, 166);
+  const Parish box = fixture_parish("BOX", "WIL", "ST8368", 383, 168);
+  Answer list;
+  list.kind = AnswerKind::find;
+  list.search = SearchType::start;
+  list.queries = {"BATH", "BATHFORD", "BOX", "BATH"};
+  list.query = list.queries[0];
+  struct Listed {
+    Parish parish;
+    long record;
+    uint32_t query;
+  };
+  for (const Listed& l :
+       {Listed{bath, 7, 0}, Listed{bathford, 8, 0}, Listed{bathford, 8, 1},
+        Listed{box, 9, 2}, Listed{bath, 7, 3}, Listed{bathford, 8, 3}}) {
+    AnswerRow row = fixture_row(l.parish, nullptr);
+    row.parish.record = l.record;
+    row.query = l.query;
+    list.rows.push_back(row);
+  }
+  Answer same = distance_answer();
+  same.rows[0].parish.record = 7;
+  same.rows[1] = same.rows[0];
+  struct Case {
+    const char* what;
+    Answer answer;
+    std::vector<long> ids;
+    std::vector<json> queries;  // of each feature, in a list of names
+  };
+  const Case cases[] = {
+      {"names",
+       list,
+       {7, 8, 9},
+       {json{"BATH"}, json{"BATH", "BATHFORD"}, json{"BOX"}}},
+      {"distance to itself", same, {7}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json collection = json::parse(answer_geojson(c.answer));
+    std::string sequence = answer_geojsonseq(c.answer);
+    EXPECT_EQ(static_cast<size_t>(
+                  std::count(sequence.begin(), sequence.end(), '\x1E')),
+              c.ids.size());
+    const json& features = collection["features"];
+    ASSERT_EQ(features.size(), c.ids.size());
+    for (size_t i = 0; i < features.size(); ++i) {
+      EXPECT_EQ(features[i]["id"], c.ids[i]);
+      const json& properties = features[i]["properties"];
+      if (c.queries.empty()) {
+        EXPECT_FALSE(properties.contains("queries"));
+        continue;
+      }
+      EXPECT_EQ(properties["queries"], c.queries[i]);
+      EXPECT_EQ(properties["query"], c.queries[i][0]);
+    }
+  }
+  EXPECT_TRUE(
+      json::parse(answer_geojson(same))["features"][0]["properties"]["centre"]);
+}
+
 // RFC 8142: every feature a text of its own, after the record separator.
 TEST(GeojsonWriter, TheTextSequenceHoldsEveryFeatureAfterARecordSeparator) {
   Answer answer = located(near_bath_answer());
