@@ -9,6 +9,7 @@
 #include <expat.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +125,11 @@ Answer fuzzed_answer(FuzzedDataProvider* data) {
       row.query = data->ConsumeIntegralInRange<uint32_t>(
           0, static_cast<uint32_t>(names - 1));
     }
+    // As a list's answer holds them: name by name.
+    std::stable_sort(answer.rows.begin(), answer.rows.end(),
+                     [](const AnswerRow& a, const AnswerRow& b) {
+                       return a.query < b.query;
+                     });
   }
   if (data->ConsumeBool()) answer.map.title = fuzzed_text(data);
   answer.query = data->ConsumeRemainingBytesAsString();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -444,6 +445,53 @@ TEST(AnswerCommands, FindNamesLooksUpEveryNameOfAList) {
   json features = json::parse(twice.out)["features"];
   ASSERT_EQ(features.size(), 1u);
   EXPECT_EQ(features[0]["properties"]["queries"], json({"BATH"}));
+}
+
+// A list of names is answered in one pass for the scanning kinds: the rows
+// of each name are those of its own search, in the same order, name by
+// name, whatever the kind, with and without a county.
+TEST(AnswerCommands, AListGivesEachNameTheAnswerOfItsOwnSearch) {
+  TempDir dir;
+  const std::vector<std::string> names = {
+      "Bath", "wick", "ST", "Nowhere", "CHURCH", "BATH", "ASH", "TON", "ELY"};
+  std::string list;
+  for (const std::string& name : names) list += name + "\n";
+  write_file(dir.file("names.txt"), list);
+  for (const char* kind : {"--exact", "--start", "--substring", "--soundex"}) {
+    for (const std::vector<std::string>& county :
+         std::vector<std::vector<std::string>>{{}, {"--county", "SOM"}}) {
+      SCOPED_TRACE(std::string(kind) + (county.empty() ? "" : " SOM"));
+      std::vector<std::string> args = {"find",     "--file",  SAMPLE,
+                                       kind,       "--names", "names.txt",
+                                       "--format", "csv"};
+      args.insert(args.end(), county.begin(), county.end());
+      RunResult all = run_program(dir.path, "", VELMORAN_TOOL_BIN, args);
+      ASSERT_EQ(all.status, 1) << all.err;
+      std::vector<CsvProblem> problems;
+      std::vector<CsvRecord> listed = parse_csv(all.out, &problems);
+      ASSERT_TRUE(problems.empty());
+      std::vector<std::vector<std::string>> expected;
+      for (const std::string& name : names) {
+        std::vector<std::string> one = {"find", "--file",   SAMPLE, kind,
+                                        name,   "--format", "csv"};
+        one.insert(one.end(), county.begin(), county.end());
+        RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, one);
+        std::vector<CsvRecord> rows = parse_csv(r.out, &problems);
+        for (size_t i = 1; i < rows.size(); ++i) {
+          std::vector<std::string> row = {""};
+          for (char c : name) row[0] += static_cast<char>(std::toupper(c));
+          row.insert(row.end(), rows[i].fields.begin(), rows[i].fields.end());
+          expected.push_back(row);
+        }
+      }
+      std::vector<std::vector<std::string>> rows;
+      for (size_t i = 1; i < listed.size(); ++i) {
+        rows.push_back(listed[i].fields);
+      }
+      EXPECT_EQ(rows, expected);
+      EXPECT_FALSE(rows.empty());
+    }
+  }
 }
 
 // A query typed with letters outside ASCII finds what the build wrote.

@@ -61,7 +61,8 @@ struct Answer {
   CentreReference reference;
   LonLat reference_position;
   // find --names: every name asked for, upper-cased, in the order given
-  // (the first is also `query`), and those that matched nothing.
+  // (the first is also `query`), and those that matched nothing. The rows
+  // then come name by name, in this order.
   std::vector<std::string> queries;
   std::vector<std::string> unmatched;
   // near only: the radius as it was given, in `unit` (written as it was,

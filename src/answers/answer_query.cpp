@@ -14,6 +14,7 @@
 #include "distance/radius_scan.h"
 #include "gazetteer/gazetteer_shape.h"
 #include "gazetteer/grid_distance.h"
+#include "search/name_list_search.h"
 #include "texts/shown_text.h"
 
 namespace {
@@ -136,6 +137,54 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
   return true;
 }
 
+// The rows of a list of names found in one pass over the file: each parish
+// found is kept once, with which names found it, and the rows are then laid
+// out name by name, those of one name in file order, as a search of one
+// name after another lists them. False with `result` set when the file
+// cannot be read whole or the rows find no room.
+bool rows_of_names(GazetteerReader* reader, const std::string& path,
+                   const AnswerRequest& request,
+                   const std::vector<std::string>& queries,
+                   const std::string& county, AnswerResult* result) {
+  std::vector<Parish> found;
+  std::vector<std::pair<uint32_t, uint32_t>> hits;  // (name, parish found)
+  if (!read_whole(scan_for_names(reader, request.type, queries,
+                                 [&](uint32_t q, const Parish& parish) {
+                                   if (!of_county(parish, county)) return;
+                                   // One record's names come together.
+                                   if (found.empty() ||
+                                       found.back().record != parish.record) {
+                                     found.push_back(parish);
+                                   }
+                                   hits.emplace_back(q, static_cast<uint32_t>(
+                                                            found.size() - 1));
+                                 }),
+                  path, result)) {
+    return false;
+  }
+  // The hits counted out name by name: they came in file order, and keep
+  // it within each name.
+  std::vector<size_t> first_of(queries.size() + 1, 0);
+  for (const auto& hit : hits) ++first_of[hit.first + 1];
+  for (size_t q = 1; q <= queries.size(); ++q) first_of[q] += first_of[q - 1];
+  std::vector<uint32_t> by_name(hits.size());
+  for (const auto& [q, at] : hits) by_name[first_of[q]++] = at;
+  std::vector<AnswerRow>& rows = result->answer.rows;
+  try {
+    rows.reserve(hits.size());
+  } catch (const std::bad_alloc&) {
+    *result = no_memory();
+    return false;
+  }
+  for (uint32_t q = 0, k = 0; q < queries.size(); ++q) {
+    // first_of[q] is now where the hits of name q + 1 begin.
+    for (; k < first_of[q]; ++k) {
+      rows.push_back({.parish = found[by_name[k]], .query = q});
+    }
+  }
+  return true;
+}
+
 AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
                          const AnswerRequest& request,
                          const std::vector<std::string>& queries) {
@@ -145,33 +194,44 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   answer.query = queries[0];
   if (request.name_list) answer.queries = queries;
   NameChoice choice = request_choice(request, 0);
-  // Many searches of one file: its bytes read once. A file too big for
-  // that is searched as it stands.
-  constexpr long long HELD_BYTES = 256LL << 20;
-  if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
-  // The rows straight from the searches. A scan may find most of the file;
-  // a binary search finds one run of names, and its rows grow as they come.
-  if (!is_indexed(request.type) && !room_for_every_record(*reader, &answer)) {
-    return no_memory();
-  }
-  for (size_t q = 0; q < queries.size(); ++q) {
-    const size_t found_before = answer.rows.size();
-    if (!read_whole(
-            matching_parishes(reader, request.type, queries[q], choice.county,
-                              [&](const Parish& parish) {
-                                answer.rows.push_back(
-                                    {.parish = parish,
-                                     .query = static_cast<uint32_t>(q)});
-                              }),
-            path, &result)) {
+  if (queries.size() > 1 && scans_for_names(request.type)) {
+    // One pass over the file for every name, not a pass for each.
+    if (!rows_of_names(reader, path, request, queries, choice.county,
+                       &result)) {
       return result;
     }
-    if (answer.rows.size() == found_before) {
-      answer.unmatched.push_back(queries[q]);
-      result.status = AnswerStatus::nothing_found;
-      result.message += no_match_message(queries[q], choice) +
-                        (request.name_list ? "\n" : "");
+  } else {
+    // The rows straight from the searches. A scan may find most of the
+    // file; a binary search finds one run of names, and its rows grow as
+    // they come.
+    if (!is_indexed(request.type) && !room_for_every_record(*reader, &answer)) {
+      return no_memory();
     }
+    // Many binary searches of one file: its bytes read once. A file too
+    // big for that is searched as it stands.
+    constexpr long long HELD_BYTES = 256LL << 20;
+    if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
+    for (size_t q = 0; q < queries.size(); ++q) {
+      if (!read_whole(
+              matching_parishes(reader, request.type, queries[q], choice.county,
+                                [&](const Parish& parish) {
+                                  answer.rows.push_back(
+                                      {.parish = parish,
+                                       .query = static_cast<uint32_t>(q)});
+                                }),
+              path, &result)) {
+        return result;
+      }
+    }
+  }
+  std::vector<bool> matched(queries.size(), false);
+  for (const AnswerRow& row : answer.rows) matched[row.query] = true;
+  for (size_t q = 0; q < queries.size(); ++q) {
+    if (matched[q]) continue;
+    answer.unmatched.push_back(queries[q]);
+    result.status = AnswerStatus::nothing_found;
+    result.message +=
+        no_match_message(queries[q], choice) + (request.name_list ? "\n" : "");
   }
   result.answered = true;
   return result;

@@ -17,11 +17,15 @@ ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
       [matches](const Parish& parish) { matches->push_back(parish); });
 }
 
+bool of_county(const Parish& parish, const std::string& county) {
+  return county.empty() || trimmed(parish.county) == county;
+}
+
 ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
                              const std::string& query,
                              const std::string& county, const MatchSink& each) {
   return find_parishes(reader, type, query.c_str(), [&](const Parish& parish) {
-    if (county.empty() || trimmed(parish.county) == county) each(parish);
+    if (of_county(parish, county)) each(parish);
   });
 }
 

@@ -12,6 +12,9 @@
 #include "search/parish_search.h"
 #include "search/search_kind.h"
 
+// True when `county` is empty or the parish's county code.
+bool of_county(const Parish& parish, const std::string& county);
+
 // The parishes whose name matches `query` (upper-cased) by the search of
 // `type`, in file order, only those of county `county` unless it is empty,
 // into `matches`.

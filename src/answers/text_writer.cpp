@@ -9,15 +9,15 @@
 
 namespace {
 
-// The table of the rows in `layout`, as the program's tables show it; with
-// a list of names, only the rows of name number `query`.
+// The table of the rows from `first` up to `end` in `layout`, as the
+// program's tables show it.
 void write_table(std::FILE* out, TableLayout layout, const Answer& answer,
-                 size_t query = 0) {
+                 size_t first, size_t end) {
   std::fputs(table_header(layout), out);
   char row[TABLE_ROW_SIZE];
   int number = 1;
-  for (const AnswerRow& r : answer.rows) {
-    if (!answer.queries.empty() && r.query != query) continue;
+  for (size_t i = first; i < end; ++i) {
+    const AnswerRow& r = answer.rows[i];
     size_t length = format_table_row(row, layout, r.parish, number++,
                                      km_to_units(r.distance_km, answer.unit));
     std::fwrite(row, 1, length, out);
@@ -31,14 +31,18 @@ void write_answer_text(const Answer& answer, std::FILE* out) {
   switch (answer.kind) {
     case AnswerKind::find:
       if (answer.queries.empty()) {
-        write_table(out, TableLayout::numbered, answer);
+        write_table(out, TableLayout::numbered, answer, 0, answer.rows.size());
         break;
       }
-      // A table for each name of the list, under the name.
-      for (size_t q = 0; q < answer.queries.size(); ++q) {
+      // A table for each name of the list, under the name: the rows of a
+      // list come name by name.
+      for (size_t q = 0, first = 0; q < answer.queries.size(); ++q) {
+        size_t end = first;
+        while (end < answer.rows.size() && answer.rows[end].query == q) ++end;
         write_bytes(out, std::string(q == 0 ? "" : "\n") + "Matches of " +
                              shown_text(answer.queries[q]) + " :\n");
-        write_table(out, TableLayout::numbered, answer, q);
+        write_table(out, TableLayout::numbered, answer, first, end);
+        first = end;
       }
       break;
     case AnswerKind::near:
@@ -48,7 +52,7 @@ void write_answer_text(const Answer& answer, std::FILE* out) {
               ? "Position " + reference_with_position(answer.reference) + "\n"
               : centre_line(answer.centre));
       write_bytes(out, given_radius_heading(answer.radius, answer.unit));
-      write_table(out, TableLayout::distance, answer);
+      write_table(out, TableLayout::distance, answer, 0, answer.rows.size());
       break;
     case AnswerKind::distance:
       if (!answer.rows.empty()) {

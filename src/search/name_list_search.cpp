@@ -1,0 +1,103 @@
+#include "search/name_list_search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "search/soundex.h"
+#include "search/substring_automaton.h"
+
+namespace {
+
+// The name field as the decoded record holds it: up to its first NUL.
+size_t name_length(const char* record) {
+  const void* nul = std::memchr(record, '\0', NAME_WIDTH);
+  return nul == nullptr
+             ? static_cast<size_t>(NAME_WIDTH)
+             : static_cast<size_t>(static_cast<const char*>(nul) - record);
+}
+
+// The automaton finds where a query lies wholly in the name; the matcher
+// of the decoded record then decides, as in the search of one name.
+ReadResult scan_for_substrings(GazetteerReader* reader,
+                               const std::vector<std::string>& queries,
+                               const ListMatchSink& sink) {
+  SubstringAutomaton automaton(queries);
+  std::vector<uint32_t> found;
+  Parish working;
+  return scan_batches(reader, [&](const char* bytes, long length) {
+    for (long offset = 0; offset < length; offset += RECORD_SIZE) {
+      const char* record = bytes + offset;
+      automaton.find_in(record, name_length(record), &found);
+      if (found.empty()) continue;
+      decode_record(record, &working);
+      working.record = record_number(*reader, offset);
+      for (uint32_t q : found) {
+        if (match_substring(working.name, queries[q].c_str()) == 0) {
+          sink(q, working);
+        }
+      }
+    }
+    return true;
+  });
+}
+
+// A Soundex code as one number: its four characters' bytes (0 for the
+// empty code of a text without letters).
+uint32_t packed(const SoundexCode& code) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    value = value << 8 | static_cast<unsigned char>(code.text[i]);
+    if (code.text[i] == '\0') break;
+  }
+  return value;
+}
+
+// Each name's code is worked out once; each record's code is looked up
+// among them.
+ReadResult scan_for_sounds(GazetteerReader* reader,
+                           const std::vector<std::string>& queries,
+                           const ListMatchSink& sink) {
+  std::vector<std::pair<uint32_t, uint32_t>> codes;  // (code, query), sorted
+  for (size_t q = 0; q < queries.size(); ++q) {
+    codes.emplace_back(packed(soundex_code(queries[q].c_str())),
+                       static_cast<uint32_t>(q));
+  }
+  std::sort(codes.begin(), codes.end());
+  Parish working;
+  return scan_batches(reader, [&](const char* bytes, long length) {
+    char name[NAME_WIDTH + 1] = {};
+    for (long offset = 0; offset < length; offset += RECORD_SIZE) {
+      std::memcpy(name, bytes + offset, NAME_WIDTH);
+      const uint32_t code = packed(soundex_code(name));
+      auto same = std::equal_range(codes.begin(), codes.end(),
+                                   std::make_pair(code, uint32_t{0}),
+                                   [](const std::pair<uint32_t, uint32_t>& a,
+                                      const std::pair<uint32_t, uint32_t>& b) {
+                                     return a.first < b.first;
+                                   });
+      if (same.first == same.second) continue;
+      decode_record(bytes + offset, &working);
+      working.record = record_number(*reader, offset);
+      for (auto it = same.first; it != same.second; ++it) {
+        sink(it->second, working);
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+bool scans_for_names(SearchType type) {
+  return type == SearchType::substring || type == SearchType::soundex;
+}
+
+ReadResult scan_for_names(GazetteerReader* reader, SearchType type,
+                          const std::vector<std::string>& queries,
+                          const ListMatchSink& sink) {
+  if (type == SearchType::soundex) {
+    return scan_for_sounds(reader, queries, sink);
+  }
+  return scan_for_substrings(reader, queries, sink);
+}
