@@ -10,6 +10,7 @@
 #include "answers/answer_values.h"
 #include "answers/grid_width.h"
 #include "answers/parish_naming.h"
+#include "base/large_pages.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
 #include "gazetteer/gazetteer_shape.h"
@@ -148,6 +149,14 @@ bool rows_of_names(GazetteerReader* reader, const std::string& path,
                    const std::string& county, AnswerResult* result) {
   std::vector<Parish> found;
   std::vector<std::pair<uint32_t, uint32_t>> hits;  // (name, parish found)
+  // Room for every record found, which is never moved as it grows; the
+  // pages that no parish fills are never touched.
+  try {
+    reserve_large(&found, static_cast<size_t>(reader->record_count()));
+  } catch (const std::bad_alloc&) {
+    *result = no_memory();
+    return false;
+  }
   if (!read_whole(scan_for_names(reader, request.type, queries,
                                  [&](uint32_t q, const Parish& parish) {
                                    if (!of_county(parish, county)) return;
@@ -171,7 +180,9 @@ bool rows_of_names(GazetteerReader* reader, const std::string& path,
   for (const auto& [q, at] : hits) by_name[first_of[q]++] = at;
   std::vector<AnswerRow>& rows = result->answer.rows;
   try {
-    rows.reserve(hits.size());
+    // Written once, straight through: on huge pages, its first touches
+    // are a few faults, not one every 4 KB.
+    reserve_large(&rows, hits.size());
   } catch (const std::bad_alloc&) {
     *result = no_memory();
     return false;

@@ -9,12 +9,30 @@
 
 namespace {
 
-// The name field as the decoded record holds it: up to its first NUL.
-size_t name_length(const char* record) {
+// The most blanks that any query ends with.
+size_t trailing_blanks(const std::vector<std::string>& queries) {
+  size_t most = 0;
+  for (const std::string& query : queries) {
+    size_t last = query.find_last_not_of(' ');
+    most = std::max(most, last == std::string::npos ? query.size()
+                                                    : query.size() - last - 1);
+  }
+  return most;
+}
+
+// The bytes of the name field that a query can lie in: up to its first NUL,
+// as the decoded record holds it, and of the padding after the name only as
+// many blanks as a query ends with, since a query that reaches into the
+// padding matches only blanks there.
+size_t searched_length(const char* record, size_t blanks) {
   const void* nul = std::memchr(record, '\0', NAME_WIDTH);
-  return nul == nullptr
-             ? static_cast<size_t>(NAME_WIDTH)
-             : static_cast<size_t>(static_cast<const char*>(nul) - record);
+  const size_t length =
+      nul == nullptr
+          ? static_cast<size_t>(NAME_WIDTH)
+          : static_cast<size_t>(static_cast<const char*>(nul) - record);
+  size_t name = length;
+  while (name > 0 && record[name - 1] == ' ') --name;
+  return std::min(length, name + blanks);
 }
 
 // The automaton finds where a query lies wholly in the name; the matcher
@@ -23,12 +41,13 @@ ReadResult scan_for_substrings(GazetteerReader* reader,
                                const std::vector<std::string>& queries,
                                const ListMatchSink& sink) {
   SubstringAutomaton automaton(queries);
+  const size_t blanks = trailing_blanks(queries);
   std::vector<uint32_t> found;
   Parish working;
   return scan_batches(reader, [&](const char* bytes, long length) {
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       const char* record = bytes + offset;
-      automaton.find_in(record, name_length(record), &found);
+      automaton.find_in(record, searched_length(record, blanks), &found);
       if (found.empty()) continue;
       decode_record(record, &working);
       working.record = record_number(*reader, offset);

@@ -38,8 +38,10 @@ TEST(NameListSearch, EachNameFindsWhatItsOwnSearchFinds) {
   GazetteerFixture fixture(list_gazetteer());
   ASSERT_TRUE(fixture.opened);
   const std::vector<std::string> queries = {
-      "ASH", "ASHBY", "SH", "CHURCH END", "WICK",     "ASH",   "NOWHERE",
-      "BY",  "H",     "12", "ASH BY",     "END WICK", "ST ASH"};
+      "ASH", "ASHBY", "SH", "CHURCH END", "WICK", "ASH", "NOWHERE", "BY", "H",
+      "12", "ASH BY", "END WICK", "ST ASH",
+      // Blanks that reach into the padding of the name field.
+      "ASH ", "BY   ", "   ", "WICK  "};
   for (SearchType type : {SearchType::substring, SearchType::soundex}) {
     SCOPED_TRACE(search_kind(type).option);
     ASSERT_TRUE(scans_for_names(type));

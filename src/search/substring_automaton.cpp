@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+#include "base/large_pages.h"
+
 SubstringAutomaton::SubstringAutomaton(
     const std::vector<std::string>& patterns) {
+  size_t letters = 0;
   for (const std::string& pattern : patterns) {
+    letters += pattern.size();
     for (char c : pattern) {
       uint16_t& symbol = symbol_[static_cast<unsigned char>(c)];
       if (symbol == 0) symbol = static_cast<uint16_t>(symbols_++);
     }
   }
-  // The trie: state 0 is the root; a missing edge is NONE for now.
-  next_.assign(symbols_, NONE);
+  // The trie: state 0 is the root; a missing edge is UNSET for now. There
+  // are at most as many states as letters and the root: room for them all
+  // is taken at once, so that the table is never copied as it grows.
+  reserve_large(&moves_, (letters + 1) * symbols_);
+  moves_.assign(symbols_, UNSET);
   first_pattern_.assign(1, NONE);
   pattern_next_.assign(patterns.size(), NONE);
   seen_.assign(patterns.size(), 0);
@@ -25,12 +32,12 @@ SubstringAutomaton::SubstringAutomaton(
     for (char c : patterns[p]) {
       const size_t at =
           state * symbols_ + symbol_[static_cast<unsigned char>(c)];
-      if (next_[at] == NONE) {
-        next_[at] = static_cast<int32_t>(first_pattern_.size());
+      if (moves_[at] == UNSET) {
+        moves_[at] = static_cast<uint32_t>(first_pattern_.size());
         first_pattern_.push_back(NONE);
-        next_.resize(next_.size() + symbols_, NONE);
+        moves_.resize(moves_.size() + symbols_, UNSET);
       }
-      state = static_cast<size_t>(next_[at]);
+      state = moves_[at];
     }
     pattern_next_[p] = first_pattern_[state];
     first_pattern_[state] = static_cast<int32_t>(p);
@@ -39,33 +46,40 @@ SubstringAutomaton::SubstringAutomaton(
   // failure state's edge goes, and a state's output link is its failure
   // state when a pattern ends there, else that state's own output link.
   const size_t states = first_pattern_.size();
-  std::vector<int32_t> failure(states, 0);
+  std::vector<uint32_t> failure(states, 0);
   output_link_.assign(states, NONE);
   std::vector<size_t> queue;
   queue.reserve(states);
   for (size_t s = 0; s < symbols_; ++s) {
-    int32_t& edge = next_[s];
-    if (edge == NONE) {
+    uint32_t& edge = moves_[s];
+    if (edge == UNSET) {
       edge = 0;
     } else {
-      queue.push_back(static_cast<size_t>(edge));
+      queue.push_back(edge);
     }
   }
   for (size_t head = 0; head < queue.size(); ++head) {
     const size_t state = queue[head];
-    const int32_t fail = failure[state];
-    output_link_[state] = first_pattern_[static_cast<size_t>(fail)] != NONE
-                              ? fail
-                              : output_link_[static_cast<size_t>(fail)];
+    const size_t fail = failure[state];
+    output_link_[state] = first_pattern_[fail] != NONE
+                              ? static_cast<int32_t>(fail)
+                              : output_link_[fail];
     for (size_t s = 0; s < symbols_; ++s) {
-      int32_t& edge = next_[state * symbols_ + s];
-      const int32_t fallback = next_[static_cast<size_t>(fail) * symbols_ + s];
-      if (edge == NONE) {
+      uint32_t& edge = moves_[state * symbols_ + s];
+      const uint32_t fallback = moves_[fail * symbols_ + s];
+      if (edge == UNSET) {
         edge = fallback;
       } else {
-        failure[static_cast<size_t>(edge)] = fallback;
-        queue.push_back(static_cast<size_t>(edge));
+        failure[edge] = fallback;
+        queue.push_back(edge);
       }
+    }
+  }
+  // Most bytes lead to a state where nothing ends: the move itself says
+  // whether the state's patterns are to be looked at.
+  for (uint32_t& move : moves_) {
+    if (first_pattern_[move] != NONE || output_link_[move] != NONE) {
+      move |= REPORTS;
     }
   }
 }
@@ -76,8 +90,10 @@ void SubstringAutomaton::find_in(const char* text, size_t size,
   if (size > 0) found->assign(empty_patterns_.begin(), empty_patterns_.end());
   size_t state = 0;
   for (size_t i = 0; i < size; ++i) {
-    state = static_cast<size_t>(
-        next_[state * symbols_ + symbol_[static_cast<unsigned char>(text[i])]]);
+    const uint32_t move =
+        moves_[state * symbols_ + symbol_[static_cast<unsigned char>(text[i])]];
+    state = move & ~REPORTS;
+    if ((move & REPORTS) == 0) continue;
     for (int32_t s = static_cast<int32_t>(state); s > 0;
          s = output_link_[static_cast<size_t>(s)]) {
       for (int32_t p = first_pattern_[static_cast<size_t>(s)]; p != NONE;

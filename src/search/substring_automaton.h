@@ -22,14 +22,17 @@ class SubstringAutomaton {
 
  private:
   static constexpr int32_t NONE = -1;
+  static constexpr uint32_t UNSET = UINT32_MAX;  // while it is made
+  static constexpr uint32_t REPORTS = 1u << 31;
 
   // Bytes that no pattern holds share the symbol 0: the table has a column
   // for each byte the patterns use, not 256.
   uint16_t symbol_[256] = {};
   size_t symbols_ = 1;
-  // next_[state * symbols_ + symbol]: the state after that symbol, with
-  // the failure links already followed, so each byte is one look-up.
-  std::vector<int32_t> next_;
+  // moves_[state * symbols_ + symbol]: the state after that symbol, with
+  // the failure links already followed, so that each byte is one look-up,
+  // and REPORTS set when some pattern ends there.
+  std::vector<uint32_t> moves_;
   // The first of the patterns that end at a state, chained through
   // pattern_next_; and the nearest state down its failure links at which
   // some pattern ends.
