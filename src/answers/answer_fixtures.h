@@ -91,6 +91,31 @@ inline Answer distance_answer() {
   return a;
 }
 
+// Bath and three parishes read from a file, with their record numbers: two
+// share a kilometre square, and two a name and county.
+inline Answer numbered_answer() {
+  Answer a = near_bath_answer();
+  a.rows.clear();
+  a.centre.record = 12;
+  a.radius_km = 20;
+  struct Numbered {
+    Parish parish;
+    long record;
+  };
+  for (const Numbered& n : {
+           Numbered{a.centre, 12},
+           Numbered{fixture_parish("FRESHFORD", "SOM", "ST7860", 378, 160), 30},
+           Numbered{fixture_parish("LIMPLEY STOKE", "WIL", "ST7860", 378, 160),
+                    41},
+           Numbered{fixture_parish("FRESHFORD", "SOM", "ST7060", 370, 160), 31},
+       }) {
+    AnswerRow row = fixture_row(n.parish, &a.centre);
+    row.parish.record = n.record;
+    a.rows.push_back(row);
+  }
+  return a;
+}
+
 // `answer` with the longitude and latitude of its parishes on the British
 // National Grid; in a build without PROJ, as that build writes it: with
 // grid positions only, and why.

@@ -70,6 +70,13 @@ void json_parish_members(std::string* out, int indent, const Parish& parish,
   }
 }
 
+void json_record_member(std::string* out, int indent, const Parish& parish,
+                        bool* first) {
+  if (parish.record <= 0) return;
+  json_member(out, indent, "record", first);
+  append_json_whole(out, static_cast<int32_t>(parish.record));
+}
+
 void json_reference_members(std::string* out, int indent, const Answer& answer,
                             bool* first) {
   const int inner = indent < 0 ? indent : indent + 2;
@@ -141,6 +148,7 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
     bool first_member = true;
     json_parish_members(&text, 4, answer.centre,
                         position_of(answer.centre_position), &first_member);
+    json_record_member(&text, 4, answer.centre, &first_member);
     end_object(&text, 2);
     json_member(&text, 2, "unit", &first);
     append_json_string(&text, unit_label(answer.unit));
@@ -179,6 +187,7 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
     }
     json_parish_members(&text, 6, row.parish, position_of(row.position),
                         &first_member);
+    json_record_member(&text, 6, row.parish, &first_member);
     if (row.has_distance) {
       json_member(&text, 6, "distance", &first_member);
       append_json_number(&text, km_to_units(row.distance_km, answer.unit),

@@ -27,6 +27,12 @@ void json_member(std::string* out, int indent, const char* key, bool* first);
 void json_parish_members(std::string* out, int indent, const Parish& parish,
                          const LonLat* position, bool* first);
 
+// The member "record", the parish's record number in its gazetteer (1 for
+// the first), so that a reader can tell apart two parishes of the same name
+// and square; nothing for a parish that was not read from a file.
+void json_record_member(std::string* out, int indent, const Parish& parish,
+                        bool* first);
+
 // near --at: the member "at" (the reference as given, its grid_x and
 // grid_y in kilometres, lat and lon when placed) and the member "unit".
 void json_reference_members(std::string* out, int indent, const Answer& answer,
@@ -40,7 +46,8 @@ void json_query_lists(std::string* out, const Answer& answer, bool* first,
 // Writes the whole answer, ending in a line end, a parish at a time. Each
 // parish has its record fields (name and map_ref unpadded; grid_x and
 // grid_y null when the position is unknown), lat and lon (null when
-// unknown) and, when it has one, its distance in the answer's unit; with
+// unknown), its record number and, when it has one, its distance in the
+// answer's unit (the centre has the same members but the distance); with
 // a list of names, first the name it matched as "query". An answer without
 // longitude and latitude (Answer::lon_lat_missing) has no lat and lon
 // members, and a member "note" that says why.

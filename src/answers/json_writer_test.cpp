@@ -96,6 +96,21 @@ TEST(JsonWriter, LaidOutAsAnIndentedDocument) {
   }
 }
 
+TEST(JsonWriter, EveryParishReadFromAFileCarriesItsRecordNumber) {
+  Answer answer = numbered_answer();
+  json out = json::parse(answer_json(answer));
+  EXPECT_EQ(out["centre"]["record"], 12);
+  const json& parishes = out["parishes"];
+  ASSERT_EQ(parishes.size(), answer.rows.size());
+  for (size_t i = 0; i < answer.rows.size(); ++i) {
+    EXPECT_EQ(parishes[i]["record"], answer.rows[i].parish.record) << i;
+  }
+  // A parish made up, not read from a file, has none.
+  json made_up = json::parse(answer_json(near_bath_answer()));
+  EXPECT_FALSE(made_up["centre"].contains("record"));
+  EXPECT_FALSE(made_up["parishes"][0].contains("record"));
+}
+
 TEST(JsonWriter, BathLiesWhereItIsOnTheMap) {
   SKIP_WITHOUT_LON_LAT();
   json out = json::parse(answer_json(located(near_bath_answer())));

@@ -84,6 +84,14 @@ double round_below(double limit) {
 double dot_x(const Parish& p) { return p.grid_x + 0.5; }
 double dot_y(const Parish& p) { return -(p.grid_y + 0.5); }
 
+// The parish's record number as an attribute, so that a page showing the
+// map can tell which parish a dot or a label stands for even where two share
+// a square or a name; nothing for a parish that was not read from a file.
+std::string record_attribute(const Parish& p) {
+  if (p.record <= 0) return "";
+  return " data-record=\"" + std::to_string(p.record) + "\"";
+}
+
 // Calls `visit(row)` for every row in list order that has a grid position,
 // which the map draws as a dot. The map keeps no list of its dots: a whole
 // country's has a million, and the rows already hold them.
@@ -684,8 +692,9 @@ void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
       put_number(&svg->out, dot_x(parish));
       svg->out += "\" cy=\"";
       put_number(&svg->out, dot_y(parish));
-      svg->out += "\" r=\"" + radius + "\"><title>" +
-                  xml_escaped(dot_title(answer, rows[i])) +
+      svg->out += "\" r=\"" + radius + "\"";
+      svg->out += record_attribute(parish);
+      svg->out += "><title>" + xml_escaped(dot_title(answer, rows[i])) +
                   "</title></circle>\n";
       svg->flush();
     }
@@ -943,13 +952,16 @@ void draw_map_labels(Svg* svg, const Answer& answer, const MapLabels& placed,
   svg->out += "\"" + halo + ">\n";
   for (const PlacedLabel& l : placed.dots) {
     size_t at = order.row(l.request);
-    svg->text(l.x, l.y, label_text(answer.rows[at].parish, flags[at]), "label",
-              LABEL_PX, l.anchor);
+    const Parish& parish = answer.rows[at].parish;
+    svg->text(l.x, l.y, label_text(parish, flags[at]), "label", LABEL_PX,
+              l.anchor, record_attribute(parish).c_str());
     svg->flush();
   }
   for (const PlacedLabel& l : placed.centre) {
+    std::string extra = " font-weight=\"bold\"";
+    if (answer.has_centre) extra += record_attribute(answer.centre);
     svg->text(l.x, l.y, placed.centre_text, "centre-name", CENTRE_LABEL_PX,
-              l.anchor, " font-weight=\"bold\"");
+              l.anchor, extra.c_str());
   }
   svg->out += "</g>\n";
 }

@@ -13,7 +13,9 @@
 // The map's user units are grid kilometres, with north up: a parish in the
 // kilometre square at grid (x, y) is drawn at its centre (x + 0.5,
 // -(y + 0.5)), and the radius circle's r is the radius in km. Every listed
-// parish with a grid position is a circle of class "parish" with a <title>;
+// parish with a grid position is a circle of class "parish" with a <title>
+// and, when it was read from a file, its record number as data-record (as
+// its label has);
 // the centre is marked by one element of class "centre" and the radius
 // (near only) is the circle of class "radius". Labels are of class "label"
 // (the centre's "centre-name"); styles are presentation attributes only.

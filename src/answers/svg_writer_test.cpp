@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "answers/answer_fixtures.h"
@@ -428,6 +429,51 @@ TEST(SvgWriter, TheLegendGivesEachCountyItsCodeNameAndColour) {
     }
   }
   EXPECT_EQ(fills.size(), 2u);
+}
+
+TEST(SvgWriter, DotsAndLabelsNameTheRecordOfTheirParish) {
+  // Two parishes in one kilometre square and two of one name: only the
+  // record number tells which parish a dot or a label is.
+  Answer answer = numbered_answer();
+  SvgDocument map = read_map(answer_svg(answer));
+  std::vector<const SvgElement*> dots = map.of_class("parish");
+  ASSERT_EQ(dots.size(), answer.rows.size());
+  std::set<long> records;
+  for (const SvgElement* dot : dots) {
+    ASSERT_EQ(dot->attributes.count("data-record"), 1u);
+    long record = std::stol(dot->attributes.at("data-record"));
+    records.insert(record);
+    const AnswerRow* row = nullptr;
+    for (const AnswerRow& r : answer.rows) {
+      if (r.parish.record == record) row = &r;
+    }
+    ASSERT_NE(row, nullptr) << record;
+    EXPECT_EQ(number_attribute(*dot, "cx"), row->parish.grid_x + 0.5);
+    EXPECT_EQ(number_attribute(*dot, "cy"), -(row->parish.grid_y + 0.5));
+    EXPECT_EQ(
+        dot->title.rfind(
+            trimmed(row->parish.name) + ", " + row->parish.county + ",", 0),
+        0u)
+        << dot->title;
+  }
+  EXPECT_EQ(records, (std::set<long>{12, 30, 31, 41}));
+  std::vector<const SvgElement*> labels = map.of_class("label");
+  ASSERT_FALSE(labels.empty());
+  for (const SvgElement* label : labels) {
+    long record = std::stol(label->attributes.at("data-record"));
+    for (const AnswerRow& r : answer.rows) {
+      if (r.parish.record != record) continue;
+      EXPECT_EQ(label->text.rfind(trimmed(r.parish.name), 0), 0u)
+          << label->text;
+    }
+  }
+  ASSERT_EQ(map.of_class("centre-name").size(), 1u);
+  EXPECT_EQ(map.of_class("centre-name")[0]->attributes.at("data-record"), "12");
+  // Parishes not read from a file carry no number.
+  SvgDocument made_up = read_map(answer_svg(near_bath_answer()));
+  for (const SvgElement& e : made_up.elements) {
+    EXPECT_EQ(e.attributes.count("data-record"), 0u) << e.name;
+  }
 }
 
 // The radius of a map's dots in screen pixels.

@@ -269,6 +269,7 @@ WebResponse candidates_response(const AnswerRequest& request,
     out += number == 1 ? "\n    {" : ",\n    {";
     bool first_member = true;
     json_parish_members(&out, 6, parish, nullptr, &first_member);
+    json_record_member(&out, 6, parish, &first_member);
     json_member(&out, 6, "pick", &first_member);
     append_json_whole(&out, number++);
     out += "\n    }";

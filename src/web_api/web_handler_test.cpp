@@ -120,6 +120,12 @@ TEST(WebHandler, AnAmbiguousNameGivesItsCandidatesAndHowToChoose) {
   EXPECT_EQ(answer["candidates"][0]["county2"], "SCT");
   EXPECT_EQ(answer["candidates"][0]["map_ref"], "ND3650");
   EXPECT_EQ(answer["candidates"][2]["pick"], 3);
+  // Each names its record, in file order, so that a page can choose one
+  // among parishes that look the same.
+  EXPECT_LT(answer["candidates"][0]["record"],
+            answer["candidates"][1]["record"]);
+  EXPECT_LT(answer["candidates"][1]["record"],
+            answer["candidates"][2]["record"]);
   EXPECT_EQ(answer["choose"], "Choose one with county=CODE or pick=N.");
 
   WebResponse picked = s.get("/api/near?name=WICK&radius=10&pick=2");
