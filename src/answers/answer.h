@@ -13,6 +13,7 @@
 #include "answers/coast_outline.h"
 #include "answers/county_names.h"
 #include "answers/geo_transform.h"
+#include "answers/map_view.h"
 #include "distance/units.h"
 #include "gazetteer/parish.h"
 #include "search/search_kind.h"
@@ -45,6 +46,7 @@ struct MapSources {
   std::shared_ptr<const CoastOutline> coast;  // null: no land drawn
   std::string coast_note;  // said on the map when there is no outline
   std::shared_ptr<const CountyNames> county_names;  // null: codes only
+  MapView view;
 };
 
 struct Answer {

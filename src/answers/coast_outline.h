@@ -28,3 +28,7 @@ extern const char* const COAST_ATTRIBUTION;
 // with "line N: what is wrong" in `error`; an outline without rings is wrong.
 bool parse_coast_outline(const std::string& text, CoastOutline* outline,
                          std::string* error);
+
+// True when the grid point (`x`, `y`), in metres, lies on land: inside an
+// odd number of the rings (an island in a lake is land again).
+bool on_land(const CoastOutline& outline, double x, double y);

@@ -52,3 +52,29 @@ TEST(CoastOutline, RefusesWhatIsNotARingNamingTheLine) {
 }
 
 }  // namespace
+
+TEST(CoastOutline, LandIsInsideARingButNotInItsLake) {
+  CoastOutline outline;
+  std::string error;
+  ASSERT_TRUE(parse_coast_outline(
+      "L 0,0 10000,0 10000,10000 0,10000 0,0\n"
+      "H 4000,4000 4000,6000 6000,6000 6000,4000 4000,4000\n"
+      "L 4500,4500 5500,4500 5500,5500 4500,5500 4500,4500\n",
+      &outline, &error))
+      << error;
+  struct Case {
+    double x, y;
+    bool land;
+  };
+  const Case cases[] = {
+      {1000, 1000, true},    // on the island
+      {4200, 4200, false},   // in its lake
+      {5000, 5000, true},    // on the island in the lake
+      {-500, 5000, false},   // out at sea, west
+      {10500, 5000, false},  // out at sea, east, level with the lake
+      {5000, 12000, false},  // north of it all
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(on_land(outline, c.x, c.y), c.land) << c.x << "," << c.y;
+  }
+}

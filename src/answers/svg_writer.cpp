@@ -92,13 +92,52 @@ std::string record_attribute(const Parish& p) {
   return " data-record=\"" + std::to_string(p.record) + "\"";
 }
 
-// Calls `visit(row)` for every row in list order that has a grid position,
-// which the map draws as a dot. The map keeps no list of its dots: a whole
-// country's has a million, and the rows already hold them.
+// The parishes that the map draws as dots: every one with a grid position,
+// or, in a view asked for, those in its frame (with room for half a dot
+// round it).
+struct DotArea {
+  bool everywhere = true;
+  MapBox box;
+
+  bool holds(const Parish& p) const {
+    if (!p.grid_known) return false;
+    if (everywhere) return true;
+    double x = dot_x(p), y = dot_y(p);
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+  }
+};
+
+// Calls `visit(row)` for every row in list order whose parish `area` holds.
+// The map keeps no list of its dots: a whole country's has a million, and
+// the rows already hold them.
 template <typename Visit>
-void each_dot(const Answer& answer, Visit visit) {
+void each_dot(const Answer& answer, const DotArea& area, Visit visit) {
   for (const AnswerRow& row : answer.rows) {
-    if (row.parish.grid_known) visit(row);
+    if (area.holds(row.parish)) visit(row);
+  }
+}
+
+// True when the land is drawn: the outline is on the national grid only.
+bool draws_land(const Answer& answer) {
+  return answer.map.national_grid && answer.map.coast != nullptr;
+}
+
+// Points of the radius circle round (cx, cy) that lie on land, handed to
+// `take`: a reader looks for the circle where parishes could be, so the
+// frame holds it there even where the parishes listed lie far inside it.
+// Tested every few degrees, and only where `box` does not hold them yet.
+template <typename Take>
+void circle_over_land(const Answer& answer, double cx, double cy,
+                      const MapBox& box, Take take) {
+  constexpr int STEPS = 180;
+  for (int i = 0; i < STEPS; ++i) {
+    double angle = 2 * std::numbers::pi * i / STEPS;
+    double x = cx + answer.radius_km * std::cos(angle);
+    double y = cy + answer.radius_km * std::sin(angle);
+    if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) {
+      continue;
+    }
+    if (on_land(*answer.map.coast, x * 1000, -y * 1000)) take(x, y);
   }
 }
 
@@ -123,9 +162,10 @@ bool has_circle(const Answer& answer) {
          std::isfinite(answer.radius_km);
 }
 
-// The part of the grid that the map shows, in drawing units: the found
-// parishes (and the centre) with a margin, within the circle's box for a
-// near answer, and not too narrow or too flat to read.
+// The part of the grid that the map shows by itself, in drawing units: the
+// found parishes (and the centre, and the circle where it crosses land)
+// with a margin, within the circle's box for a near answer, and not too
+// narrow or too flat to read.
 MapBox map_frame(const Answer& answer, size_t dot_count) {
   double cx = 0, cy = 0;
   bool centred = measured_from(answer, &cx, &cy);
@@ -137,10 +177,13 @@ MapBox map_frame(const Answer& answer, size_t dot_count) {
     box.top = std::min(box.top, y);
     box.bottom = std::max(box.bottom, y);
   };
-  each_dot(answer, [&](const AnswerRow& row) {
+  each_dot(answer, DotArea{}, [&](const AnswerRow& row) {
     take(dot_x(row.parish), dot_y(row.parish));
   });
   if (centred) take(cx, cy);
+  if (has_circle(answer) && centred && draws_land(answer)) {
+    circle_over_land(answer, cx, cy, box, take);
+  }
   double span = std::max({box.width(), box.height(), MIN_SPAN_KM});
   double margin = span * 0.05 + 1;
   box = {box.left - margin, box.top - margin, box.right + margin,
@@ -241,6 +284,15 @@ std::vector<Point> clipped(std::vector<Point> in, const MapBox& box) {
   return in;
 }
 
+// The sea, the whole frame, under the land. It stays where it is while a
+// page moves the view over it.
+void draw_sea(Svg* svg) {
+  const MapBox& f = svg->frame;
+  svg->out += "<rect class=\"sea\" x=\"" + num(f.left) + "\" y=\"" +
+              num(f.top) + "\" width=\"" + num(f.width()) + "\" height=\"" +
+              num(f.height()) + "\" fill=\"" + SEA + "\"/>\n";
+}
+
 // The land of the outline inside the frame, under everything else: rings
 // whose box misses the frame are left out, the others are cut to the frame,
 // and points closer than half a pixel to the one before are dropped. Filled
@@ -254,9 +306,6 @@ void draw_land(Svg* svg, const CoastOutline& coast) {
   // The frame in grid metres, north up.
   double left = cut.left * 1000, right = cut.right * 1000;
   double south = -cut.bottom * 1000, north = -cut.top * 1000;
-  svg->out += "<rect class=\"sea\" x=\"" + num(f.left) + "\" y=\"" +
-              num(f.top) + "\" width=\"" + num(f.width()) + "\" height=\"" +
-              num(f.height()) + "\" fill=\"" + SEA + "\"/>\n";
   svg->out += "<path class=\"land\" fill=\"";
   svg->out += LAND;
   svg->out +=
@@ -398,40 +447,99 @@ struct LegendEntry {
   size_t colour;
 };
 
-// The counties of the map, code and name, in columns right of the frame,
-// where they cover nothing. Returns the right edge of what it drew.
-double draw_legend(Svg* svg, const std::vector<LegendEntry>& entries) {
-  const MapBox& f = svg->frame;
-  double p = svg->px;
-  double row = LEGEND_PX * 1.45 * p;
-  double x = f.right + 14 * p;
-  double top = f.top + LEGEND_PX * p;
-  size_t per_column =
-      std::max<size_t>(1, static_cast<size_t>((f.height() - 2 * row) / row));
-  svg->text(x, top, "Counties", "legend-title", LEGEND_PX + 1,
-            TextAnchor::start, " font-weight=\"bold\"");
-  double widest = text_width("Counties", (LEGEND_PX + 1) * p, true);
-  double column_x = x;
-  double right = x + widest;
-  svg->out += "<g class=\"legend\">\n";
-  for (size_t i = 0; i < entries.size(); ++i) {
+// Where the legend goes: its title's baseline at (x, top), then the
+// entries in columns of `per_column`.
+struct LegendPlace {
+  double x = 0, top = 0;
+  size_t per_column = 1;
+};
+
+// The width of each entry of the legend, its dot and text, in drawing
+// units.
+std::vector<double> legend_widths(const std::vector<LegendEntry>& entries,
+                                  double p) {
+  std::vector<double> widths;
+  for (const LegendEntry& e : entries) {
+    widths.push_back(12 * p + text_width(e.text, LEGEND_PX * p));
+  }
+  return widths;
+}
+
+// The width of the legend laid out in columns of `per_column`.
+double legend_width(const std::vector<double>& widths, size_t per_column,
+                    double p) {
+  double title = text_width("Counties", (LEGEND_PX + 1) * p, true);
+  double right = 0, column_x = 0, widest = title;
+  for (size_t i = 0; i < widths.size(); ++i) {
     if (i > 0 && i % per_column == 0) {
       column_x += widest + 16 * p;
       widest = 0;
     }
-    double y = top + row * static_cast<double>(i % per_column + 1) + row * 0.3;
+    widest = std::max(widest, widths[i]);
+    right = std::max(right, column_x + widths[i]);
+  }
+  return std::max(right, title);
+}
+
+// The counties of the map, code and name, in columns where they cover
+// nothing. Returns the box of what it drew.
+MapBox draw_legend(Svg* svg, const std::vector<LegendEntry>& entries,
+                   const LegendPlace& place) {
+  double p = svg->px;
+  double row = LEGEND_PX * 1.45 * p;
+  double x = place.x;
+  double top = place.top;
+  svg->text(x, top, "Counties", "legend-title", LEGEND_PX + 1,
+            TextAnchor::start, " font-weight=\"bold\"");
+  std::vector<double> widths = legend_widths(entries, p);
+  double widest = text_width("Counties", (LEGEND_PX + 1) * p, true);
+  double column_x = x;
+  double right = x + widest;
+  double bottom = top;
+  svg->out += "<g class=\"legend\">\n";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && i % place.per_column == 0) {
+      column_x += widest + 16 * p;
+      widest = 0;
+    }
+    double y =
+        top + row * static_cast<double>(i % place.per_column + 1) + row * 0.3;
     svg->out += "<circle cx=\"" + num(column_x + 4 * p) + "\" cy=\"" +
                 num(y - LEGEND_PX * 0.35 * p) + "\" r=\"" + num(4 * p) +
                 "\" fill=\"" + COUNTY_PALETTE[entries[i].colour] +
                 "\" stroke=\"#404040\" stroke-width=\"" + num(0.6 * p) +
                 "\"/>\n";
     svg->text(column_x + 12 * p, y, entries[i].text, "legend-entry", LEGEND_PX);
-    double w = 12 * p + text_width(entries[i].text, LEGEND_PX * p);
-    widest = std::max(widest, w);
-    right = std::max(right, column_x + w);
+    widest = std::max(widest, widths[i]);
+    right = std::max(right, column_x + widths[i]);
+    bottom = std::max(bottom, y + LEGEND_PX * 0.3 * p);
   }
   svg->out += "</g>\n";
-  return right;
+  return {x, top - LEGEND_PX * p, right, bottom};
+}
+
+// The legend right of the frame, as tall as the frame.
+LegendPlace legend_beside(const MapBox& f, double p) {
+  double row = LEGEND_PX * 1.45 * p;
+  return {
+      f.right + 14 * p, f.top + LEGEND_PX * p,
+      std::max<size_t>(1, static_cast<size_t>((f.height() - 2 * row) / row))};
+}
+
+// The legend under the frame from `top` down, in as many columns as its
+// width holds: for a map sized to a page, whose width is all there is.
+LegendPlace legend_below(const MapBox& f, double top, double p,
+                         const std::vector<LegendEntry>& entries) {
+  std::vector<double> widths = legend_widths(entries, p);
+  size_t per_column = std::max<size_t>(1, entries.size());
+  for (size_t columns = entries.size(); columns > 1; --columns) {
+    size_t rows = (entries.size() + columns - 1) / columns;
+    if (legend_width(widths, rows, p) <= f.width()) {
+      per_column = rows;
+      break;
+    }
+  }
+  return {f.left, top + (LEGEND_PX + 1) * p, per_column};
 }
 
 }  // namespace
@@ -468,28 +576,57 @@ namespace {
 
 // What every stage of the map draws with, found once from the answer.
 struct MapLayout {
-  size_t dot_count = 0;         // rows with a grid position, drawn as dots
-  size_t without_position = 0;  // rows without one, told of in a note
+  DotArea dots;                 // the parishes drawn as dots
+  size_t dot_count = 0;         // rows drawn as dots
+  size_t without_position = 0;  // rows without a grid position, in a note
+  size_t outside_view = 0;      // rows whose dot the view asked for leaves out
   double scale = 1;             // screen pixels per km
   double frame_px_area = 0;     // the frame's area in screen pixels
   double dot = 0;               // a dot's radius, in km
   double mark = 0;              // the centre mark's radius, in km
-  // Where distances are measured from, when there is such a point.
+  // Where distances are measured from, when there is such a point, and
+  // whether the frame holds it (a view asked for may not).
   bool has_origin = false;
+  bool origin_in_frame = false;
   double origin_x = 0, origin_y = 0;
 };
+
+// `box` widened or heightened about its middle to the shape of `width` by
+// `height`.
+MapBox shaped(const MapBox& box, double width, double height) {
+  double want_w = std::max(box.width(), box.height() * width / height);
+  double want_h = std::max(box.height(), box.width() * height / width);
+  double grow_x = (want_w - box.width()) / 2;
+  double grow_y = (want_h - box.height()) / 2;
+  return {box.left - grow_x, box.top - grow_y, box.right + grow_x,
+          box.bottom + grow_y};
+}
 
 // Sets the frame and the scale of `svg` for the answer; returns the sizes
 // that the other stages draw with.
 MapLayout lay_out_map(const Answer& answer, Svg* svg) {
   MapLayout layout;
-  each_dot(answer, [&](const AnswerRow&) { ++layout.dot_count; });
-  layout.without_position = answer.rows.size() - layout.dot_count;
-  svg->frame = map_frame(answer, layout.dot_count);
+  size_t with_position = 0;
+  each_dot(answer, DotArea{}, [&](const AnswerRow&) { ++with_position; });
+  layout.without_position = answer.rows.size() - with_position;
+  const MapView& view = answer.map.view;
+  svg->frame = view.has_extent
+                   ? MapBox{view.west, -view.north, view.east, -view.south}
+                   : map_frame(answer, with_position);
+  if (view.has_size) {
+    svg->frame = shaped(svg->frame, view.width_px, view.height_px);
+  }
   const MapBox& f = svg->frame;
-  layout.scale =
-      std::min(FRAME_WIDTH_PX / f.width(), FRAME_HEIGHT_PX / f.height());
+  layout.scale = view.has_size ? view.width_px / f.width()
+                               : std::min(FRAME_WIDTH_PX / f.width(),
+                                          FRAME_HEIGHT_PX / f.height());
   svg->px = 1 / layout.scale;
+  layout.dots.everywhere = !view.has_extent;
+  double reach = DOT_MAX_PX * svg->px;
+  layout.dots.box = {f.left - reach, f.top - reach, f.right + reach,
+                     f.bottom + reach};
+  each_dot(answer, layout.dots, [&](const AnswerRow&) { ++layout.dot_count; });
+  layout.outside_view = with_position - layout.dot_count;
   layout.frame_px_area = f.width() * f.height() * layout.scale * layout.scale;
   // Dots that together cover a small share of the frame, however many.
   double dot_px =
@@ -500,14 +637,20 @@ MapLayout lay_out_map(const Answer& answer, Svg* svg) {
   layout.dot = dot_px * svg->px;
   layout.mark = std::max(layout.dot * 2.2, 5 * svg->px);
   layout.has_origin = measured_from(answer, &layout.origin_x, &layout.origin_y);
+  layout.origin_in_frame = layout.has_origin && layout.origin_x >= f.left &&
+                           layout.origin_x <= f.right &&
+                           layout.origin_y >= f.top &&
+                           layout.origin_y <= f.bottom;
   return layout;
 }
 
 // Each county code of the dots with its colour's index in the palette,
 // neighbouring counties in different colours.
-std::map<std::string, size_t> colour_counties(const Answer& answer, double px) {
+std::map<std::string, size_t> colour_counties(const Answer& answer,
+                                              const MapLayout& layout,
+                                              double px) {
   CountyColouring colouring(std::max(3.0, 6 * px));
-  each_dot(answer, [&](const AnswerRow& row) {
+  each_dot(answer, layout.dots, [&](const AnswerRow& row) {
     colouring.add(unpadded(row.parish.county), dot_x(row.parish),
                   dot_y(row.parish));
   });
@@ -530,11 +673,6 @@ std::vector<LegendEntry> legend_entries(
     legend.push_back({code, text, colour});
   }
   return legend;
-}
-
-// True when the land is drawn: the outline is on the national grid only.
-bool draws_land(const Answer& answer) {
-  return answer.map.national_grid && answer.map.coast != nullptr;
 }
 
 // The notes under the map: the rows that it cannot show, and where the land
@@ -578,7 +716,10 @@ Margins draw_margins(const Answer& answer, const Svg& map,
   around.frame = f;
   around.px = p;
   double title_px = TITLE_PX;
-  double legend_right = draw_legend(&around, legend);
+  // A map sized to a page has its legend below, and the page's width only.
+  bool sized = answer.map.view.has_size;
+  double legend_right =
+      sized ? f.right : draw_legend(&around, legend, legend_beside(f, p)).right;
   double room = legend_right - f.left;
   double wide = text_width(title, TITLE_PX * p, true);
   if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
@@ -605,8 +746,15 @@ Margins draw_margins(const Answer& answer, const Svg& map,
     }
     note_y += NOTE_PX * 1.4 * p;
   }
-  margins.view = {f.left - 10 * p, f.top - (TITLE_PX + 20) * p, right + 12 * p,
-                  std::max(note_y, f.bottom + 30 * p) + 6 * p};
+  double bottom = std::max(note_y, f.bottom + 30 * p);
+  if (sized && !legend.empty()) {
+    bottom =
+        draw_legend(&around, legend, legend_below(f, bottom, p, legend)).bottom;
+  }
+  double side = sized ? p : 10 * p;
+  margins.view = {f.left - side, f.top - (TITLE_PX + 20) * p,
+                  std::max(right + side, f.right + (sized ? p : 12 * p)),
+                  bottom + 6 * p};
   return margins;
 }
 
@@ -631,7 +779,7 @@ void draw_document_head(Svg* svg, const MapBox& view, double scale,
               "\" height=\"" + num(f.height()) + "\"/></clipPath></defs>\n";
 }
 
-// The border of the frame, over the land and the grid lines.
+// The border of the frame, over what the frame holds.
 void draw_frame_border(Svg* svg) {
   const MapBox& f = svg->frame;
   svg->out += "<rect class=\"frame\" x=\"" + num(f.left) + "\" y=\"" +
@@ -673,7 +821,7 @@ void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
   std::vector<uint8_t> colour_at(rows.size());
   std::vector<bool> colour_used(PALETTE_SIZE);
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (!rows[i].parish.grid_known) continue;
+    if (!layout.dots.holds(rows[i].parish)) continue;
     size_t c = colour_of[trimmed(rows[i].parish.county)];
     colour_at[i] = static_cast<uint8_t>(c);
     colour_used[c] = true;
@@ -687,7 +835,7 @@ void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
                 num(layout.dot * 0.3, 4) + "\">\n";
     for (size_t i = 0; i < rows.size(); ++i) {
       const Parish& parish = rows[i].parish;
-      if (!parish.grid_known || colour_at[i] != c) continue;
+      if (!layout.dots.holds(parish) || colour_at[i] != c) continue;
       svg->out += "<circle class=\"parish\" cx=\"";
       put_number(&svg->out, dot_x(parish));
       svg->out += "\" cy=\"";
@@ -719,12 +867,14 @@ constexpr uint8_t NAME_SHARED = 1, COUNTY_SHARED = 2;
 // their row numbers by name and county (a whole country's map has a
 // million), not by comparing each dot with the others.
 std::vector<uint8_t> shared_name_flags(const std::vector<AnswerRow>& rows,
-                                       size_t dot_count) {
+                                       const MapLayout& layout) {
   std::vector<uint8_t> flags(rows.size());
   std::vector<uint32_t> by_name;
-  by_name.reserve(dot_count);
+  by_name.reserve(layout.dot_count);
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].parish.grid_known) by_name.push_back(static_cast<uint32_t>(i));
+    if (layout.dots.holds(rows[i].parish)) {
+      by_name.push_back(static_cast<uint32_t>(i));
+    }
   }
   // The trimmed lengths, found once and not at each comparison.
   std::vector<uint8_t> name_length(rows.size()), county_length(rows.size());
@@ -774,12 +924,12 @@ std::string label_text(const Parish& parish, uint8_t flags) {
 // The centre's label: the position of near --at as it was given, else the
 // centre parish's name, its flags found by counting the dots (it may have
 // no dot of its own).
-std::string centre_label_text(const Answer& answer) {
+std::string centre_label_text(const Answer& answer, const DotArea& dots) {
   if (answer.has_reference) return answer.reference.given;
   std::string_view name = unpadded(answer.centre.name);
   std::string_view county = unpadded(answer.centre.county);
   size_t names = 0, counties = 0;
-  each_dot(answer, [&](const AnswerRow& row) {
+  each_dot(answer, dots, [&](const AnswerRow& row) {
     if (unpadded(row.parish.name) != name) return;
     ++names;
     if (unpadded(row.parish.county) == county) ++counties;
@@ -815,10 +965,10 @@ LabelOrder label_order(const Answer& answer, const MapLayout& layout) {
   LabelOrder order;
   int centre_index = centre_row(answer);
   if (centre_index >= 0 &&
-      rows[static_cast<size_t>(centre_index)].parish.grid_known) {
+      layout.dots.holds(rows[static_cast<size_t>(centre_index)].parish)) {
     order.centre_row = static_cast<size_t>(centre_index);
   }
-  order.in_row_order = layout.without_position == 0;
+  order.in_row_order = layout.without_position == 0 && layout.outside_view == 0;
   if (order.in_row_order && answer.kind != AnswerKind::find) {
     const AnswerRow* before = nullptr;
     for (size_t i = 0; i < rows.size() && order.in_row_order; ++i) {
@@ -834,7 +984,7 @@ LabelOrder label_order(const Answer& answer, const MapLayout& layout) {
   }
   order.rows.reserve(layout.dot_count);
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].parish.grid_known && i != order.centre_row) {
+    if (layout.dots.holds(rows[i].parish) && i != order.centre_row) {
       order.rows.push_back(static_cast<uint32_t>(i));
     }
   }
@@ -871,7 +1021,7 @@ LabelArea label_area(const Answer& answer, const Svg& svg,
   // them after a few tests where they crowd.
   area.dots = DotIndex(
       [&](const std::function<void(double, double)>& take) {
-        each_dot(answer, [&](const AnswerRow& row) {
+        each_dot(answer, layout.dots, [&](const AnswerRow& row) {
           take(dot_x(row.parish), dot_y(row.parish));
         });
       },
@@ -911,8 +1061,8 @@ MapLabels place_map_labels(const Answer& answer, const Svg& svg,
   double p = svg.px;
   MapLabels placed;
   LabelArea area = label_area(answer, svg, layout);
-  placed.centre_text = centre_label_text(answer);
-  if (layout.has_origin) {
+  placed.centre_text = centre_label_text(answer, layout.dots);
+  if (layout.origin_in_frame) {
     double cx = layout.origin_x, cy = layout.origin_y, mark = layout.mark;
     LabelRequest request{
         cx, cy, mark, placed.centre_text, CENTRE_LABEL_PX * p, true, true};
@@ -969,23 +1119,29 @@ void draw_map_labels(Svg* svg, const Answer& answer, const MapLabels& placed,
 // The whole map, in the order in which its layers cover each other.
 void draw_svg(const Answer& answer, Svg& svg) {
   MapLayout layout = lay_out_map(answer, &svg);
-  std::map<std::string, size_t> colours = colour_counties(answer, svg.px);
+  std::map<std::string, size_t> colours =
+      colour_counties(answer, layout, svg.px);
   std::string title = map_title(answer);
   Margins margins =
       draw_margins(answer, svg, layout, legend_entries(answer, colours), title);
   draw_document_head(&svg, margins.view, layout.scale, title);
+  if (draws_land(answer)) draw_sea(&svg);
+  // What lies on the grid is one group, cut to the frame, that a page can
+  // move and scale at once while it waits for the map of a new view.
+  svg.out += "<g clip-path=\"url(#velmoran-frame)\">\n<g class=\"view\">\n";
   if (draws_land(answer)) draw_land(&svg, *answer.map.coast);
   std::vector<GridLabel> grid_labels =
       draw_grid(&svg, answer.map.national_grid);
-  draw_frame_border(&svg);
   draw_radius_or_line(&svg, answer, layout);
   draw_dots(&svg, answer, layout, colours);
   draw_centre_mark(&svg, layout);
-  std::vector<uint8_t> flags = shared_name_flags(answer.rows, layout.dot_count);
+  std::vector<uint8_t> flags = shared_name_flags(answer.rows, layout);
   LabelOrder order = label_order(answer, layout);
   MapLabels labels =
       place_map_labels(answer, svg, layout, grid_labels, order, flags);
   draw_map_labels(&svg, answer, labels, order, flags);
+  svg.out += "</g>\n</g>\n";
+  draw_frame_border(&svg);
   svg.out += margins.svg.out;
   svg.out += "</svg>\n";
   svg.flush(true);

@@ -19,6 +19,11 @@
 // the centre is marked by one element of class "centre" and the radius
 // (near only) is the circle of class "radius". Labels are of class "label"
 // (the centre's "centre-name"); styles are presentation attributes only.
+// Everything on the grid lies in one group of class "view", cut to the
+// frame (the rect of class "frame"). The frame holds the dots and the
+// circle where it crosses land, unless the answer's map.view asks for an
+// extent; with a size asked for, the frame is that many pixels and the
+// legend lies below it.
 std::string answer_svg(const Answer& answer);
 
 // The same map written to `out` as it is drawn, a chunk at a time, so that

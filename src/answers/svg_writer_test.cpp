@@ -336,7 +336,12 @@ TEST(SvgWriter, EveryTextIsInTheViewAndTheNotesClearOfTheScale) {
       "gb-land.txt: line 12: a point that is not x,y in whole metres";
   Answer unplaced = find_answer();
   unplaced.map.coast_note = narrow.map.coast_note;
-  for (const Answer& answer : {narrow, unplaced, near_bath_answer()}) {
+  // Sized to a narrow page, with the legend below the frame.
+  Answer page = narrow;
+  page.map.view.has_size = true;
+  page.map.view.width_px = 160;
+  page.map.view.height_px = 200;
+  for (const Answer& answer : {narrow, unplaced, near_bath_answer(), page}) {
     SvgDocument map = read_map(answer_svg(answer));
     MapBox view = view_of(map);
     for (const SvgElement* text : map.named("text")) {
@@ -352,6 +357,148 @@ TEST(SvgWriter, EveryTextIsInTheViewAndTheNotesClearOfTheScale) {
         EXPECT_FALSE(box.overlaps(svg_text_box(*notes[j])));
       }
     }
+  }
+}
+
+// `answer` with a view of the extent and size given.
+Answer viewed(Answer answer, MapBox extent, int width_px, int height_px) {
+  MapView& view = answer.map.view;
+  view.has_extent = true;
+  view.west = extent.left;
+  view.south = extent.top;
+  view.east = extent.right;
+  view.north = extent.bottom;
+  view.has_size = true;
+  view.width_px = width_px;
+  view.height_px = height_px;
+  return answer;
+}
+
+// How tall a text of the map is on the screen, in pixels, when the map is
+// shown at its own size.
+double screen_px(const SvgDocument& map, const SvgElement& text) {
+  double scale = 1;
+  std::sscanf(text.attributes.at("transform").c_str(), "scale(%lf)", &scale);
+  return number_attribute(text, "font-size") * scale *
+         number_attribute(map.elements[0], "width") / view_of(map).width();
+}
+
+TEST(SvgWriter, AViewAskedForIsTheFrameAndDotsBeyondItAreLeftOut) {
+  struct Case {
+    const char* what;
+    MapBox extent;  // west, south, east, north
+    int width, height;
+    MapBox frame;  // as the map's rect: left, top, right, bottom
+    std::vector<std::string> dots;
+    bool centre_name;
+  };
+  const Case cases[] = {
+      {"round Bath alone",
+       {372, 162, 378, 168},
+       300,
+       300,
+       {372, -168, 378, -162},
+       {"BATH"},
+       true},
+      {"widened to a wide frame",
+       {372, 162, 378, 168},
+       600,
+       300,
+       {369, -168, 381, -162},
+       {"BATH", "BATHFORD"},
+       true},
+      {"heightened to a tall frame",
+       {368, 158, 380, 170},
+       200,
+       400,
+       {368, -176, 380, -152},
+       {"BATH", "BATHFORD", "CHURCH END, \"OLD\" SIDE"},
+       true},
+      {"east of them all",
+       {390, 150, 400, 160},
+       200,
+       200,
+       {390, -160, 400, -150},
+       {},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer answer = viewed(near_bath_answer(), c.extent, c.width, c.height);
+    SvgDocument map = read_map(answer_svg(answer));
+    ASSERT_EQ(map.of_class("frame").size(), 1u);
+    MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+    EXPECT_NEAR(frame.left, c.frame.left, 1e-3);
+    EXPECT_NEAR(frame.top, c.frame.top, 1e-3);
+    EXPECT_NEAR(frame.right, c.frame.right, 1e-3);
+    EXPECT_NEAR(frame.bottom, c.frame.bottom, 1e-3);
+    std::vector<std::string> dots;
+    for (const SvgElement* dot : map.of_class("parish")) {
+      dots.push_back(dot->title.substr(0, dot->title.find(", SOM")));
+    }
+    EXPECT_EQ(dots, c.dots);
+    EXPECT_EQ(map.of_class("centre-name").size(), c.centre_name ? 1u : 0u);
+    // The frame is as wide as asked, the picture two pixels more for its
+    // border, and every name is at its size on the screen.
+    EXPECT_EQ(number_attribute(map.elements[0], "width"), c.width + 2);
+    for (const SvgElement* label : labels_of(map)) {
+      EXPECT_GE(screen_px(map, *label), 11 - 1e-6) << label->text;
+    }
+    // What lies on the grid is one group that a page can move.
+    EXPECT_EQ(map.of_class("view").size(), 1u);
+    // The legend is below the frame, within the picture's width.
+    MapBox view = view_of(map);
+    for (const SvgElement* entry : map.of_class("legend-entry")) {
+      MapBox box = svg_text_box(*entry);
+      EXPECT_GT(box.top, frame.bottom) << entry->text;
+      EXPECT_TRUE(box.inside(view)) << entry->text;
+    }
+    check_labels(map);
+  }
+}
+
+TEST(SvgWriter, AMapSizedToAPageKeepsItsShapeAndHoldsEveryDot) {
+  Answer answer = near_bath_answer();
+  answer.map.view.has_size = true;
+  answer.map.view.width_px = 500;
+  answer.map.view.height_px = 250;
+  SvgDocument map = read_map(answer_svg(answer));
+  MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+  EXPECT_NEAR(frame.width() / frame.height(), 2, 1e-6);
+  EXPECT_EQ(map.of_class("parish").size(), answer.rows.size());
+  for (const SvgElement* label : labels_of(map)) {
+    EXPECT_GE(screen_px(map, *label), 11 - 1e-6) << label->text;
+  }
+}
+
+TEST(SvgWriter, TheFrameHoldsTheCircleWhereItCrossesLand) {
+  // Bath alone in the middle of an island 20 km across, with a circle of
+  // 8 km: all of it on land. The same circle on an island far away from
+  // the north one is at sea.
+  Answer answer = near_bath_answer();
+  answer.rows.resize(1);
+  answer.radius_km = 8;
+  struct Case {
+    const char* what;
+    bool keep_island;
+    bool holds_circle;
+  };
+  for (const Case& c :
+       {Case{"on the island", true, true}, Case{"at sea", false, false}}) {
+    SCOPED_TRACE(c.what);
+    answer.map.coast = fixture_coast();
+    if (!c.keep_island) {
+      auto north_only = std::make_shared<CoastOutline>(*answer.map.coast);
+      north_only->rings.erase(north_only->rings.begin(),
+                              north_only->rings.begin() + 2);
+      answer.map.coast = north_only;
+    }
+    SvgDocument map = read_map(answer_svg(answer));
+    MapBox frame = svg_rect_box(*map.of_class("frame")[0]);
+    MapBox circle{374.5 - 8, -164.5 - 8, 374.5 + 8, -164.5 + 8};
+    EXPECT_EQ(circle.inside(frame), c.holds_circle)
+        << frame.left << " " << frame.top << " " << frame.right << " "
+        << frame.bottom;
   }
 }
 

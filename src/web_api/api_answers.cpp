@@ -22,11 +22,13 @@ struct ApiPath {
 };
 
 const ApiPath API_PATHS[] = {
-    {"/api/find", {"name", "kind", "county", "format"}},
+    {"/api/find", {"name", "kind", "county", "format", "extent", "size"}},
     {"/api/near",
-     {"name", "at", "county", "pick", "radius", "unit", "sorted", "format"}},
+     {"name", "at", "county", "pick", "radius", "unit", "sorted", "format",
+      "extent", "size"}},
     {"/api/distance",
-     {"a", "b", "county_a", "county_b", "pick_a", "pick_b", "unit", "format"}},
+     {"a", "b", "county_a", "county_b", "pick_a", "pick_b", "unit", "format",
+      "extent", "size"}},
     {"/api/chapman", {}},
 };
 
@@ -61,6 +63,7 @@ WebResponse json_response(int status, std::string body) {
 struct ApiValues {
   AnswerRequest request;
   const OutputFormat* format = &output_format(AnswerFormat::json);
+  MapView view;  // of a map: the part of the grid shown and its size
 };
 
 std::string list_of(const std::vector<std::string>& names) {
@@ -139,6 +142,22 @@ bool required(const QueryParams& params, const std::string& name,
   return true;
 }
 
+// The view that a page asks of a map it moves and zooms: only a map has
+// one.
+bool read_view(const QueryParams& params, const OutputFormat& format,
+               MapView* view, std::string* error) {
+  const std::string* extent = params.find("extent");
+  const std::string* size = params.find("size");
+  if ((extent != nullptr || size != nullptr) &&
+      format.format != AnswerFormat::svg) {
+    *error = std::string(extent != nullptr ? "'extent'" : "'size'") +
+             " is for a map: give it with format=svg";
+    return false;
+  }
+  return (extent == nullptr || map_extent(*extent, view, error)) &&
+         (size == nullptr || map_size(*size, view, error));
+}
+
 bool read_values(const std::string& path, const QueryParams& params,
                  ApiValues* values, std::string* error) {
   AnswerRequest& request = values->request;
@@ -149,6 +168,7 @@ bool read_values(const std::string& path, const QueryParams& params,
       return false;
     }
   }
+  if (!read_view(params, *values->format, &values->view, error)) return false;
   std::string name;
   if (path == "/api/find") {
     request.kind = AnswerKind::find;
@@ -344,8 +364,10 @@ std::string file_name(const AnswerRequest& request, const Answer& answer,
   return safe_file_name(stem) + "." + format.file_extension;
 }
 
-WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
-                             const OutputFormat& format, AnswerResult* result) {
+WebResponse formatted_answer(const WebSite& site, const ApiValues& values,
+                             AnswerResult* result) {
+  const AnswerRequest& request = values.request;
+  const OutputFormat& format = *values.format;
   // The text report is the tool's, whose heading needs a centre.
   if (format.format != AnswerFormat::text) label_unanswered(request, result);
   if (format.writer == nullptr) {
@@ -358,6 +380,7 @@ WebResponse formatted_answer(const WebSite& site, const AnswerRequest& request,
     // theirs leaves their part out, as the tool's map does.
     result->answer.map = find_map_sources({site.gazetteer, site.data_dir}, "",
                                           "", &result->answer.warnings);
+    result->answer.map.view = values.view;
   }
   if (format.needs_lon_lat) {
     std::string reason;
@@ -486,5 +509,5 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
   if (!result.message.empty() && result.message.back() == '\n') {
     result.message.pop_back();
   }
-  return formatted_answer(site, values.request, *values.format, &result);
+  return formatted_answer(site, values, &result);
 }

@@ -279,7 +279,16 @@ TEST(WebHandler, WrongParametersAre400WithTheMessage) {
        "pick_b 'x': not a number from 1 up"},
       {"/api/find?name=WICK&radius=3",
        "unknown parameter 'radius' (/api/find takes name, kind, county, "
-       "format)"},
+       "format, extent, size)"},
+      {"/api/near?name=BATH&radius=3&extent=300,100,400,200",
+       "'extent' is for a map: give it with format=svg"},
+      {"/api/near?name=BATH&radius=3&size=640x480&format=csv",
+       "'size' is for a map: give it with format=svg"},
+      {"/api/near?name=BATH&radius=3&format=svg&extent=300,100,400",
+       "extent '300,100,400': not WEST,SOUTH,EAST,NORTH in grid km, from 1 "
+       "to 20000 km across each way"},
+      {"/api/near?name=BATH&radius=3&format=svg&size=640",
+       "size '640': not WIDTHxHEIGHT in pixels, each from 100 to 4000"},
       {"/api/chapman?x=1", "unknown parameter 'x' (/api/chapman takes none)"},
       {"/api/find?name=WICK&name=BATH", "parameter 'name' is given twice"},
       {"/api/find?name=%FF",
