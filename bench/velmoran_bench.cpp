@@ -1,7 +1,8 @@
 // Benchmarks of the gazetteer's hot paths on a synthetic whole-country file of
 // 13,852 records: the indexed and sequential name searches, the radius scan
-// and the distance sort. The engine prints nothing; the matches go to sinks
-// that only keep them.
+// and the distance sort; and the web server's whole check of a gazetteer,
+// on that file and on the sample. The engine prints nothing; the matches go to
+// sinks that only keep them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "gazetteer/record.h"
 #include "search/parish_search.h"
 #include "search/search_kind.h"
+#include "web_api/gazetteer_verdict.h"
 
 namespace {
 
@@ -178,6 +180,32 @@ void BM_SortList(benchmark::State& state) {
 BENCHMARK(BM_SortList)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The web server's check of the file at `path`: with `kept`, the verdict
+// kept from the first request, as every later request of one version of
+// the file finds it; else each time the whole check of a new version.
+void BM_WebCheck(benchmark::State& state, const char* path, bool kept) {
+  GazetteerVerdicts verdicts;
+  for (auto _ : state) {
+    if (!kept) verdicts.known = false;
+    Verdict verdict = gazetteer_verdict(&verdicts, path, "parish.dat");
+    // The made-up country's map references name other squares: refused,
+    // after the same whole check.
+    if (verdict.state != VerdictState::passed &&
+        verdict.state != VerdictState::refused) {
+      state.SkipWithError("the gazetteer could not be read");
+      return;
+    }
+  }
+}
+BENCHMARK_CAPTURE(BM_WebCheck, sample_whole,
+                  VELMORAN_SOURCE_DIR "/data/parish.dat", false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WebCheck, sample_kept,
+                  VELMORAN_SOURCE_DIR "/data/parish.dat", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WebCheck, country_whole, PARISH_FILE, false)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,12 +20,13 @@ namespace {
 std::string record(const char* name, const char* county, int x, int y) {
   char line[80];
   std::snprintf(line, sizeof line, "%-45s%-3s%-3s%-6s%4d%4d\r\n", name, county,
-                "ENG", "TQ0000", x, y);
+                "ENG", "", x, y);
   return line;
 }
 
 WebSite* site() {
   static LonLatPool pool;
+  static GazetteerVerdicts verdicts;
   static WebSite* made = [] {
     char folder[] = "/tmp/velmoran-web-fuzz-XXXXXX";
     expect(mkdtemp(folder) != nullptr);
@@ -47,6 +48,7 @@ WebSite* site() {
     s->own = {"127.0.0.1", 8080};
     s->pages = {{"/", "text/html; charset=utf-8", "<!DOCTYPE html>"}};
     s->lon_lat = &pool;
+    s->verdicts = &verdicts;
     return s;
   }();
   return made;

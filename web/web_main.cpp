@@ -42,11 +42,13 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   LonLatPool lon_lat;
+  GazetteerVerdicts verdicts;
   WebSite site;
   site.gazetteer = options.file;
   site.data_dir = installed_data_folder();
   site.pages = page_files();
   site.lon_lat = &lon_lat;
+  site.verdicts = &verdicts;
   HttpServer server;
   if (!start_server(&site, options.listen, options.port, ServerLimits{},
                     &server, &error)) {

@@ -447,6 +447,52 @@ WebResponse chapman_answer(const WebSite& site) {
   return json_response(200, out + "\n}\n");
 }
 
+// The gazetteer as the messages name it: its file name without its
+// folders, which the request did not name.
+std::string gazetteer_label(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The answer from the gazetteer as it is now, a file replaced since the
+// last request included, once its version has passed the whole check; a
+// damaged file is refused with the check's first problem in `error`. An
+// answer read while the file was replaced is made again from the new one.
+bool checked_answer(const WebSite& site, const AnswerRequest& request,
+                    AnswerResult* result, std::string* error) {
+  constexpr int TRIES = 3;
+  for (int attempt = 0; attempt < TRIES; ++attempt) {
+    Verdict verdict = gazetteer_verdict(site.verdicts, site.gazetteer,
+                                        gazetteer_label(site.gazetteer));
+    switch (verdict.state) {
+      case VerdictState::refused:
+        *error = verdict.refusal;
+        return false;
+      case VerdictState::changing:
+        continue;
+      case VerdictState::unreadable:
+        // The answer says why the file cannot be read; one that could be
+        // read after all is checked first.
+        *result = answer_query(site.gazetteer, request);
+        if (result->status == AnswerStatus::file_fault ||
+            result->status == AnswerStatus::wrong_value) {
+          return true;
+        }
+        continue;
+      case VerdictState::passed:
+        break;
+    }
+    *result = answer_query(site.gazetteer, request);
+    FileVersion now;
+    if (file_version(site.gazetteer, &now) && now == verdict.version) {
+      return true;
+    }
+  }
+  *error = gazetteer_label(site.gazetteer) +
+           " changed while it was read, again and again; try again";
+  return false;
+}
+
 }  // namespace
 
 bool is_api_path(const std::string& path) { return api_path(path) != nullptr; }
@@ -490,9 +536,10 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
   if (!read_values(path, params, &values, &error)) {
     return error_response(400, error);
   }
-  // Opened afresh and checked cheaply: a file replaced since the last
-  // request is the one read, and a damaged one is refused.
-  AnswerResult result = answer_query(site.gazetteer, values.request);
+  AnswerResult result;
+  if (!checked_answer(site, values.request, &result, &error)) {
+    return error_response(503, error);
+  }
   switch (result.status) {
     case AnswerStatus::wrong_value:
     case AnswerStatus::bad_pick:

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "answers/geo_transform.h"
+#include "gazetteer_files/gazetteer_check.h"
 #include "harness.h"
+#include "texts/message_text.h"
 #include "web_api/api_answers.h"
 
 namespace {
@@ -23,6 +25,7 @@ const std::string SAMPLE =
 
 struct Site {
   LonLatPool pool;
+  GazetteerVerdicts verdicts;
   WebSite site;
   mutable bool streamed = false;  // the last response's body was streamed
   explicit Site(const std::string& gazetteer = SAMPLE) {
@@ -32,6 +35,7 @@ struct Site {
     site.pages = {{"/", "text/html; charset=utf-8", "<!DOCTYPE html>"},
                   {"/page.js", "text/javascript; charset=utf-8", "0;"}};
     site.lon_lat = &pool;
+    site.verdicts = &verdicts;
   }
   WebResponse get(const std::string& target,
                   const std::string& host = "127.0.0.1:8080",
@@ -371,6 +375,19 @@ TEST(WebHandler, OtherHostsAreRefused) {
   EXPECT_EQ(handle_request(s.site, two).status, 400);
 }
 
+// What the server answers for a gazetteer that the check finds fault
+// with: the check's first problem and how many there are, naming the file
+// without its folders, and the advice to run the check.
+std::string refusal(const std::string& content) {
+  CheckReport report = check_gazetteer(content, "parish.dat");
+  EXPECT_FALSE(report.problems.empty());
+  if (report.problems.empty()) return "";
+  return report.problems[0] + " (" +
+         counted(static_cast<long>(report.problems.size()), "problem",
+                 "problems") +
+         " in all); try velmoran-gazetteer check parish.dat";
+}
+
 TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
   TempDir dir;
   std::string path = dir.file("parish.dat");
@@ -384,29 +401,28 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
   EXPECT_EQ(body_json(missing)["error"],
             name + ": cannot open the gazetteer: No such file or directory");
 
-  write_gazetteer(path, {{"ALPHA", "AAA", "ENG", "TQ0000", 100, 100},
-                         {"BETA", "AAA", "ENG", "TQ0000", 103, 104}});
+  write_gazetteer(path, {{"ALPHA", "AAA", "ENG", "", 100, 100},
+                         {"BETA", "AAA", "ENG", "", 103, 104}});
   WebResponse two = s.get(near);
   ASSERT_EQ(two.status, 200) << two.body;
   EXPECT_EQ(body_json(two)["parishes"].size(), 2u);
 
   // Replaced by a rename, as build does: the next request reads the new file.
   std::string next = dir.file("parish.dat.new");
-  write_gazetteer(next, {{"ALPHA", "AAA", "ENG", "TQ0000", 100, 100},
-                         {"BETA", "AAA", "ENG", "TQ0000", 103, 104},
-                         {"GAMMA", "AAA", "ENG", "TQ0000", 105, 100}});
+  write_gazetteer(next, {{"ALPHA", "AAA", "ENG", "", 100, 100},
+                         {"BETA", "AAA", "ENG", "", 103, 104},
+                         {"GAMMA", "AAA", "ENG", "", 105, 100}});
   ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
   EXPECT_EQ(body_json(s.get(near))["parishes"].size(), 3u);
 
   struct Damage {
     std::string content, error;
   };
-  std::string record = record_line("ALPHA", "AAA", "ENG", "TQ0000", 100, 100);
+  std::string record = record_line("ALPHA", "AAA", "ENG", "", 100, 100);
   const std::string check = "; try velmoran-gazetteer check " + name;
   const Damage damages[] = {
       {"", name + " is empty: it holds no parish to find"},
-      {record + "xyz",
-       name + " has 70 bytes, not a whole number of 67-byte records" + check},
+      {record + "xyz", refusal(record + "xyz")},
       {record.substr(0, 65) + "\n\n" + record,
        name +
            ": its first record does not end in CR LF, as every 67-byte "
@@ -427,6 +443,51 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
   }
   // A wrong value is still a wrong value; the page is still served.
   EXPECT_EQ(s.get("/").status, 200);
+}
+
+TEST(WebHandler, ADamagedGazetteerIsRefusedNeverAnswered) {
+  // Records that keep their 67 bytes and CR LF, so that only a check of
+  // every record finds what is wrong with them.
+  const std::string bath = record_line("BATH", "SOM", "ENG", "", 374, 164);
+  const std::string box = record_line("BOX", "WIL", "ENG", "", 384, 168);
+  std::string random_bytes;
+  for (int i = 0; i < 65; ++i) {
+    random_bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
+  }
+  random_bytes += "\r\n";
+  std::string with_nul = bath;
+  with_nul[5] = '\0';
+  struct Damage {
+    const char* what;
+    std::string content;
+  };
+  const Damage damages[] = {
+      {"out of order", box + bath},
+      {"random bytes", bath + random_bytes + box},
+      {"a NUL in a name", with_nul + box},
+      {"letters in a grid position",
+       bath + record_line("BOX", "WIL", "ENG", "", "ABCD", " 168")},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    TempDir dir;
+    std::string path = dir.file("parish.dat");
+    write_file(path, d.content);
+    Site s(path);
+    for (const std::string target :
+         {"/api/find?name=BATH", "/api/near?name=BATH&radius=20",
+          "/api/distance?a=BATH&b=BOX", "/api/near?at=ST7464&radius=20"}) {
+      WebResponse r = s.get(target);
+      EXPECT_EQ(r.status, 503) << target;
+      EXPECT_EQ(body_json(r)["error"], refusal(d.content)) << target;
+      // The folders of the file are not the request's to see.
+      EXPECT_EQ(r.body.find(dir.path), std::string::npos) << r.body;
+    }
+    // Mended and put in its place, as build does, it is answered at once.
+    write_file(path + ".new", bath + box);
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(s.get("/api/find?name=BATH").status, 200);
+  }
 }
 
 TEST(WebHandler, ChapmanCodesBesideTheGazetteer) {

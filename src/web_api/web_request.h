@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "web_api/gazetteer_verdict.h"
 #include "web_api/host_check.h"
 #include "web_api/lon_lat_pool.h"
 
@@ -37,6 +38,8 @@ struct WebSite {
   OwnHost own;
   std::vector<PageFile> pages;
   LonLatPool* lon_lat = nullptr;  // shared by the requests; never null
+  // The check of the gazetteer, kept between requests; never null.
+  GazetteerVerdicts* verdicts = nullptr;
 };
 
 struct WebResponse {
