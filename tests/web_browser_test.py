@@ -5,9 +5,14 @@ Starts the server on a free port on the sample gazetteer and uses the page
 as a person would: searches WICK, chooses the one in CAI, asks for 25 miles,
 finds THURSO in the table and its dot on the map, recentres by a click on a
 dot, goes back, downloads the CSV and compares it with the tool's answer,
-measures the distance to THURSO, opens the Chapman codes, reloads, and
-looks for sideways scrolling at 375 pixels. The browser's console must
-show no error. Skipped (status 77) when Chromium, its driver
+measures the distance to THURSO, opens the Chapman codes and reloads.
+Then, a step each: two parishes of one square open each their own; a
+refused radius and a damaged gazetteer clear the answer and say why beside
+the form; the wheel, the + button, a drag, the keyboard and two fingers
+bring the map of a new extent; a map reference and a county narrow the
+search. At 375 pixels nothing scrolls sideways, and a long table is a card
+a parish whose words all fit. The browser's console must show no error
+but the refusals asked for. Skipped (status 77) when Chromium, its driver
 or Selenium is missing.
 
 Every wait is for a condition, looked at again and again until it holds or
@@ -18,6 +23,7 @@ shows an error.
 Usage: web_browser_test.py WEB_BIN TOOL_BIN SAMPLE_DAT [SCREENSHOT.png]
 """
 
+import json
 import os
 import shutil
 import signal
@@ -38,7 +44,9 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
     from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.select import Select
     from selenium.common.exceptions import (NoSuchElementException,
                                             StaleElementReferenceException,
                                             WebDriverException)
@@ -99,22 +107,24 @@ POLL_SECONDS = 0.05
 
 
 def page_error(driver):
-    """What the page shows in its message line: its own error, or ""."""
+    """What the page shows in its messages (its own line and each beside a
+    form): its errors, or ""."""
     return driver.execute_script(
-        "const m = document.getElementById('message');"
-        " return m ? m.textContent : '';")
+        "return Array.from(document.querySelectorAll('.message'),"
+        " (m) => m.textContent).join(' ').trim();")
 
 
-def wait_for(driver, what, condition, seen=None):
+def wait_for(driver, what, condition, seen=None, refusal=False):
     """Looks at `condition` until it holds and returns its value. The page
     replaces its tables and map as answers arrive, so an element found in
     one look may be gone in the next: that look is taken again. The page's
-    error ends the wait with its words; on a timeout `seen` (when given)
-    says what the page showed instead."""
+    error ends the wait with its words, unless the wait is for a refusal or
+    for what follows one; on a timeout `seen` (when given) says what the
+    page showed instead."""
     deadline = time.monotonic() + WAIT_SECONDS
     while True:
         try:
-            shown = page_error(driver)
+            shown = "" if refusal else page_error(driver)
             if shown:
                 fail("the page shows an error while waiting for %s: %s" %
                      (what, shown))
@@ -186,11 +196,308 @@ def settled_download(downloads, suffix):
         time.sleep(POLL_SECONDS)
 
 
+def gazetteer_copy(sample, work):
+    """A copy of the sample's gazetteer that the test may damage, with the
+    map's land and the county names of the sample beside it."""
+    folder = os.path.join(work, "data")
+    os.mkdir(folder)
+    shutil.copyfile(sample, os.path.join(folder, "parish.dat"))
+    source = os.path.dirname(os.path.abspath(sample))
+    for name in ["coast", "chapman-codes.tsv"]:
+        os.symlink(os.path.join(source, name), os.path.join(folder, name))
+    return os.path.join(folder, "parish.dat")
+
+
+def js(driver, script, *args):
+    return driver.execute_script(script, *args)
+
+
+def tool_record(tool_bin, sample, name, county):
+    """The record number of the parish, as the tool's JSON gives it."""
+    answer = json.loads(subprocess.run(
+        [tool_bin, "find", name, "--county", county, "--format", "json",
+         "--file", sample], capture_output=True, check=True).stdout)
+    check(len(answer["parishes"]) == 1, "not one %s in %s" % (name, county))
+    return answer["parishes"][0]["record"]
+
+
+def rows_of(driver, table="near-table"):
+    """The texts of a table's cells, row by row, read in one call: the
+    page may rebuild the table at any moment."""
+    return js(driver, """
+        return [...document.querySelectorAll('#' + arguments[0] + ' tbody tr')]
+            .map((r) => [...r.cells].map((c) => c.textContent));""", table)
+
+
+def ask_radius(driver, radius):
+    field = driver.find_element(By.ID, "radius")
+    field.clear()
+    field.send_keys(radius, Keys.RETURN)
+
+
+def near_cleared(driver):
+    """True when no answer of a near question is left on the page."""
+    return (not rows_of(driver) and
+            not driver.find_elements(By.CSS_SELECTOR, "#map svg") and
+            driver.find_element(By.ID, "near-summary").text == "" and
+            not driver.find_element(By.ID, "near-downloads").is_displayed())
+
+
+def message_beside(driver, form_id, message_id):
+    """The form's message: shown, an alert, the element right after the
+    form and just below it."""
+    form = driver.find_element(By.ID, form_id)
+    message = driver.find_element(By.ID, message_id)
+    check(message.get_attribute("role") == "alert",
+          message_id + " is not an alert")
+    after = js(driver, "return arguments[0].nextElementSibling.id", form)
+    check(after == message_id, "%s is not beside %s" % (message_id, form_id))
+    gap = (message.rect["y"] - form.rect["y"] - form.rect["height"])
+    check(message.is_displayed() and 0 <= gap < 40,
+          "%s is %r pixels below %s" % (message_id, gap, form_id))
+    return message.text
+
+
+def refusals_only(driver, refused):
+    """Reads the browser's console so far: its errors must be the refusals
+    asked for (a network error for each address holding a text of
+    `refused`) and nothing else."""
+    errors = [e for e in driver.get_log("browser")
+              if e.get("level") == "SEVERE" and not (
+                  e.get("source") == "network" and
+                  any(r in e.get("message", "") for r in refused))]
+    check(not errors, "the console shows errors: %r" % errors)
+
+
+def shared_square_opens_its_own(driver, url, tool_bin, sample):
+    """Two parishes of one kilometre square: each dot, name and row opens
+    its own parish."""
+    driver.get(url + "?near=BATH&county=SOM&radius=20")
+    limpley = tool_record(tool_bin, sample, "LIMPLEY STOKE", "WIL")
+    freshford = tool_record(tool_bin, sample, "FRESHFORD", "SOM")
+    hit = "#map circle.hit[data-record='%d']"
+    wait_for(driver, "the dots of LIMPLEY STOKE and FRESHFORD", lambda d:
+             d.find_elements(By.CSS_SELECTOR, hit % limpley) and
+             d.find_elements(By.CSS_SELECTOR, hit % freshford))
+    dots = [driver.find_element(By.CSS_SELECTOR, hit % r)
+            for r in (limpley, freshford)]
+    check(dots[0].get_attribute("cx") == dots[1].get_attribute("cx") and
+          dots[0].get_attribute("cy") == dots[1].get_attribute("cy"),
+          "LIMPLEY STOKE and FRESHFORD do not share a square")
+    check(dots[0].get_attribute("aria-label") ==
+          "Centre on LIMPLEY STOKE, WIL",
+          "the dot says " + dots[0].get_attribute("aria-label"))
+    # Both dots take the keyboard, so the one beneath opens too.
+    dots[0].send_keys(Keys.RETURN)
+    wait_for(driver, "the page centred on LIMPLEY STOKE", lambda d:
+             centre(d) == "LIMPLEY STOKE, WIL" and
+             "near=LIMPLEY+STOKE" in d.current_url)
+    driver.back()
+    wait_for(driver, "BATH again", lambda d: centre(d) == "BATH, SOM" and
+             d.find_elements(By.CSS_SELECTOR, hit % freshford))
+    row = driver.find_element(
+        By.CSS_SELECTOR, "#near-table tr[data-record='%d'] button" % freshford)
+    row.click()
+    wait_for(driver, "the page centred on FRESHFORD from its row", lambda d:
+             centre(d) == "FRESHFORD, SOM" and "near=FRESHFORD" in
+             d.current_url)
+    # The targets are large enough for a finger.
+    wait_for(driver, "the map round FRESHFORD", lambda d:
+             d.find_elements(By.CSS_SELECTOR, "#map circle.hit"))
+    sizes = js(driver, """
+        return [...document.querySelectorAll('#map .hit, #map .hit-label')]
+            .map((e) => e.getBoundingClientRect())
+            .map((r) => Math.min(r.width, r.height));""")
+    check(sizes and min(sizes) >= 23.9, "targets smaller than 24 pixels: %r"
+          % sorted(sizes)[:5])
+    labels = driver.find_elements(By.CSS_SELECTOR, "#map .hit-label")
+    check(labels, "no name on the map takes a click")
+
+
+def refused_radius_clears_the_answer(driver, url):
+    """A radius that the server would refuse, in the form and in the
+    address: the old answer goes and the message is beside the form."""
+    driver.get(url + "?near=WICK&county=CAI&radius=25")
+    wait_for(driver, "WICK's answer", lambda d: rows_of(d) and
+             d.find_elements(By.CSS_SELECTOR, "#map svg"))
+    ask_radius(driver, "0x10")
+    wait_for(driver, "the old answer gone", near_cleared, refusal=True)
+    text = message_beside(driver, "near-form", "near-message")
+    expected = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        fetch('/api/near?name=WICK&county=CAI&radius=0x10')
+            .then((r) => r.json()).then((b) => done(b.error));""")
+    check(text == expected, "the page says %r, the server %r" %
+          (text, expected))
+    # The same from the address, refused by the server.
+    driver.get(url + "?near=WICK&county=CAI&radius=25")
+    wait_for(driver, "WICK's answer", lambda d: rows_of(d), refusal=True)
+    driver.get(url + "?near=WICK&county=CAI&radius=1e308")
+    wait_for(driver, "the refusal of 1e308", lambda d: near_cleared(d) and
+             d.find_element(By.ID, "near-message").text, refusal=True)
+    message_beside(driver, "near-form", "near-message")
+    # A good radius brings an answer back, without the message.
+    ask_radius(driver, "25")
+    wait_for(driver, "WICK's answer again", lambda d: rows_of(d) and
+             d.find_element(By.ID, "near-message").text == "", refusal=True)
+    refusals_only(driver, ["radius=0x10", "radius=1e308"])
+
+
+def damaged_file_is_refused(driver, url, gazetteer):
+    """A damaged file moved over the gazetteer: the page shows the
+    refusal, with the advice to run the check, and no answer."""
+    driver.get(url + "?near=WICK&county=CAI&radius=25")
+    wait_for(driver, "WICK's answer", lambda d: rows_of(d))
+    with open(gazetteer, "rb") as f:
+        good = f.read()
+    # Two records swapped: every record keeps its 67 bytes and CR LF.
+    damaged = good[67:134] + good[:67] + good[134:]
+    for content, name in [(damaged, "damaged"), (good, "mended")]:
+        with open(gazetteer + "." + name, "wb") as f:
+            f.write(content)
+    os.rename(gazetteer + ".damaged", gazetteer)
+    ask_radius(driver, "20")
+    wait_for(driver, "the refusal of the damaged file", lambda d:
+             near_cleared(d) and "velmoran-gazetteer check" in
+             d.find_element(By.ID, "near-message").text, refusal=True)
+    text = message_beside(driver, "near-form", "near-message")
+    check("out of order" in text, "the refusal says: " + text)
+    os.rename(gazetteer + ".mended", gazetteer)
+    ask_radius(driver, "25")
+    wait_for(driver, "WICK's answer from the mended file", lambda d:
+             rows_of(d) and d.find_element(By.ID, "near-message").text
+             == "", refusal=True)
+    refusals_only(driver, ["radius=20"])
+
+
+def frame_of(driver):
+    """The map's frame as the server drew it: x, y, width, height."""
+    # One call, as the map may be replaced at any moment.
+    return js(driver, """
+        const rect = document.querySelector('#map rect.frame');
+        return rect && ['x', 'y', 'width', 'height'].map(
+            (a) => parseFloat(rect.getAttribute(a)));""")
+
+
+def label_pixels(driver):
+    """The height of the smallest name on the map, on the screen."""
+    return js(driver, """
+        const sizes = [...document.querySelectorAll(
+            '#map text.label, #map text.centre-name')]
+            .map((t) => t.getScreenCTM().a * parseFloat(
+                t.getAttribute('font-size')));
+        return sizes.length ? Math.min(...sizes) : null;""")
+
+
+def map_moves_ask_for_new_extents(driver, url):
+    """The wheel, the + button, a drag, the keyboard and two fingers move
+    the map; each time the map of the new extent comes from the server."""
+    driver.get(url + "?near=WICK&county=CAI&radius=25")
+    wait_for(driver, "WICK's map", lambda d: frame_of(d) is not None)
+    start = frame_of(driver)
+    size = label_pixels(driver)
+    check(size is not None and size >= 10.99, "names of %r pixels" % size)
+    area = driver.find_element(By.ID, "map")
+    check(area.rect["width"] >= driver.find_element(
+        By.ID, "near-area").rect["width"] - 1, "the map is narrower than "
+        "the page")
+    webdriver.ActionChains(driver).scroll_from_origin(
+        ScrollOrigin.from_element(area), 0, -300).perform()
+    wait_for(driver, "the map zoomed in by the wheel", lambda d:
+             frame_of(d) and frame_of(d)[2] < start[2] * 0.7)
+    wheeled = frame_of(driver)
+    driver.find_element(By.ID, "zoom-in").click()
+    wait_for(driver, "the map zoomed in by +", lambda d: frame_of(d) and
+             abs(frame_of(d)[2] - wheeled[2] / 1.5) < wheeled[2] * 0.02)
+    zoomed = frame_of(driver)
+    size = label_pixels(driver)
+    check(size is None or size >= 10.99, "names of %r pixels" % size)
+    # Dragged to the right, the map shows what lies further west.
+    webdriver.ActionChains(driver).move_to_element(area) \
+        .click_and_hold().move_by_offset(60, 0).move_by_offset(60, 0) \
+        .release().perform()
+    wait_for(driver, "the map dragged", lambda d: frame_of(d) and
+             frame_of(d)[0] < zoomed[0] - zoomed[2] * 0.05)
+    dragged = frame_of(driver)
+    area.send_keys(Keys.ARROW_DOWN)
+    wait_for(driver, "the map moved by the keyboard", lambda d: frame_of(d)
+             and frame_of(d)[1] > dragged[1])
+    # Two fingers drawn apart to three times their distance.
+    moved = frame_of(driver)
+    middle = js(driver, """
+        const r = document.getElementById('map').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + Math.min(r.height, 500) / 2];""")
+
+    def touch(kind, spread):
+        points = [] if spread is None else [
+            {"x": middle[0] + side * spread, "y": middle[1], "id": n}
+            for n, side in enumerate((-1, 1))]
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                               {"type": kind, "touchPoints": points})
+    touch("touchStart", 40)
+    for spread in range(50, 130, 10):
+        touch("touchMove", spread)
+    touch("touchEnd", None)
+    wait_for(driver, "the map zoomed in by two fingers", lambda d:
+             frame_of(d) and abs(frame_of(d)[2] - moved[2] / 3) <
+             moved[2] * 0.05)
+    driver.find_element(By.ID, "zoom-reset").click()
+    wait_for(driver, "the whole answer again", lambda d: frame_of(d) and
+             abs(frame_of(d)[2] - start[2]) < start[2] * 0.001)
+
+
+def cards_at_375_pixels(driver, url):
+    """At 375 pixels a long table is a card a parish, no word in it needs
+    breaking, and the forms and downloads come before it."""
+    driver.get(url + "?near=BATH&county=SOM&radius=20")
+    wait_for(driver, "BATH's long table", lambda d: len(rows_of(d)) > 100)
+    check(js(driver, """return getComputedStyle(document.querySelector(
+              '#near-table tbody tr')).display""") == "block",
+          "a row is not a card")
+    # With words that may not break at all, every word fits its line.
+    overflowing = js(driver, """
+        const cells = [...document.querySelectorAll('#near-table td')];
+        for (const c of cells) c.style.overflowWrap = 'normal';
+        const wide = cells.filter((c) => c.scrollWidth > c.clientWidth)
+            .map((c) => c.textContent);
+        for (const c of cells) c.style.overflowWrap = '';
+        return wide;""")
+    check(not overflowing, "cells whose words do not fit: %r" %
+          overflowing[:5])
+    table_top = driver.find_element(By.ID, "near-table").rect["y"]
+    for above in ["near-form", "near-downloads", "second-form"]:
+        check(driver.find_element(By.ID, above).rect["y"] < table_top,
+              above + " is below the table")
+
+
+def search_by_reference_and_county(driver, url):
+    """A map reference in place of a name, and a search kept to one
+    county."""
+    driver.get(url)
+    Select(driver.find_element(By.ID, "search-kind")).select_by_value("at")
+    driver.find_element(By.ID, "search-name").send_keys(
+        "ST 75 64", Keys.RETURN)
+    wait_for(driver, "the parishes round ST 75 64", lambda d: centre(d) ==
+             "ST 75 64" and any(r and r[0] == "BATH" for r in rows_of(d)))
+    check("at=ST+75+64" in driver.current_url, driver.current_url)
+    Select(driver.find_element(By.ID, "search-kind")).select_by_value(
+        "exact")
+    wait_for(driver, "the counties in the search", lambda d: len(
+        d.find_elements(By.CSS_SELECTOR, "#search-county option")) > 10)
+    Select(driver.find_element(By.ID, "search-county")).select_by_value("CAI")
+    name = driver.find_element(By.ID, "search-name")
+    name.clear()
+    name.send_keys("WICK", Keys.RETURN)
+    wait_for(driver, "WICK in CAI alone", lambda d: [
+        r[:2] for r in rows_of(d, "find-table")] == [["WICK", "CAI (SCT)"]])
+
+
 def run(web_bin, tool_bin, sample, screenshot):
     work = tempfile.mkdtemp(prefix="velmoran-browser-")
     downloads = os.path.join(work, "downloads")
     os.mkdir(downloads)
-    server, url = start_server(web_bin, sample)
+    gazetteer = gazetteer_copy(sample, work)
+    server, url = start_server(web_bin, gazetteer)
     driver = None
     try:
         driver = browser(os.path.join(work, "profile"), downloads)
@@ -297,6 +604,15 @@ def run(web_bin, tool_bin, sample, screenshot):
                  lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table,
                  lambda d: "%s: %s" % (centre(d), near_rows(d)))
 
+        # The answers that can be trusted and the map that moves, a step
+        # each.
+        shared_square_opens_its_own(driver, url, tool_bin, gazetteer)
+        refused_radius_clears_the_answer(driver, url)
+        damaged_file_is_refused(driver, url, gazetteer)
+        map_moves_ask_for_new_extents(driver, url)
+        search_by_reference_and_county(driver, url)
+        driver.get(state)
+
         # At 375 pixels wide nothing scrolls sideways.
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": 375, "height": 800, "deviceScaleFactor": 1,
@@ -310,6 +626,7 @@ def run(web_bin, tool_bin, sample, screenshot):
         check(widths[1] == 375, "the window is not 375 wide: %r" % widths)
         check(widths[0] <= widths[1],
               "sideways scrolling at 375 pixels: %r" % widths)
+        cards_at_375_pixels(driver, url)
 
         errors = [entry for entry in driver.get_log("browser")
                   if entry.get("level") == "SEVERE"]
@@ -326,7 +643,9 @@ def run(web_bin, tool_bin, sample, screenshot):
         shutil.rmtree(work, ignore_errors=True)
     check(status == 0, "the server ended with status %d" % status)
     print("passed: search, radius, map, recentre, back, CSV download, "
-          "distance, Chapman codes, reload, 375 pixels, no console error")
+          "distance, Chapman codes, reload, a shared square, refusals, a "
+          "damaged file, moves of the map, search by reference and county, "
+          "375 pixels, no console error")
 
 
 if __name__ == "__main__":

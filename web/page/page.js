@@ -16,8 +16,24 @@ function query(params) {
   return search.toString();
 }
 
-function showMessage(text) {
-  $('message').textContent = text || '';
+// Each form has its message beside it; `where` is the form's name, or
+// 'page' for what belongs to none.
+const MESSAGES = {
+  search: 'search-message',
+  near: 'near-message',
+  second: 'second-message',
+  chapman: 'chapman-message',
+  page: 'message',
+};
+
+function showMessage(where, text) {
+  $(MESSAGES[where] || MESSAGES.page).textContent = text || '';
+}
+
+function clearMessages() {
+  for (const id of Object.values(MESSAGES)) {
+    if (id !== MESSAGES.chapman) $(id).textContent = '';
+  }
 }
 
 async function getJson(path, params) {
@@ -34,9 +50,10 @@ async function getJson(path, params) {
   return body;
 }
 
-function cell(row, text, className) {
+function cell(row, text, label, className) {
   const td = document.createElement('td');
   td.textContent = text;
+  td.dataset.label = label;
   if (className) td.className = className;
   row.appendChild(td);
   return td;
@@ -50,6 +67,24 @@ function clear(element) {
   while (element.firstChild) element.removeChild(element.firstChild);
 }
 
+// The radius as the server reads it: the decimal grammar only, nothing
+// around it, greater than 0 and at most the width of the grid. The message
+// when it is not, as the server would give it; '' when it is.
+const KM_TO_MILES = 0.6214;
+const GRID_WIDTH_KM = 2000;
+
+function radiusProblem(text, unit) {
+  const quoted = "RADIUS '" + text + "'";
+  const number = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(text) ? Number(text) : NaN;
+  if (!(number > 0)) return quoted + ': not a distance greater than 0';
+  const km = unit === 'miles' ? number / KM_TO_MILES : number;
+  if (!(km <= GRID_WIDTH_KM)) {
+    const most = Math.floor((unit === 'miles' ? GRID_WIDTH_KM * KM_TO_MILES : GRID_WIDTH_KM) * 10) / 10;
+    return quoted + ': more than ' + String(most) + ' ' + unit + ', the width of the grid';
+  }
+  return '';
+}
+
 // The state of the page, read from and written to the address.
 function readState() {
   const p = new URLSearchParams(location.search);
@@ -57,6 +92,7 @@ function readState() {
     find: p.get('find') || '',
     kind: p.get('kind') || 'exact',
     near: p.get('near') || '',
+    at: p.get('at') || '',
     county: p.get('county') || '',
     pick: p.get('pick') || '',
     radius: p.get('radius') || '',
@@ -69,54 +105,61 @@ function readState() {
 }
 
 function stateQuery(state) {
+  const around = state.near || state.at;
   return query({
     find: state.find,
     kind: state.find && state.kind !== 'exact' ? state.kind : '',
     near: state.near,
-    county: state.near ? state.county : '',
+    at: state.near ? '' : state.at,
+    county: state.find || state.near ? state.county : '',
     pick: state.near ? state.pick : '',
-    radius: state.near ? state.radius : '',
-    unit: state.near ? state.unit : '',
-    sorted: state.near && state.sorted === '1' ? '1' : '',
+    radius: around ? state.radius : '',
+    unit: around ? state.unit : '',
+    sorted: around && state.sorted === '1' ? '1' : '',
     to: state.near ? state.to : '',
     to_county: state.near && state.to ? state.toCounty : '',
     to_pick: state.near && state.to ? state.toPick : '',
   });
 }
 
-function go(state) {
+// Shows `state` and puts it in the address; `origin` names the form that
+// asked, whose message then says what went wrong.
+function go(state, origin) {
   const search = stateQuery(state);
   history.pushState(null, '', search ? '/?' + search : '/');
-  render();
+  render(origin);
 }
 
-// The county and the number among the parishes of its name in that county
-// that name `parish` alone.
+// The parish of the record `parish.record`, chosen by its county and its
+// number among the parishes of its name there, which the address can hold.
 async function choiceFor(parish) {
   const found = await getJson('/api/find', {name: parish.name, county: parish.county});
   const same = found.parishes || [];
-  if (same.length <= 1) return {county: parish.county, pick: ''};
-  const index = same.findIndex((p) => p.map_ref === parish.map_ref &&
-      p.grid_x === parish.grid_x && p.grid_y === parish.grid_y);
-  return {county: parish.county, pick: index >= 0 ? String(index + 1) : ''};
+  const index = same.findIndex((p) => p.record === parish.record);
+  if (index < 0) {
+    throw new Error(parish.name + ', ' + parish.county + ' is no longer in the gazetteer; search again');
+  }
+  return {county: parish.county, pick: same.length > 1 ? String(index + 1) : ''};
 }
 
-async function centreOn(parish) {
+async function centreOn(parish, origin) {
   try {
     const choice = await choiceFor(parish);
     const state = readState();
+    const around = state.near || state.at;
     go(Object.assign(state, {
       find: '',
+      at: '',
       near: parish.name,
       county: choice.county,
       pick: choice.pick,
       radius: state.radius || $('radius').value || '10',
-      unit: state.near ? state.unit : $('unit').value,
-      sorted: state.near ? state.sorted : $('order').value,
+      unit: around ? state.unit : $('unit').value,
+      sorted: around ? state.sorted : $('order').value,
       to: '', toCounty: '', toPick: '',
-    }));
+    }), origin);
   } catch (e) {
-    showMessage(e.message);
+    showMessage(origin, e.message);
   }
 }
 
@@ -124,9 +167,10 @@ function parishRows(tbody, parishes, action, label) {
   clear(tbody);
   for (const parish of parishes) {
     const row = document.createElement('tr');
-    cell(row, parish.name);
-    cell(row, countyText(parish));
-    cell(row, parish.map_ref);
+    row.dataset.record = String(parish.record);
+    cell(row, parish.name, 'Parish');
+    cell(row, countyText(parish), 'County');
+    cell(row, parish.map_ref, 'Map', 'map-ref');
     const td = document.createElement('td');
     const button = document.createElement('button');
     button.type = 'button';
@@ -148,7 +192,14 @@ function showFound() {
   $('find-summary').textContent = foundParishes.length === 0
       ? 'No parish matches.'
       : shown.length + ' of ' + foundParishes.length + ' parishes shown: choose one.';
-  parishRows($('find-table').tBodies[0], shown, centreOn, 'Choose');
+  parishRows($('find-table').tBodies[0], shown, (p) => centreOn(p, 'search'), 'Choose');
+}
+
+function clearFind() {
+  foundParishes = [];
+  clear($('find-table').tBodies[0]);
+  $('find-summary').textContent = '';
+  $('find-area').hidden = true;
 }
 
 // Each render is numbered: an answer that arrives once a newer render has
@@ -163,16 +214,27 @@ function superseded(number) {
 async function renderFind(state, number) {
   $('search-name').value = state.find;
   $('search-kind').value = state.kind;
+  $('search-county').value = state.county;
   $('find-area').hidden = false;
-  const answer = await getJson('/api/find', {name: state.find, kind: state.kind});
+  let answer;
+  try {
+    answer = await getJson('/api/find', {name: state.find, kind: state.kind, county: state.county});
+  } catch (e) {
+    if (superseded(number)) return;
+    clearFind();
+    showMessage('search', e.message);
+    return;
+  }
   if (superseded(number)) return;
   foundParishes = answer.parishes || [];
   showFound();
 }
 
 function apiNearParams(state) {
-  return {name: state.near, county: state.county, pick: state.pick,
-    radius: state.radius, unit: state.unit, sorted: state.sorted};
+  const common = {radius: state.radius, unit: state.unit, sorted: state.sorted};
+  return state.near
+    ? Object.assign({name: state.near, county: state.county, pick: state.pick}, common)
+    : Object.assign({at: state.at}, common);
 }
 
 function apiDistanceParams(state) {
@@ -200,70 +262,392 @@ function cleanSvg(svg) {
   return svg;
 }
 
-// Each dot gets a larger, clear circle above the whole map that takes the
-// clicks, the keyboard focus and the tooltip, for the dots themselves are
-// drawn small.
-function wireDots(svg, parishes) {
-  const box = svg.viewBox && svg.viewBox.baseVal;
-  const reach = box && box.width > 0 ? box.width / 90 : 1;
-  const svgNs = 'http://www.w3.org/2000/svg';
-  const layer = document.createElementNS(svgNs, 'g');
-  layer.setAttribute('class', 'hits');
-  for (const dot of svg.querySelectorAll('circle.parish')) {
-    const cx = parseFloat(dot.getAttribute('cx'));
-    const cy = parseFloat(dot.getAttribute('cy'));
-    // A dot stands in its kilometre square, north up: grid (x, y) is drawn
-    // at (x, -y) or at the square's middle, (x + 0.5, -(y + 0.5)).
-    const x = Math.floor(cx);
-    const y = Math.floor(-cy);
-    const parish = parishes.find((p) => p.grid_x === x && p.grid_y === y);
-    if (!parish) continue;
-    const hit = document.createElementNS(svgNs, 'circle');
-    hit.setAttribute('class', 'hit');
-    hit.setAttribute('cx', String(cx));
-    hit.setAttribute('cy', String(cy));
-    hit.setAttribute('r', String(Math.max(reach, parseFloat(dot.getAttribute('r')) || 0)));
-    hit.setAttribute('fill', 'transparent');
-    hit.setAttribute('tabindex', '0');
-    hit.setAttribute('role', 'button');
-    hit.setAttribute('aria-label', 'Centre on ' + parish.name + ', ' + parish.county);
-    const title = document.createElementNS(svgNs, 'title');
-    const shown = dot.querySelector('title');
-    title.textContent = shown ? shown.textContent : parish.name + ', ' + parish.county;
-    hit.appendChild(title);
-    hit.addEventListener('click', () => centreOn(parish));
-    hit.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter' || event.key === ' ') {
-        event.preventDefault();
-        centreOn(parish);
-      }
-    });
-    layer.appendChild(hit);
-  }
-  svg.appendChild(layer);
+// The map shown, and how far it has been moved and scaled on the screen
+// since: a move shows at once by a transform of the map's view, and the map
+// of the new extent is then asked for and replaces it.
+const map = {
+  params: null,          // the near answer's parameters
+  parishes: new Map(),   // record number -> parish of the answer
+  svg: null,
+  view: null,            // the map's group of what lies on the grid
+  frame: null,           // the frame, in the map's units {x, y, w, h}
+  k: 1, tx: 0, ty: 0,    // the move: shown at k * p + (tx, ty)
+  generation: 0,         // one more at every move and every new answer
+  timer: 0,
+  dragged: false,
+};
+
+// The smallest and largest extent that a move may reach, in km.
+const NARROWEST_KM = 2;
+const WIDEST_KM = 4000;
+// How long after the last move the map of the new extent is asked for.
+const SETTLE_MS = 250;
+// Targets on a touch screen: a dot's or a name's, in screen pixels.
+const TARGET_PX = 24;
+
+function clearMap() {
+  map.generation += 1;
+  clearTimeout(map.timer);
+  map.svg = null;
+  map.view = null;
+  map.frame = null;
+  clear($('map'));
+  delete $('map').dataset.extent;
 }
 
-async function renderMap(state, parishes, number) {
-  const map = $('map');
-  clear(map);
-  const response = await fetch('/api/near?' + query(Object.assign(apiNearParams(state), {format: 'svg'})));
-  if (superseded(number) || !response.ok) return;
-  const text = await response.text();
-  if (superseded(number)) return;
+// The map's units for one screen pixel.
+function unitsPerPixel() {
+  const ctm = map.svg && map.svg.getScreenCTM();
+  if (ctm && ctm.a > 0) return 1 / ctm.a;
+  const box = map.svg.viewBox.baseVal;
+  return box.width / map.svg.width.baseVal.value;
+}
+
+// A point of the screen in the map's units.
+function mapPoint(clientX, clientY) {
+  const point = map.svg.createSVGPoint();
+  point.x = clientX;
+  point.y = clientY;
+  return point.matrixTransform(map.svg.getScreenCTM().inverse());
+}
+
+// The extent that the frame shows after the move: west, south, east, north
+// in grid km (the map's y is the grid's northing turned over).
+function movedExtent() {
+  const f = map.frame;
+  const left = (f.x - map.tx) / map.k;
+  const right = (f.x + f.w - map.tx) / map.k;
+  const top = (f.y - map.ty) / map.k;
+  const bottom = (f.y + f.h - map.ty) / map.k;
+  return {west: left, south: -bottom, east: right, north: -top};
+}
+
+function showMove() {
+  map.view.setAttribute('transform',
+      'translate(' + map.tx + ' ' + map.ty + ') scale(' + map.k + ')');
+  map.generation += 1;
+  clearTimeout(map.timer);
+  map.timer = setTimeout(() => loadMap(movedExtent()), SETTLE_MS);
+}
+
+function panBy(dxPixels, dyPixels) {
+  if (!map.view) return;
+  const units = unitsPerPixel();
+  map.tx += dxPixels * units;
+  map.ty += dyPixels * units;
+  showMove();
+}
+
+// Scales the map by `factor` about the point (x, y) of the map's units,
+// within the narrowest and widest extents.
+function zoomAt(factor, x, y) {
+  if (!map.view) return;
+  const width = map.frame.w / map.k;
+  // Neither way narrower than NARROWEST_KM, whatever the frame's shape.
+  const narrowest = NARROWEST_KM * Math.max(1, map.frame.w / map.frame.h);
+  const wanted = Math.min(Math.max(width / factor, narrowest), WIDEST_KM);
+  const f = width / wanted;
+  if (Math.abs(f - 1) < 1e-9) return;
+  map.k *= f;
+  map.tx = f * (map.tx - x) + x;
+  map.ty = f * (map.ty - y) + y;
+  showMove();
+}
+
+function zoomAtMiddle(factor) {
+  if (!map.view) return;
+  zoomAt(factor, map.frame.x + map.frame.w / 2, map.frame.y + map.frame.h / 2);
+}
+
+// The frame's size in screen pixels for the map asked for: the page's
+// width, and as tall as fits the window under the map's title.
+function mapSize() {
+  const width = Math.min(4000, Math.max(100, Math.floor($('map').clientWidth) - 2));
+  const height = Math.min(4000, Math.max(100,
+      Math.round(Math.min(window.innerHeight - 160, width * 0.8))));
+  return width + 'x' + height;
+}
+
+function extentText(e) {
+  return [e.west, e.south, e.east, e.north].map((v) => v.toFixed(3)).join(',');
+}
+
+// Asks for the map of `extent` (the answer's own when null) and shows it,
+// unless the map has been moved again or the answer changed meanwhile.
+async function loadMap(extent) {
+  const generation = map.generation;
+  const params = Object.assign({}, map.params, {format: 'svg', size: mapSize()});
+  if (extent) params.extent = extentText(extent);
+  let text;
+  try {
+    const response = await fetch('/api/near?' + query(params));
+    if (generation !== map.generation) return;
+    if (!response.ok) {
+      let body = null;
+      try {
+        body = await response.json();
+      } catch (e) {
+        body = null;
+      }
+      throw new Error(body && body.error ? body.error : 'the server answered ' + response.status);
+    }
+    text = await response.text();
+  } catch (e) {
+    if (generation !== map.generation) return;
+    clearMap();
+    showMessage('near', e.message);
+    return;
+  }
+  if (generation !== map.generation) return;
   const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
   const svg = doc.documentElement;
   if (!svg || svg.nodeName !== 'svg') return;
   const shown = document.importNode(cleanSvg(svg), true);
-  wireDots(shown, parishes);
-  map.appendChild(shown);
+  const box = $('map');
+  clear(box);
+  box.appendChild(shown);
+  map.svg = shown;
+  map.view = shown.querySelector('g.view');
+  const frame = shown.querySelector('rect.frame');
+  map.frame = frame ? {
+    x: parseFloat(frame.getAttribute('x')),
+    y: parseFloat(frame.getAttribute('y')),
+    w: parseFloat(frame.getAttribute('width')),
+    h: parseFloat(frame.getAttribute('height')),
+  } : null;
+  if (!map.view || !map.frame) map.view = null;
+  map.k = 1;
+  map.tx = 0;
+  map.ty = 0;
+  if (map.frame) {
+    box.dataset.extent = extentText({west: map.frame.x, south: -(map.frame.y + map.frame.h),
+      east: map.frame.x + map.frame.w, north: -map.frame.y});
+  }
+  wireMap(shown);
 }
 
-async function renderNear(state, number) {
+// A hit target of the map for the parish of `record`: a click, RETURN or
+// the space bar on it centres the page on the parish.
+function wireTarget(target, parish) {
+  target.setAttribute('aria-label', 'Centre on ' + parish.name + ', ' + parish.county);
+  const open = () => centreOn(parish, 'near');
+  target.addEventListener('click', open);
+  target.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      event.stopPropagation();
+      open();
+    }
+  });
+}
+
+// Each name and each dot gets a clear target over it, at least TARGET_PX
+// across on the screen, that takes the clicks (the dots' also the keyboard
+// focus and the tooltip): the dots are drawn small. A dot or a name names
+// its parish by its record number, so that two parishes of one square or
+// of one name each open their own.
+function wireMap(svg) {
+  const svgNs = 'http://www.w3.org/2000/svg';
+  const layer = document.createElementNS(svgNs, 'g');
+  layer.setAttribute('class', 'hits');
+  const units = unitsPerPixel();
+  for (const text of svg.querySelectorAll('text.label[data-record], text.centre-name[data-record]')) {
+    const parish = map.parishes.get(Number(text.dataset.record));
+    if (!parish) continue;
+    let box;
+    try {
+      box = text.getBBox();
+    } catch (e) {
+      continue;
+    }
+    // The text is laid out in pixels, scaled to the map's units.
+    const grow = Math.max(0, TARGET_PX - box.height) / 2;
+    const hit = document.createElementNS(svgNs, 'rect');
+    hit.setAttribute('class', 'hit-label');
+    hit.setAttribute('transform', text.getAttribute('transform') || '');
+    hit.setAttribute('x', String(box.x - 2));
+    hit.setAttribute('y', String(box.y - grow));
+    hit.setAttribute('width', String(box.width + 4));
+    hit.setAttribute('height', String(box.height + 2 * grow));
+    hit.setAttribute('fill', 'transparent');
+    hit.dataset.record = text.dataset.record;
+    wireTarget(hit, parish);
+    layer.appendChild(hit);
+  }
+  for (const dot of svg.querySelectorAll('circle.parish[data-record]')) {
+    const parish = map.parishes.get(Number(dot.dataset.record));
+    if (!parish) continue;
+    const hit = document.createElementNS(svgNs, 'circle');
+    hit.setAttribute('class', 'hit');
+    hit.setAttribute('cx', dot.getAttribute('cx'));
+    hit.setAttribute('cy', dot.getAttribute('cy'));
+    hit.setAttribute('r', String(Math.max(units * TARGET_PX / 2, parseFloat(dot.getAttribute('r')) || 0)));
+    hit.setAttribute('fill', 'transparent');
+    hit.setAttribute('tabindex', '0');
+    hit.setAttribute('role', 'button');
+    hit.dataset.record = dot.dataset.record;
+    const title = document.createElementNS(svgNs, 'title');
+    const shown = dot.querySelector('title');
+    title.textContent = shown ? shown.textContent : parish.name + ', ' + parish.county;
+    hit.appendChild(title);
+    wireTarget(hit, parish);
+    layer.appendChild(hit);
+  }
+  (map.view || svg).appendChild(layer);
+}
+
+// The mouse wheel, dragging, two fingers and the keyboard move and zoom the
+// map; a click after a drag is the drag's end, not a choice.
+function startMapMoves() {
+  const box = $('map');
+  const pointers = new Map();
+  let last = null;
+  let moved = 0;
+  const centroid = () => {
+    const points = [...pointers.values()];
+    if (points.length === 0) return null;
+    const x = points.reduce((s, p) => s + p.x, 0) / points.length;
+    const y = points.reduce((s, p) => s + p.y, 0) / points.length;
+    const spread = points.length > 1
+      ? Math.hypot(points[0].x - points[1].x, points[0].y - points[1].y) : 0;
+    return {x: x, y: y, spread: spread};
+  };
+  box.addEventListener('wheel', (event) => {
+    if (!map.view) return;
+    event.preventDefault();
+    const at = mapPoint(event.clientX, event.clientY);
+    const pixels = event.deltaMode === 1 ? event.deltaY * 16 : event.deltaY;
+    zoomAt(Math.exp(-pixels / 300), at.x, at.y);
+  }, {passive: false});
+  box.addEventListener('pointerdown', (event) => {
+    if (!map.view || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    if (pointers.size === 0) {
+      moved = 0;
+      map.dragged = false;
+    }
+    pointers.set(event.pointerId, {x: event.clientX, y: event.clientY});
+    last = centroid();
+  });
+  box.addEventListener('pointermove', (event) => {
+    if (!pointers.has(event.pointerId)) return;
+    pointers.set(event.pointerId, {x: event.clientX, y: event.clientY});
+    const now = centroid();
+    const dx = now.x - last.x;
+    const dy = now.y - last.y;
+    moved += Math.abs(dx) + Math.abs(dy) + Math.abs(now.spread - last.spread);
+    if (moved > 4) {
+      if (!box.hasPointerCapture(event.pointerId)) box.setPointerCapture(event.pointerId);
+      box.classList.add('moving');
+      map.dragged = true;
+      panBy(dx, dy);
+      if (pointers.size === 2 && last.spread > 0 && now.spread > 0) {
+        const at = mapPoint(now.x, now.y);
+        zoomAt(now.spread / last.spread, at.x, at.y);
+      }
+    }
+    last = now;
+  });
+  const end = (event) => {
+    if (!pointers.delete(event.pointerId)) return;
+    last = centroid();
+    if (pointers.size === 0) box.classList.remove('moving');
+  };
+  box.addEventListener('pointerup', end);
+  box.addEventListener('pointercancel', end);
+  box.addEventListener('click', (event) => {
+    if (map.dragged) {
+      event.stopPropagation();
+      event.preventDefault();
+      map.dragged = false;
+    }
+  }, true);
+  box.addEventListener('keydown', (event) => {
+    if (!map.view || event.altKey || event.ctrlKey || event.metaKey) return;
+    const step = 80;
+    const keys = {
+      ArrowLeft: () => panBy(step, 0),
+      ArrowRight: () => panBy(-step, 0),
+      ArrowUp: () => panBy(0, step),
+      ArrowDown: () => panBy(0, -step),
+      '+': () => zoomAtMiddle(1.5),
+      '=': () => zoomAtMiddle(1.5),
+      '-': () => zoomAtMiddle(1 / 1.5),
+      '0': () => wholeAnswer(),
+    };
+    const action = keys[event.key];
+    if (!action) return;
+    event.preventDefault();
+    action();
+  });
+  $('zoom-in').addEventListener('click', () => zoomAtMiddle(1.5));
+  $('zoom-out').addEventListener('click', () => zoomAtMiddle(1 / 1.5));
+  $('zoom-reset').addEventListener('click', wholeAnswer);
+  let width = box.clientWidth;
+  window.addEventListener('resize', () => {
+    if (!map.view || Math.abs(box.clientWidth - width) < 8) return;
+    width = box.clientWidth;
+    showMove();
+  });
+}
+
+function wholeAnswer() {
+  if (!map.params) return;
+  map.generation += 1;
+  clearTimeout(map.timer);
+  loadMap(null);
+}
+
+function clearNear() {
+  clear($('near-table').tBodies[0]);
+  $('near-summary').textContent = '';
+  map.params = null;
+  map.parishes = new Map();
+  clearMap();
+  for (const link of $('near-downloads').querySelectorAll('a')) link.removeAttribute('href');
+  $('near-answer').hidden = true;
+}
+
+function nearRow(parish, centre, unit) {
+  const row = document.createElement('tr');
+  row.dataset.record = String(parish.record);
+  if (centre && parish.record === centre.record) row.className = 'centre';
+  const name = cell(row, '', 'Parish');
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'name';
+  button.textContent = parish.name;
+  button.setAttribute('aria-label', 'Centre on ' + parish.name + ', ' + parish.county);
+  button.addEventListener('click', () => centreOn(parish, 'near'));
+  name.appendChild(button);
+  cell(row, countyText(parish), 'County');
+  cell(row, parish.map_ref, 'Map', 'map-ref');
+  cell(row, parish.distance.toFixed(2) + ' ' + unit, 'Distance', 'number');
+  return row;
+}
+
+async function renderNear(state, origin, number) {
   $('near-area').hidden = false;
   $('radius').value = state.radius;
   $('unit').value = state.unit;
   $('order').value = state.sorted === '1' ? '1' : '0';
-  const answer = await getJson('/api/near', apiNearParams(state));
+  $('centre-name').textContent = state.near || state.at;
+  map.generation += 1;
+  let answer;
+  try {
+    answer = await getJson('/api/near', apiNearParams(state));
+  } catch (e) {
+    if (superseded(number)) return;
+    // The answer that was there is not this one's: it goes.
+    clearNear();
+    clearDistance();
+    if (origin === 'search') {
+      $('near-area').hidden = true;
+      showMessage('search', e.message);
+    } else {
+      showMessage('near', e.message);
+    }
+    return;
+  }
   if (superseded(number)) return;
   if (answer.candidates) {
     // A name of several parishes, from an address typed by hand.
@@ -276,36 +660,40 @@ async function renderNear(state, number) {
   const tbody = $('near-table').tBodies[0];
   clear(tbody);
   const centre = answer.centre;
-  $('centre-name').textContent = centre ? centre.name + ', ' + centre.county : state.near;
+  $('centre-name').textContent = centre ? centre.name + ', ' + centre.county : state.at;
   const parishes = answer.parishes || [];
-  for (const parish of parishes) {
-    const row = document.createElement('tr');
-    if (centre && parish.name === centre.name && parish.county === centre.county &&
-        parish.grid_x === centre.grid_x && parish.grid_y === centre.grid_y) {
-      row.className = 'centre';
-    }
-    cell(row, parish.name);
-    cell(row, countyText(parish));
-    cell(row, parish.map_ref);
-    cell(row, parish.distance.toFixed(2) + ' ' + answer.unit, 'number');
-    tbody.appendChild(row);
-  }
+  map.parishes = new Map(parishes.map((p) => [p.record, p]));
+  for (const parish of parishes) tbody.appendChild(nearRow(parish, centre, answer.unit));
   $('near-summary').textContent = answer.message
       ? answer.message
       : parishes.length + (parishes.length === 1 ? ' parish' : ' parishes') +
         ' within ' + state.radius + ' ' + state.unit + '.';
   setDownloads('near-downloads', '/api/near', apiNearParams(state));
-  await renderMap(state, parishes, number);
+  $('near-answer').hidden = false;
+  map.params = apiNearParams(state);
+  clearMap();
+  await loadMap(null);
   if (superseded(number)) return;
-  await renderDistance(state, number);
+  $('distance-area').hidden = !state.near;
+  if (state.near) await renderDistance(state, number);
 }
 
-async function renderDistance(state, number) {
+function clearDistance() {
   $('distance-line').textContent = '';
   $('distance-downloads').hidden = true;
   $('second-table').hidden = true;
+}
+
+async function renderDistance(state, number) {
+  clearDistance();
   if (!state.to) return;
-  const answer = await getJson('/api/distance', apiDistanceParams(state));
+  let answer;
+  try {
+    answer = await getJson('/api/distance', apiDistanceParams(state));
+  } catch (e) {
+    if (!superseded(number)) showMessage('second', e.message);
+    return;
+  }
   if (superseded(number)) return;
   if (answer.candidates) {
     showSecondChoices(answer.candidates);
@@ -325,9 +713,9 @@ async function renderDistance(state, number) {
 async function measureTo(parish) {
   try {
     const choice = await choiceFor(parish);
-    go(Object.assign(readState(), {to: parish.name, toCounty: choice.county, toPick: choice.pick}));
+    go(Object.assign(readState(), {to: parish.name, toCounty: choice.county, toPick: choice.pick}), 'second');
   } catch (e) {
-    showMessage(e.message);
+    showMessage('second', e.message);
   }
 }
 
@@ -338,39 +726,69 @@ function showSecondChoices(parishes) {
   if (parishes.length === 0) $('distance-line').textContent = 'No parish matches.';
 }
 
-async function render() {
+async function render(origin) {
   const number = ++renderNumber;
-  showMessage('');
+  clearMessages();
   const state = readState();
   $('find-area').hidden = !state.find;
-  $('near-area').hidden = !state.near;
+  $('near-area').hidden = !(state.near || state.at);
+  if (!state.find) clearFind();
+  if (!(state.near || state.at)) clearNear();
   try {
     if (state.find) await renderFind(state, number);
-    if (state.near && !superseded(number)) await renderNear(state, number);
+    if ((state.near || state.at) && !superseded(number)) {
+      await renderNear(state, origin, number);
+    }
   } catch (e) {
-    if (!superseded(number)) showMessage(e.message);
+    if (!superseded(number)) showMessage(origin || 'page', e.message);
   }
 }
 
-let chapmanLoaded = false;
+// The code list, read once: the Chapman table and the search's choice of
+// county.
+let chapmanCodes = null;
+
+async function chapmanList() {
+  if (!chapmanCodes) {
+    const answer = await getJson('/api/chapman', {});
+    chapmanCodes = answer.codes || [];
+  }
+  return chapmanCodes;
+}
 
 async function loadChapman() {
-  if (chapmanLoaded) return;
-  chapmanLoaded = true;
   try {
-    const answer = await getJson('/api/chapman', {});
+    const codes = await chapmanList();
     const tbody = $('chapman-table').tBodies[0];
-    clear(tbody);
-    for (const entry of answer.codes) {
+    if (tbody.rows.length > 0) return;
+    for (const entry of codes) {
       const row = document.createElement('tr');
-      cell(row, entry.code);
-      cell(row, entry.name);
+      cell(row, entry.code, 'Code');
+      cell(row, entry.name, 'County');
       tbody.appendChild(row);
     }
+    showMessage('chapman', '');
   } catch (e) {
-    chapmanLoaded = false;
-    showMessage(e.message);
+    showMessage('chapman', e.message);
   }
+}
+
+async function loadCounties() {
+  let codes = [];
+  try {
+    codes = await chapmanList();
+  } catch (e) {
+    return;  // the search goes on without the choice; the list says why
+  }
+  const select = $('search-county');
+  const wanted = readState().county;
+  for (const entry of codes) {
+    const option = document.createElement('option');
+    option.value = entry.code;
+    option.textContent = entry.code + ' ' + entry.name;
+    select.appendChild(option);
+  }
+  if (readState().find) select.value = wanted;
 }
 
 function start() {
@@ -379,39 +797,64 @@ function start() {
     const name = $('search-name').value.trim();
     if (!name) return;
     $('filter').value = '';
-    go(Object.assign(readState(), {find: name, kind: $('search-kind').value, near: ''}));
+    const kind = $('search-kind').value;
+    const state = readState();
+    if (kind === 'at') {
+      const radius = state.radius || $('radius').value.trim() || '10';
+      go(Object.assign(state, {
+        find: '', near: '', at: name, county: '', pick: '',
+        radius: radius,
+        unit: state.near || state.at ? state.unit : $('unit').value,
+        sorted: state.near || state.at ? state.sorted : $('order').value,
+        to: '', toCounty: '', toPick: '',
+      }), 'search');
+      return;
+    }
+    go(Object.assign(state, {find: name, kind: kind, county: $('search-county').value,
+      near: '', at: ''}), 'search');
   });
   $('filter').addEventListener('input', showFound);
   $('near-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const radius = $('radius').value.trim();
-    if (!(Number(radius) > 0) || !Number.isFinite(Number(radius))) {
-      showMessage('The radius must be a number greater than 0.');
+    const problem = radiusProblem(radius, $('unit').value);
+    if (problem) {
+      // Refused here as the server would refuse it: the answer shown is
+      // not the one asked for, so it goes.
+      clearNear();
+      clearDistance();
+      showMessage('near', problem);
       return;
     }
+    showMessage('near', '');
     go(Object.assign(readState(), {
       radius: radius,
       unit: $('unit').value,
       sorted: $('order').value,
-    }));
+    }), 'near');
   });
   $('second-form').addEventListener('submit', async (event) => {
     event.preventDefault();
     const name = $('second-name').value.trim();
     if (!name) return;
+    showMessage('second', '');
     try {
-      const answer = await getJson('/api/find', {name: name, kind: $('search-kind').value});
+      const answer = await getJson('/api/find', {name: name, kind: $('search-kind').value === 'at'
+        ? 'exact' : $('search-kind').value});
       $('distance-line').textContent = '';
       showSecondChoices(answer.parishes || []);
     } catch (e) {
-      showMessage(e.message);
+      clearDistance();
+      showMessage('second', e.message);
     }
   });
   $('chapman').addEventListener('toggle', () => {
     if ($('chapman').open) loadChapman();
   });
-  window.addEventListener('popstate', render);
-  render();
+  startMapMoves();
+  window.addEventListener('popstate', () => render(null));
+  loadCounties();
+  render(null);
 }
 
 start();
