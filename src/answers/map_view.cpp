@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "answers/answer_values.h"
-#include "gazetteer/number_text.h"
+#include "base/number_text.h"
 
 namespace {
 
