@@ -1,8 +1,10 @@
 // Bytes from elsewhere, one table of them: control bytes, terminal escapes,
 // C1 controls, Latin-1, bytes that are not UTF-8 and NUL, in a gazetteer's
 // names, in queries and in the Chapman list. The tool answers in every
-// format and each answer is read back by that format's reader; the program's
-// screens and its report keep every one of those bytes off the terminal.
+// format and each answer is read back by that format's reader, or, for a
+// record with control bytes, which the check finds damaged, refuses it with
+// a message that shows none of them; the program's screens and its report
+// keep every one of those bytes off the terminal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "answers/output_format.h"
 #include "gazetteer_files/csv_reader.h"
+#include "gazetteer_files/gazetteer_check.h"
 #include "harness.h"
 #include "lon_lat_build.h"
 #include "read_back.h"
@@ -118,6 +121,28 @@ size_t hostile_index(const Hostile& h) {
   return gazetteer(h).rfind("BATHFORD", 0) == 0 ? 1 : 0;
 }
 
+// Whether the hostile bytes hold a control byte, which the check finds in a
+// record as damage: the tool then refuses the gazetteer.
+bool damaged(const Hostile& h) {
+  for (char c : h.raw) {
+    if (static_cast<unsigned char>(c) < 32 || c == '\x7f') return true;
+  }
+  return false;
+}
+
+// What the tool says of the damaged gazetteer: the check's first damage,
+// as the check finds it, and the advice to run the check, with no control
+// byte shown.
+void expect_refusal(const Hostile& h, const RunResult& r) {
+  CheckReport report = check_gazetteer(gazetteer(h), "parish.dat");
+  ASSERT_FALSE(report.damage.empty());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velmoran-gazetteer: " + report.problems[report.damage[0]] +
+                       "; try velmoran-gazetteer check parish.dat\n");
+  EXPECT_TRUE(safe_for_a_terminal(r.err)) << r.err;
+}
+
 // The hostile bytes as a query: a command line holds no NUL.
 std::string query(const Hostile& h) {
   return "BATH" + h.raw.substr(0, h.raw.find('\0'));
@@ -133,6 +158,51 @@ struct Tool {
   }
 };
 
+// What an answer in format `f` may hold of the bytes that a terminal
+// obeys: the tab and carriage return that a CSV cell holds and the record
+// separator of a text sequence.
+std::string allowed_in(const std::string& f) {
+  return f == "csv" ? "\r\t" : f == "geojsonseq" ? "\x1e" : "";
+}
+
+// The tool's answer of BATH by start of name in format `f`, read back by
+// that format's reader: the hostile name is the row `row`, written as that
+// format writes it, and nothing that a terminal obeys is left in it.
+void read_back(const Hostile& h, const std::string& f, size_t row,
+               const RunResult& r) {
+  EXPECT_EQ(r.err, output_format_named(f)->needs_lon_lat ? lon_lat_warning()
+                                                         : std::string());
+  const std::string name = f == "svg"    ? "BATH" + h.xml
+                           : f == "text" ? "BATH" + h.table
+                           : f == "csv"  ? "BATH" + h.csv
+                                         : "BATH" + h.utf8;
+  // As written, before any reader: no byte that a terminal obeys.
+  EXPECT_TRUE(safe_for_a_terminal(r.out, allowed_in(f))) << unsafe_part(r.out);
+  if (f == "text") {
+    EXPECT_EQ(line_with(r.out, "| " + name + " ").size(), TABLE_WIDTH) << r.out;
+  } else if (f == "csv") {
+    std::vector<CsvProblem> problems;
+    std::vector<CsvRecord> records = parse_csv(r.out, &problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[row + 1].fields.at(0), name);
+  } else if (f == "json") {
+    ASSERT_TRUE(json::accept(r.out)) << r.out;
+    EXPECT_EQ(json::parse(r.out)["parishes"].at(row)["name"], name);
+  } else if (f == "geojson") {
+    ASSERT_TRUE(json::accept(r.out)) << r.out;
+    EXPECT_EQ(json::parse(r.out)["features"].at(row)["properties"]["name"],
+              name);
+  } else if (f == "geojsonseq") {
+    std::vector<json> features = json_sequence(r.out);
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(features[row]["properties"]["name"], name);
+  } else {
+    EXPECT_TRUE(expat_accepts(r.out)) << r.out;
+    EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+  }
+}
+
 TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
   for (const Hostile& h : HOSTILE) {
     SCOPED_TRACE(h.what);
@@ -142,50 +212,19 @@ TEST(HostileBytes, EveryFormatOfTheToolIsReadBack) {
       SCOPED_TRACE(format);
       const std::string f = format;
       RunResult r = tool.run({"find", "BATH", "--start", "--format", format});
-      ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err, output_format_named(f)->needs_lon_lat ? lon_lat_warning()
-                                                             : std::string());
-      const std::string name = f == "svg"    ? "BATH" + h.xml
-                               : f == "text" ? "BATH" + h.table
-                               : f == "csv"  ? "BATH" + h.csv
-                                             : "BATH" + h.utf8;
-      // As written, before any reader: no byte that a terminal obeys, but
-      // the tab and carriage return that a CSV cell holds and the record
-      // separator of a text sequence.
-      const std::string allowed = f == "csv"          ? "\r\t"
-                                  : f == "geojsonseq" ? "\x1e"
-                                                      : "";
-      EXPECT_TRUE(safe_for_a_terminal(r.out, allowed)) << unsafe_part(r.out);
-      if (f == "text") {
-        EXPECT_EQ(line_with(r.out, "| " + name + " ").size(), TABLE_WIDTH)
-            << r.out;
-      } else if (f == "csv") {
-        std::vector<CsvProblem> problems;
-        std::vector<CsvRecord> records = parse_csv(r.out, &problems);
-        EXPECT_TRUE(problems.empty());
-        ASSERT_EQ(records.size(), 3u);
-        EXPECT_EQ(records[row + 1].fields.at(0), name);
-      } else if (f == "json") {
-        ASSERT_TRUE(json::accept(r.out)) << r.out;
-        EXPECT_EQ(json::parse(r.out)["parishes"].at(row)["name"], name);
-      } else if (f == "geojson") {
-        ASSERT_TRUE(json::accept(r.out)) << r.out;
-        EXPECT_EQ(json::parse(r.out)["features"].at(row)["properties"]["name"],
-                  name);
-      } else if (f == "geojsonseq") {
-        std::vector<json> features = json_sequence(r.out);
-        ASSERT_EQ(features.size(), 2u);
-        EXPECT_EQ(features[row]["properties"]["name"], name);
+      if (damaged(h)) {
+        expect_refusal(h, r);
       } else {
-        EXPECT_TRUE(expat_accepts(r.out)) << r.out;
-        EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+        ASSERT_EQ(r.status, 0) << r.err;
+        read_back(h, f, row, r);
       }
 
       // The bytes as the query: found, not found or refused, the answer
       // or the message is as safe.
       RunResult q = tool.run({"find", query(h), "--format", format});
       EXPECT_TRUE(safe_for_a_terminal(q.err)) << q.err;
-      EXPECT_TRUE(safe_for_a_terminal(q.out, allowed)) << unsafe_part(q.out);
+      EXPECT_TRUE(safe_for_a_terminal(q.out, allowed_in(f)))
+          << unsafe_part(q.out);
       if (q.status != 0) continue;
       if (f == "json" || f == "geojson") {
         ASSERT_TRUE(json::accept(q.out)) << q.out;
@@ -208,9 +247,13 @@ TEST(HostileBytes, TheToolsTextsAndMessagesShowNoControlByte) {
     const std::string pick = std::to_string(hostile_index(h) + 1);
     RunResult near =
         tool.run({"near", "BATH", "10", "--start", "--pick", pick});
-    ASSERT_EQ(near.status, 0) << near.err;
-    EXPECT_TRUE(safe_for_a_terminal(near.out)) << near.out;
-    EXPECT_EQ(near.out.rfind("Parish of BATH" + h.shown, 0), 0u) << near.out;
+    if (damaged(h)) {
+      expect_refusal(h, near);
+    } else {
+      ASSERT_EQ(near.status, 0) << near.err;
+      EXPECT_TRUE(safe_for_a_terminal(near.out)) << near.out;
+      EXPECT_EQ(near.out.rfind("Parish of BATH" + h.shown, 0), 0u) << near.out;
+    }
 
     // A query that matches nothing, or is refused, is named in the message.
     RunResult none = tool.run({"find", "NONE" + h.raw.substr(0, 3)});
@@ -219,10 +262,14 @@ TEST(HostileBytes, TheToolsTextsAndMessagesShowNoControlByte) {
 
     // Several matches: the list of candidates on standard error.
     RunResult several = tool.run({"near", "BATH", "10", "--start"});
-    EXPECT_EQ(several.status, 2);
-    EXPECT_TRUE(safe_for_a_terminal(several.err)) << several.err;
-    EXPECT_NE(several.err.find("BATH" + h.shown), std::string::npos)
-        << several.err;
+    if (damaged(h)) {
+      expect_refusal(h, several);
+    } else {
+      EXPECT_EQ(several.status, 2);
+      EXPECT_TRUE(safe_for_a_terminal(several.err)) << several.err;
+      EXPECT_NE(several.err.find("BATH" + h.shown), std::string::npos)
+          << several.err;
+    }
 
     // A value of an option, in a refusal.
     RunResult refused = tool.run({"find", "BATH", "--format", h.raw});
@@ -257,21 +304,23 @@ TEST(HostileBytes, TheProgramsScreensReportAndChapmanListShowNoControlByte) {
 }
 
 // Numbers and cells at their limits, one table of them: radii wider than
-// the grid, the widest, the smallest and one typed with many places, cells
-// that a spreadsheet could take for a formula behind a tab or a carriage
-// return, and a NUL in a name that a table must not let shift its columns.
-// Each answer is read back by its format's reader; the folder holds only
-// the gazetteer afterwards.
+// the grid, the widest, the smallest and one typed with many places, a
+// cell that a spreadsheet could take for a formula, and the records that
+// the check finds damaged: a formula behind a tab or a carriage return, a
+// NUL in a name. Each answer is read back by its format's reader, each
+// damaged record read is refused; the folder holds only the gazetteer
+// afterwards.
 struct LimitCase {
   const char* what = "";
   std::vector<std::string> args{};
   int status = 0;
-  std::string message{};  // all of standard error
-  double radius = 0;      // as read back, in the unit given
-  double radius_km = 0;   // of the map's circle
-  std::string cell{};     // csv: the name of the first row
-  std::string part{};     // text: the line that holds this ...
-  std::string line{};     // ... is this
+  std::string message{};     // all of standard error
+  long refused_record = -1;  // of the damaged gazetteer: its damage refused
+  double radius = 0;         // as read back, in the unit given
+  double radius_km = 0;      // of the map's circle
+  std::string cell{};        // csv: the name of the first row
+  std::string part{};        // text: the line that holds this ...
+  std::string line{};        // ... is this
 };
 
 // A number that an SVG attribute holds, read whole.
@@ -283,11 +332,6 @@ bool whole_number_text(const std::string& text, double* value) {
   char* end = nullptr;
   *value = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size();
-}
-
-// The name field of a row as the tables' layout pads it.
-std::string padded_name(const std::string& name) {
-  return name + std::string(45 - name.size(), ' ');
 }
 
 TEST(HostileBytes, NumbersAndCellsAtTheirLimits) {
@@ -334,45 +378,78 @@ TEST(HostileBytes, NumbersAndCellsAtTheirLimits) {
        .args = {"near", "BATH", "1242.8"},
        .part = "Parishes within",
        .line = "Parishes within 1242.8 miles are :"},
+      {.what = "a formula, as CSV",
+       .args = {"find", "=1+1", "--substring", "--format", "csv"},
+       .cell = "'=1+1"},
       {.what = "a formula behind a tab, as CSV",
        .args = {"find", "=1+1", "--substring", "--format", "csv"},
-       .cell = "'\t=1+1"},
+       .status = 1,
+       .refused_record = 0},
       {.what = "a formula behind a carriage return, as CSV",
        .args = {"find", "=HYPERLINK", "--substring", "--format", "csv"},
-       .cell = "'\r=HYPERLINK(\"X\")"},
+       .status = 1,
+       .refused_record = 1},
       {.what = "a NUL in a name, in a table of matches",
        .args = {"find", "NULTON", "--start"},
-       .part = "NULTON",
-       .line =
-           "|  1 | SOM (ENG) | ST7464 | " + padded_name("NULTON?") + "     |"},
-      {.what = "a NUL in a name, in a table of distances",
+       .status = 1,
+       .refused_record = 4},
+      // The search for BATH reads the record before it, as the end of the
+      // run of BATHs.
+      {.what = "a carriage return, beside the centre",
        .args = {"near", "BATH", "1"},
-       .part = "NULTON",
-       .line =
-           "|   0.0 | SOM (ENG) | ST7464 | " + padded_name("NULTON?") + "  |"},
+       .status = 1,
+       .refused_record = 1},
+      {.what = "a NUL in a name, in a table of distances",
+       .args = {"near", "--at", "ST 74 64", "1"},
+       .status = 1,
+       .refused_record = 4},
   };
   TempDir dir;
-  // In the byte order of the names: tab, carriage return, letters.
-  write_file(
-      dir.file("parish.dat"),
-      record_line("\t=1+1", "SOM", "ENG", "ST7060", 370, 160) +
-          record_line("\r=HYPERLINK(\"X\")", "SOM", "ENG", "ST7060", 370, 160) +
-          record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
-          record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166) +
-          record_line(std::string("NULTON\0EVIL", 11), "SOM", "ENG", "ST7464",
-                      374, 164));
+  TempDir damaged_dir;
+  // In the byte order of the names: '=' before the letters, and tab and
+  // carriage return before it.
+  write_file(dir.file("parish.dat"),
+             record_line("=1+1", "SOM", "ENG", "ST7060", 370, 160) +
+                 record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+                 record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166));
+  const std::vector<std::string> damaged_records = {
+      record_line("\t=1+1", "SOM", "ENG", "ST7060", 370, 160),
+      record_line("\r=HYPERLINK(\"X\")", "SOM", "ENG", "ST7060", 370, 160),
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164),
+      record_line("BATHFORD", "SOM", "ENG", "ST7966", 379, 166),
+      record_line(std::string("NULTON\0EVIL", 11), "SOM", "ENG", "ST7464", 374,
+                  164)};
+  std::string damaged_file;
+  for (const std::string& record : damaged_records) damaged_file += record;
+  write_file(damaged_dir.file("parish.dat"), damaged_file);
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
-    RunResult r = run_program(dir.path, "", VELMORAN_TOOL_BIN, c.args);
+    const bool damaged_read = c.refused_record >= 0;
+    const std::string& folder = damaged_read ? damaged_dir.path : dir.path;
+    RunResult r = run_program(folder, "", VELMORAN_TOOL_BIN, c.args);
     const std::string format =
         c.args.size() > 2 && c.args[c.args.size() - 2] == "--format"
             ? c.args.back()
             : "text";
     const bool lon_lat = format != "text" && format != "svg";
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(r.err, c.status == 0 && lon_lat ? c.message + lon_lat_warning()
-                                              : c.message);
-    EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"parish.dat"});
+    if (damaged_read) {
+      // The damage of the record read, as the check words it, and the
+      // advice to run the check.
+      std::vector<std::string> damage;
+      const size_t at = static_cast<size_t>(c.refused_record);
+      record_damage(damaged_records.at(at).data(), c.refused_record,
+                    "parish.dat", &damage);
+      ASSERT_FALSE(damage.empty());
+      EXPECT_EQ(r.err, "velmoran-gazetteer: " + damage[0] +
+                           "; try velmoran-gazetteer check parish.dat
+");
+      EXPECT_TRUE(safe_for_a_terminal(r.err)) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.status == 0 && lon_lat ? c.message + lon_lat_warning()
+                                                : c.message);
+    }
+    EXPECT_EQ(files_in(folder), std::vector<std::string>{"parish.dat"});
     if (c.status != 0) {
       EXPECT_EQ(r.out, "");
       continue;

@@ -10,6 +10,7 @@
 #include "answers/answer_values.h"
 #include "answers/grid_width.h"
 #include "answers/parish_naming.h"
+#include "answers/read_check.h"
 #include "base/large_pages.h"
 #include "distance/distance_sort.h"
 #include "distance/radius_scan.h"
@@ -52,6 +53,24 @@ bool read_whole(const ReadResult& read, const std::string& path,
       AnswerStatus::file_fault,
       path + ": cannot read the gazetteer: " + std::strerror(read.error));
   return false;
+}
+
+// The search read what the check refuses: no answer is given from it.
+// Otherwise as read_whole.
+bool read_sound(const ReadResult& read, const std::string& fault,
+                const std::string& path, AnswerResult* result) {
+  if (!fault.empty()) {
+    *result = failed(AnswerStatus::file_fault, fault);
+    return false;
+  }
+  return read_whole(read, path, result);
+}
+
+// A check of the records that a search of the gazetteer at `path` reads:
+// a binary search relies on their order too.
+RecordCheck search_check(const std::string& path, SearchType type,
+                         std::string* fault) {
+  return read_check(shown_text(path), is_indexed(type), fault);
 }
 
 // The values of a question as the search takes them.
@@ -105,9 +124,11 @@ bool named_parish(GazetteerReader* reader, const std::string& path,
                   const char* how_to_choose = CHOOSE_ONE) {
   NameChoice choice = request_choice(request, index);
   std::vector<Parish> matches;
-  if (!read_whole(matching_parishes(reader, request.type, query, choice.county,
-                                    &matches),
-                  path, result)) {
+  std::string fault;
+  if (!read_sound(
+          matching_parishes(reader, request.type, query, choice.county,
+                            &matches, search_check(path, request.type, &fault)),
+          fault, path, result)) {
     return false;
   }
   std::string message;
@@ -157,18 +178,20 @@ bool rows_of_names(GazetteerReader* reader, const std::string& path,
     *result = no_memory();
     return false;
   }
-  if (!read_whole(scan_for_names(reader, request.type, queries,
-                                 [&](uint32_t q, const Parish& parish) {
-                                   if (!of_county(parish, county)) return;
-                                   // One record's names come together.
-                                   if (found.empty() ||
-                                       found.back().record != parish.record) {
-                                     found.push_back(parish);
-                                   }
-                                   hits.emplace_back(q, static_cast<uint32_t>(
-                                                            found.size() - 1));
-                                 }),
-                  path, result)) {
+  std::string fault;
+  if (!read_sound(
+          scan_for_names(
+              reader, request.type, queries,
+              [&](uint32_t q, const Parish& parish) {
+                if (!of_county(parish, county)) return;
+                // One record's names come together.
+                if (found.empty() || found.back().record != parish.record) {
+                  found.push_back(parish);
+                }
+                hits.emplace_back(q, static_cast<uint32_t>(found.size() - 1));
+              },
+              read_check(shown_text(path), false, &fault)),
+          fault, path, result)) {
     return false;
   }
   // The hits counted out name by name: they came in file order, and keep
@@ -223,14 +246,16 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
     constexpr long long HELD_BYTES = 256LL << 20;
     if (queries.size() > 1) hold_in_memory(reader, HELD_BYTES);
     for (size_t q = 0; q < queries.size(); ++q) {
-      if (!read_whole(
-              matching_parishes(reader, request.type, queries[q], choice.county,
-                                [&](const Parish& parish) {
-                                  answer.rows.push_back(
-                                      {.parish = parish,
-                                       .query = static_cast<uint32_t>(q)});
-                                }),
-              path, &result)) {
+      std::string fault;
+      if (!read_sound(matching_parishes(
+                          reader, request.type, queries[q], choice.county,
+                          [&](const Parish& parish) {
+                            answer.rows.push_back(
+                                {.parish = parish,
+                                 .query = static_cast<uint32_t>(q)});
+                          },
+                          search_check(path, request.type, &fault)),
+                      fault, path, &result)) {
         return result;
       }
     }
@@ -275,20 +300,23 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
     return true;
   };
   ReadResult read;
+  std::string fault;
+  // The scan reads every record, whatever their order.
+  RecordCheck check = read_check(shown_text(path), false, &fault);
   if (reference != nullptr) {
     answer.has_reference = true;
     answer.reference = *reference;
     answer.query = reference->given;
-    read = scan_radius_around(reader, reference->point, radius.km, keep);
+    read = scan_radius_around(reader, reference->point, radius.km, keep, check);
   } else {
     if (!named_parish(reader, path, request, query, 0, &answer.centre,
                       &result)) {
       return result;
     }
     answer.has_centre = true;
-    read = scan_radius(reader, answer.centre, radius.km, keep);
+    read = scan_radius(reader, answer.centre, radius.km, keep, check);
   }
-  if (!read_whole(read, path, &result)) return result;
+  if (!read_sound(read, fault, path, &result)) return result;
   if (request.sorted && !sort_rows_by_distance(&answer.rows)) {
     return no_memory();
   }

@@ -7,6 +7,7 @@
 
 #include "answers/answer_fixtures.h"
 #include "gazetteer/record.h"
+#include "gazetteer_files/gazetteer_check.h"
 #include "harness.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Fixture {
     std::string bytes;
     for (const Parish& p : {
              fixture_parish("BATH", "SOM", "ST7464", 374, 164),
-             fixture_parish("BATHFORD", "SOM", "ST7966", 377, 168),
+             fixture_parish("BATHFORD", "SOM", "ST7768", 377, 168),
              fixture_parish("NOWHERE", "XXX", "", 0, 0, false),
              fixture_parish("WICK", "CAI", "ND3650", 336, 950),
              fixture_parish("WICK", "GLS", "ST7072", 370, 172),
@@ -207,6 +208,99 @@ TEST(AnswerQuery, APositionAListOfNamesAndADamagedFile) {
   EXPECT_NE(torn.message.find("not a whole number of 67-byte records"),
             std::string::npos)
       << torn.message;
+}
+
+// Records that keep their 67 bytes and CR LF but are damaged: each answer
+// that reads one refuses the file, with the damage as the check words it;
+// an answer that reads none of them is given.
+TEST(AnswerQuery, WhatAnAnswerReadsIsChecked) {
+  // Seven records in name order; BATH in the middle, where a binary search
+  // looks first, with BOX beside it and three more on either side.
+  const std::vector<std::string> sound = {
+      record_line("ABBEY", "SOM", "ENG", "", 300, 100),
+      record_line("ACTON", "SOM", "ENG", "", 310, 100),
+      record_line("BARTON", "SOM", "ENG", "", 372, 162),
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164),
+      record_line("BOX", "WIL", "ENG", "ST8368", 383, 168),
+      record_line("CALNE", "WIL", "ENG", "", 400, 170),
+      record_line("YATE", "GLS", "ENG", "", 600, 900),
+  };
+  auto file = [&](size_t at, const std::string& record) {
+    std::string bytes;
+    for (size_t i = 0; i < sound.size(); ++i) {
+      bytes += i == at ? record : sound[i];
+    }
+    return bytes;
+  };
+  std::string nul = sound[2];
+  nul[3] = '\0';
+  std::string random_bytes;
+  for (int i = 0; i < 65; ++i) {
+    random_bytes.push_back(static_cast<char>((i * 73 + 5) % 256));
+  }
+  random_bytes += "\r\n";
+  AnswerRequest find_bath = request(AnswerKind::find, {"BATH"});
+  AnswerRequest near_bath = request(AnswerKind::near, {"BATH"}, "10");
+  AnswerRequest distance = request(AnswerKind::distance, {"BATH", "BOX"});
+  AnswerRequest at_bath = request(AnswerKind::near, {}, "10");
+  at_bath.at = "ST 74 64";
+  AnswerRequest substring = request(AnswerKind::find, {"A"});
+  substring.type = SearchType::substring;
+  struct Case {
+    const char* what;
+    std::string content;
+    AnswerRequest request;
+    long refused;  // the record whose damage refuses the answer, or -1
+    // Out of order: the nearest record read before it in the file.
+    long after = -1;
+  };
+  const Case cases[] = {
+      {"out of order, beside the run",
+       file(2, record_line("BOXFORD", "SOM", "ENG", "", 372, 162)), find_bath,
+       3, 2},
+      {"out of order, probed",
+       file(5, record_line("AAA", "WIL", "ENG", "", 400, 170)),
+       request(AnswerKind::find, {"CALNE"}), 5, 3},
+      {"a NUL beside the run", file(2, nul), find_bath, 2},
+      {"random bytes within the radius", file(2, random_bytes), at_bath, 2},
+      {"letters in a grid position, in the scan",
+       file(6, record_line("YATE", "GLS", "ENG", "", "YA1E", " 900")),
+       near_bath, 6},
+      {"letters in the position of the second name",
+       file(4, record_line("BOX", "WIL", "ENG", "", "38x ", "ABC ")), distance,
+       4},
+      {"lower case in a name the scan reads",
+       file(0, record_line("ABBEy", "SOM", "ENG", "", 300, 100)), substring, 0},
+      {"a NUL that no search reads", file(6, nul), find_bath, -1},
+      {"a map reference of another square",
+       file(3, record_line("BATH", "SOM", "ENG", "ST7464", 380, 164)),
+       near_bath, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.content.size(), sound.size() * 67);
+    TempDir dir;
+    std::string path = dir.file("parish.dat");
+    write_file(path, c.content);
+    AnswerResult result = answer_query(path, c.request);
+    if (c.refused < 0) {
+      EXPECT_NE(result.status, AnswerStatus::file_fault) << result.message;
+      EXPECT_TRUE(result.answered);
+      continue;
+    }
+    EXPECT_EQ(result.status, AnswerStatus::file_fault);
+    EXPECT_FALSE(result.answered);
+    std::string record =
+        c.content.substr(static_cast<size_t>(c.refused) * 67, 67);
+    std::vector<std::string> damage;
+    record_damage(record.data(), c.refused, path, &damage);
+    // Out of order: the record after the one that sorts wrong is named.
+    std::string first = damage.empty()
+                            ? order_problem(c.content.data() + c.after * 67,
+                                            record.data(), c.refused, path)
+                            : damage[0];
+    EXPECT_EQ(result.message, first + "; try velmoran-gazetteer check " + path);
+  }
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
                              const std::string& query,
                              const std::string& county,
-                             std::vector<Parish>* matches) {
+                             std::vector<Parish>* matches,
+                             const RecordCheck& check) {
   matches->clear();
   return matching_parishes(
       reader, type, query, county,
-      [matches](const Parish& parish) { matches->push_back(parish); });
+      [matches](const Parish& parish) { matches->push_back(parish); }, check);
 }
 
 bool of_county(const Parish& parish, const std::string& county) {
@@ -23,10 +24,14 @@ bool of_county(const Parish& parish, const std::string& county) {
 
 ReadResult matching_parishes(GazetteerReader* reader, SearchType type,
                              const std::string& query,
-                             const std::string& county, const MatchSink& each) {
-  return find_parishes(reader, type, query.c_str(), [&](const Parish& parish) {
-    if (of_county(parish, county)) each(parish);
-  });
+                             const std::string& county, const MatchSink& each,
+                             const RecordCheck& check) {
+  return find_parishes(
+      reader, type, query.c_str(),
+      [&](const Parish& parish) {
+        if (of_county(parish, county)) each(parish);
+      },
+      check);
 }
 
 namespace {

@@ -22,14 +22,17 @@ bool of_county(const Parish& parish, const std::string& county);
                                            SearchType type,
                                            const std::string& query,
                                            const std::string& county,
-                                           std::vector<Parish>* matches);
+                                           std::vector<Parish>* matches,
+                                           const RecordCheck& check = {});
 
-// The same parishes, each handed to `each` as it is found.
+// The same parishes, each handed to `each` as it is found. `check`, when
+// given, sees every record that the search reads.
 [[nodiscard]] ReadResult matching_parishes(GazetteerReader* reader,
                                            SearchType type,
                                            const std::string& query,
                                            const std::string& county,
-                                           const MatchSink& each);
+                                           const MatchSink& each,
+                                           const RecordCheck& check = {});
 
 enum class Naming { one, none, ambiguous, bad_pick };
 

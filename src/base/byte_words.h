@@ -1,7 +1,7 @@
 // Word-at-a-time byte tests (SWAR): eight bytes of a text loaded as one
 // 64-bit word and tested at once, for the loops that copy the texts of
-// records and rows: whether a word holds a zero byte, or a byte below a
-// bound.
+// records and rows: whether a word holds a zero byte, a byte below a
+// bound, or a byte inside a range.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +16,48 @@ inline uint64_t load_word(const char* bytes) {
   return word;
 }
 
+// Each test comes as a mask, its high bit set in some byte when the test
+// holds for some byte of the word (several masks can be ORed and looked at
+// once), and as a yes or no.
+constexpr uint64_t HIGH_BITS = 0x80 * EVERY_BYTE;
+
+inline uint64_t zero_byte_mask(uint64_t word) {
+  return (word - EVERY_BYTE) & ~word & HIGH_BITS;
+}
+
 // Whether one of the eight bytes of `word` is zero.
-inline bool has_zero_byte(uint64_t word) {
-  return ((word - EVERY_BYTE) & ~word & (0x80 * EVERY_BYTE)) != 0;
+inline bool has_zero_byte(uint64_t word) { return zero_byte_mask(word) != 0; }
+
+inline uint64_t byte_below_mask(uint64_t word, uint64_t bound) {
+  return (word - bound * EVERY_BYTE) & ~word & HIGH_BITS;
 }
 
 // Whether one of the eight bytes of `word` is below `bound` (at most 0x80).
 inline bool has_byte_below(uint64_t word, uint64_t bound) {
-  return ((word - bound * EVERY_BYTE) & ~word & (0x80 * EVERY_BYTE)) != 0;
+  return byte_below_mask(word, bound) != 0;
+}
+
+inline uint64_t byte_mask(uint64_t word, unsigned char byte) {
+  return zero_byte_mask(word ^ (byte * EVERY_BYTE));
 }
 
 // Whether one of the eight bytes of `word` is `byte`.
 inline bool has_byte(uint64_t word, unsigned char byte) {
-  return has_zero_byte(word ^ (byte * EVERY_BYTE));
+  return byte_mask(word, byte) != 0;
+}
+
+// The low seven bits of each byte are worked on alone, so that no byte's
+// sum or difference carries into the next; a byte of 0x80 or more is never
+// inside.
+inline uint64_t byte_between_mask(uint64_t word, uint64_t above,
+                                  uint64_t below) {
+  uint64_t low = word & (0x7F * EVERY_BYTE);
+  return ((127 + below) * EVERY_BYTE - low) & ~word &
+         (low + (127 - above) * EVERY_BYTE) & HIGH_BITS;
+}
+
+// Whether one of the eight bytes of `word` lies strictly between `above`
+// and `below` (each at most 0x80).
+inline bool has_byte_between(uint64_t word, uint64_t above, uint64_t below) {
+  return byte_between_mask(word, above, below) != 0;
 }

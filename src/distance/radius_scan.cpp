@@ -18,20 +18,30 @@ namespace {
 // grid_distance (within_radius_of_point and distance_to_point), worked out
 // here once.
 ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
-                       double cy, double radius, const NearSink& sink) {
+                       double cy, double radius, const NearSink& sink,
+                       const RecordCheck& check) {
   Parish working;
-  // The full test of one record; false when the sink stops the scan.
+  auto passes = [&](const char* record, long offset) {
+    return !check || check(record, record_number(*reader, offset) - 1);
+  };
+  // The full test of one record; false when the sink or the check stops
+  // the scan.
   auto test = [&](const char* record, long offset) {
     int32_t x;
-    if (!decode_coordinate(record + GRID_X_OFFSET, &x)) return true;
+    if (!decode_coordinate(record + GRID_X_OFFSET, &x)) {
+      return passes(record, offset);
+    }
     double dx = std::fabs(x - cx);
     if (dx > radius) return true;
     int32_t y;
-    if (!decode_coordinate(record + GRID_Y_OFFSET, &y)) return true;
+    if (!decode_coordinate(record + GRID_Y_OFFSET, &y)) {
+      return passes(record, offset);
+    }
     double dy = std::fabs(y - cy);
     if (dy > radius) return true;
     double distance = std::sqrt(dx * dx + dy * dy);
     if (!(distance <= radius)) return true;
+    if (!passes(record, offset)) return false;
     decode_record(record, &working);
     working.record = record_number(*reader, offset);
     return sink(working, distance);
@@ -58,17 +68,19 @@ ReadResult scan_around(GazetteerReader* reader, bool centre_known, double cx,
 }  // namespace
 
 ReadResult scan_radius(GazetteerReader* reader, const Parish& centre,
-                       double radius, const NearSink& sink) {
+                       double radius, const NearSink& sink,
+                       const RecordCheck& check) {
   // Whole kilometres as doubles: the differences are exact.
   return scan_around(reader, centre.grid_known, centre.grid_x, centre.grid_y,
-                     radius, sink);
+                     radius, sink, check);
 }
 
 ReadResult scan_radius_around(GazetteerReader* reader, GridPoint point,
-                              double radius, const NearSink& sink) {
+                              double radius, const NearSink& sink,
+                              const RecordCheck& check) {
   // Each parish stands at the centre of its square: measuring from the
   // point is measuring from half a square south-west of it to the records'
   // own coordinates.
   return scan_around(reader, true, point.x_km - SQUARE_CENTRE_KM,
-                     point.y_km - SQUARE_CENTRE_KM, radius, sink);
+                     point.y_km - SQUARE_CENTRE_KM, radius, sink, check);
 }

@@ -32,6 +32,13 @@ struct [[nodiscard]] RecordRead {
 // Gets the bytes of whole records only, and returns false to stop.
 using BatchSink = std::function<bool(const char* bytes, long length)>;
 
+// Gets the bytes of each record that a search or a scan reads for itself
+// (decodes, or finds a coordinate of without digits) and its index (from
+// 0), in the order they are read, before the record is used; returns
+// false to end the search there, as the end of the file would. Empty: the
+// records are used as they are.
+using RecordCheck = std::function<bool(const char* record, long index)>;
+
 class GazetteerReader;
 
 // Opens `path` (a regular file only; anything else is missing) and takes

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -39,8 +40,9 @@ bool read_map_reference(const std::string& text, GridSquare* square) {
   int64_t north = 0;
   if (!square_of_letters(text[0], text[1], &east, &north)) return false;
   at = 2;
-  // Groups of figures, separated by spaces.
-  std::string groups[3];
+  // Groups of figures, separated by spaces, as views of the text: a check
+  // of a whole gazetteer reads a reference a record.
+  std::string_view groups[2];
   int count = 0;
   while (at < text.size()) {
     if (text[at] == ' ') {
@@ -48,15 +50,16 @@ bool read_map_reference(const std::string& text, GridSquare* square) {
       continue;
     }
     if (count == 2) return false;
+    size_t from = at;
     while (at < text.size() &&
            std::isdigit(static_cast<unsigned char>(text[at]))) {
-      groups[count] += text[at++];
+      ++at;
     }
-    if (groups[count].empty()) return false;  // neither a figure nor a space
-    ++count;
+    if (at == from) return false;  // neither a figure nor a space
+    groups[count++] = std::string_view(text).substr(from, at - from);
   }
-  std::string eastings;
-  std::string northings;
+  std::string_view eastings;
+  std::string_view northings;
   if (count == 1) {
     if (groups[0].size() % 2 != 0) return false;
     eastings = groups[0].substr(0, groups[0].size() / 2);

@@ -1,8 +1,11 @@
 #include "gazetteer_files/gazetteer_check.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "base/byte_words.h"
 #include "gazetteer/record.h"
 #include "gazetteer_files/map_ref_agreement.h"
 #include "texts/message_text.h"
@@ -55,7 +58,8 @@ struct RecordChecker {
   const std::string& label;
   CheckReport* report;
 
-  void problem(long index, const std::string& what) {
+  void problem(long index, const std::string& what, bool damage = true) {
+    if (damage) report->damage.push_back(report->problems.size());
     report->problems.push_back(label + ": record " + std::to_string(index) +
                                ": " + what);
   }
@@ -103,19 +107,29 @@ struct RecordChecker {
     problem(index, std::string(which) + " no digits (position unknown)");
   }
 
+  // As the program reads the record: the reference up to a NUL, and the
+  // position only when both coordinates have digits.
   void check_map_ref(long index, const char* record) {
-    Parish parish{};
-    decode_record(record, &parish);
-    std::string what = map_ref_disagreement(parish.map_ref, parish.grid_known,
-                                            parish.grid_x, parish.grid_y);
-    if (!what.empty()) problem(index, what);
+    int32_t x = 0, y = 0;
+    if (!decode_coordinate(record + GRID_X_OFFSET, &x) ||
+        !decode_coordinate(record + GRID_Y_OFFSET, &y)) {
+      return;
+    }
+    const char* field = record + MAP_REF_OFFSET;
+    std::string map_ref(field, strnlen(field, MAP_REF_WIDTH));
+    std::string what = map_ref_disagreement(map_ref, true, x, y);
+    if (!what.empty()) problem(index, what, false);
+  }
+
+  // The tests of one record by itself that find damage.
+  void check_damage(long index, const char* record) {
+    check_text_bytes(index, record);
+    check_case(index, record);
+    check_coordinates(index, record);
   }
 
   void check_order(long index, const char* previous, const char* record) {
-    if (std::memcmp(previous + NAME_OFFSET, record + NAME_OFFSET, NAME_WIDTH) <=
-        0) {
-      return;
-    }
+    if (in_order(previous, record)) return;
     problem(index, "name " + shown_name(record) + " is out of order after " +
                        shown_name(previous) +
                        " (exact and start-of-name searches can miss "
@@ -124,6 +138,59 @@ struct RecordChecker {
 };
 
 }  // namespace
+
+bool in_order(const char* previous, const char* record) {
+  return std::memcmp(previous + NAME_OFFSET, record + NAME_OFFSET,
+                     NAME_WIDTH) <= 0;
+}
+
+void record_damage(const char* record, long index, const std::string& label,
+                   std::vector<std::string>* problems) {
+  CheckReport report;
+  RecordChecker checker{label, &report};
+  checker.check_damage(index, record);
+  for (std::string& problem : report.problems) {
+    problems->push_back(std::move(problem));
+  }
+}
+
+bool record_is_sound(const char* record) {
+  // The texts run from the name to the end of the map reference (bytes 0
+  // to 56): no byte below 32 and no 127 in them, and no a to z in the name
+  // (bytes 0 to 44), tested a word at a time, the last word of each
+  // overlapping the one before, all at once: a sound record, the common
+  // one, takes no branch until the coordinates.
+  static_assert(NAME_OFFSET == 0 && MAP_REF_OFFSET + MAP_REF_WIDTH == 57 &&
+                NAME_WIDTH == 45);
+  uint64_t damage = 0;
+  auto text = [&](int at) {
+    uint64_t word = load_word(record + at);
+    damage |= byte_below_mask(word, 32) | byte_mask(word, 127);
+    return word;
+  };
+  auto name = [&](uint64_t word) {
+    damage |= byte_between_mask(word, 'a' - 1, 'z' + 1);
+  };
+  for (int at : {0, 8, 16, 24, 32}) name(text(at));
+  text(40);
+  text(48);
+  text(49);
+  name(load_word(record + 37));
+  if (damage != 0) return false;
+  int32_t x = 0, y = 0;
+  bool x_known = decode_coordinate(record + GRID_X_OFFSET, &x);
+  bool y_known = decode_coordinate(record + GRID_Y_OFFSET, &y);
+  return (x_known && y_known) ||
+         (blank(record + GRID_X_OFFSET) && blank(record + GRID_Y_OFFSET));
+}
+
+std::string order_problem(const char* previous, const char* record, long index,
+                          const std::string& label) {
+  CheckReport report;
+  RecordChecker checker{label, &report};
+  checker.check_order(index, previous, record);
+  return report.problems.empty() ? "" : report.problems.front();
+}
 
 CheckReport check_gazetteer(const std::string& bytes,
                             const std::string& label) {
@@ -155,9 +222,8 @@ CheckReport check_gazetteer(const std::string& bytes,
   const char* previous = nullptr;
   for (long index = 0; index < report.records; ++index) {
     const char* record = bytes.data() + index * RECORD_SIZE;
-    checker.check_text_bytes(index, record);
-    checker.check_case(index, record);
-    checker.check_coordinates(index, record);
+    // Most records pass the quick test; the others are looked at whole.
+    if (!record_is_sound(record)) checker.check_damage(index, record);
     checker.check_map_ref(index, record);
     if (previous != nullptr) checker.check_order(index, previous, record);
     previous = record;

@@ -86,6 +86,88 @@ TEST(GazetteerCheck, EachKindOfProblemIsReportedWithItsRecord) {
   }
 }
 
+TEST(GazetteerCheck, TheQuickTestOfARecordFindsTheDamageThatTheWholeOneDoes) {
+  struct Case {
+    const char* what;
+    std::string record;
+    bool sound;  // record_damage finds nothing
+  };
+  std::string nul_in_map_ref =
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164);
+  nul_in_map_ref[56] = '\0';
+  std::string del_in_county = nul_in_map_ref;
+  del_in_county[56] = '4';
+  del_in_county[46] = '\x7f';
+  const Case cases[] = {
+      {"as built", record_line("BATH", "SOM", "ENG", "ST7464", 374, 164), true},
+      {"a 10-km reference", record_line("BATH", "SOM", "ENG", "ST76", 374, 164),
+       true},
+      {"letters alone", record_line("BATH", "SOM", "ENG", "ST", 374, 164),
+       true},
+      {"no reference", record_line("BATH", "SOM", "ENG", "", 374, 164), true},
+      {"another grid's reference",
+       record_line("BATHFORD", "SOM", "ENG", "X7966", -12, 9999), true},
+      {"position unknown", record_line("BOX", "WIL", "ENG", "", "    ", "    "),
+       true},
+      {"letters beside a..z", record_line("A`{Z@", "SOM", "ENG", "", 1, 1),
+       true},
+      {"a byte above ASCII", record_line("CAF\xc9", "SOM", "ENG", "", 1, 1),
+       true},
+      {"a reference with a space",
+       record_line("BATH", "SOM", "ENG", "ST74 64", 374, 164), true},
+      {"what is not a reference",
+       record_line("BATH", "SOM", "ENG", "ST7 64", 398, 164), true},
+      {"a reference in lower case",
+       record_line("BATH", "SOM", "ENG", "st7464", 374, 164), true},
+      {"a lower-case name", record_line("Bath", "SOM", "ENG", "", 1, 1), false},
+      {"z in a name", record_line("BATHz", "SOM", "ENG", "", 1, 1), false},
+      {"a NUL in the map reference's last byte", nul_in_map_ref, false},
+      {"127 in the county", del_in_county, false},
+      {"a tab in the name", record_line("BA\tTH", "SOM", "ENG", "", 1, 1),
+       false},
+      {"letters in grid_x",
+       record_line("BATH", "SOM", "ENG", "", "ABCD", " 164"), false},
+      {"one coordinate blank",
+       record_line("BATH", "SOM", "ENG", "", " 374", "    "), false},
+      // A problem of the check, but no damage: build warns of it and
+      // keeps it.
+      {"a reference of another square",
+       record_line("BATH", "SOM", "ENG", "ST7464", 398, 164), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.record.size(), 67u);
+    std::vector<std::string> problems;
+    record_damage(c.record.data(), 3, "q.dat", &problems);
+    EXPECT_EQ(problems.empty(), c.sound);
+    EXPECT_EQ(record_is_sound(c.record.data()), c.sound);
+    // The record by itself has the damage that a whole check finds in it.
+    CheckReport whole = check_gazetteer(c.record, "q.dat");
+    std::vector<std::string> damage;
+    for (size_t i : whole.damage) damage.push_back(whole.problems.at(i));
+    std::vector<std::string> alone;
+    record_damage(c.record.data(), 0, "q.dat", &alone);
+    EXPECT_EQ(damage, alone);
+  }
+  // The map reference that disagrees is a problem all the same.
+  CheckReport disagreeing = check_gazetteer(
+      record_line("BATH", "SOM", "ENG", "ST7464", 398, 164), "q.dat");
+  EXPECT_EQ(disagreeing.problems.size(), 1u);
+  EXPECT_TRUE(disagreeing.damage.empty());
+}
+
+TEST(GazetteerCheck, TwoRecordsOutOfOrderNameTheLater) {
+  const std::string box = record_line("BOX", "WIL", "ENG", "", 1, 1);
+  const std::string bath = record_line("BATH", "SOM", "ENG", "", 1, 1);
+  EXPECT_EQ(order_problem(bath.data(), box.data(), 7, "o.dat"), "");
+  EXPECT_EQ(order_problem(bath.data(), bath.data(), 7, "o.dat"), "");
+  std::string problem = order_problem(box.data(), bath.data(), 7, "o.dat");
+  EXPECT_EQ(problem,
+            check_gazetteer(box + bath, "o.dat")
+                .problems.at(0)
+                .replace(std::string("o.dat: record ").size(), 1, "7"));
+}
+
 TEST(GazetteerCheck, RecordsWithLfLineEndsGetAHint) {
   std::string lf;
   for (const char* name : {"ASH", "BATH", "BOX"}) {

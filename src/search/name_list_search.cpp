@@ -39,7 +39,8 @@ size_t searched_length(const char* record, size_t blanks) {
 // of the decoded record then decides, as in the search of one name.
 ReadResult scan_for_substrings(GazetteerReader* reader,
                                const std::vector<std::string>& queries,
-                               const ListMatchSink& sink) {
+                               const ListMatchSink& sink,
+                               const RecordCheck& check) {
   SubstringAutomaton automaton(queries);
   const size_t blanks = trailing_blanks(queries);
   std::vector<uint32_t> found;
@@ -49,8 +50,10 @@ ReadResult scan_for_substrings(GazetteerReader* reader,
       const char* record = bytes + offset;
       automaton.find_in(record, searched_length(record, blanks), &found);
       if (found.empty()) continue;
+      long number = record_number(*reader, offset);
+      if (check && !check(record, number - 1)) return false;
       decode_record(record, &working);
-      working.record = record_number(*reader, offset);
+      working.record = number;
       for (uint32_t q : found) {
         if (match_substring(working.name, queries[q].c_str()) == 0) {
           sink(q, working);
@@ -76,7 +79,8 @@ uint32_t packed(const SoundexCode& code) {
 // among them.
 ReadResult scan_for_sounds(GazetteerReader* reader,
                            const std::vector<std::string>& queries,
-                           const ListMatchSink& sink) {
+                           const ListMatchSink& sink,
+                           const RecordCheck& check) {
   std::vector<std::pair<uint32_t, uint32_t>> codes;  // (code, query), sorted
   for (size_t q = 0; q < queries.size(); ++q) {
     codes.emplace_back(packed(soundex_code(queries[q].c_str())),
@@ -96,8 +100,10 @@ ReadResult scan_for_sounds(GazetteerReader* reader,
                                      return a.first < b.first;
                                    });
       if (same.first == same.second) continue;
+      long number = record_number(*reader, offset);
+      if (check && !check(bytes + offset, number - 1)) return false;
       decode_record(bytes + offset, &working);
-      working.record = record_number(*reader, offset);
+      working.record = number;
       for (auto it = same.first; it != same.second; ++it) {
         sink(it->second, working);
       }
@@ -114,9 +120,9 @@ bool scans_for_names(SearchType type) {
 
 ReadResult scan_for_names(GazetteerReader* reader, SearchType type,
                           const std::vector<std::string>& queries,
-                          const ListMatchSink& sink) {
+                          const ListMatchSink& sink, const RecordCheck& check) {
   if (type == SearchType::soundex) {
-    return scan_for_sounds(reader, queries, sink);
+    return scan_for_sounds(reader, queries, sink, check);
   }
-  return scan_for_substrings(reader, queries, sink);
+  return scan_for_substrings(reader, queries, sink, check);
 }

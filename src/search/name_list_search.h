@@ -26,7 +26,9 @@ bool scans_for_names(SearchType type);
 // order, one record's queries in the order of the list. A record matches a
 // query here exactly when scan_for_matches hands it on for that query. A
 // read that fails ends the scan; what was handed on before it stands.
+// `check`, when given, sees every record that a matcher is given.
 [[nodiscard]] ReadResult scan_for_names(GazetteerReader* reader,
                                         SearchType type,
                                         const std::vector<std::string>& queries,
-                                        const ListMatchSink& sink);
+                                        const ListMatchSink& sink,
+                                        const RecordCheck& check = {});

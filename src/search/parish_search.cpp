@@ -8,22 +8,42 @@
 
 namespace {
 
+// Record `index` read into `parish`, its bytes shown to `check` first when
+// there is one: not whole, with `refused` set, when the check refuses it.
+RecordRead read_checked(GazetteerReader* reader, long index, Parish* parish,
+                        const RecordCheck& check, bool* refused) {
+  if (!check) return read_record(reader, index, parish);
+  char record[RECORD_SIZE];
+  RecordRead read = read_record_bytes(reader, index, record);
+  if (!read.whole) return read;
+  if (!check(record, index)) {
+    *refused = true;
+    return RecordRead{};
+  }
+  decode_record(record, parish);
+  parish->record = index + 1;
+  return read;
+}
+
 // The last record that the binary search probed, when its read succeeded.
 struct Probe {
   long index = -1;
   bool read = false;
+  bool refused = false;  // by the check: the search ends there
   Parish parish;
   ReadResult result;
 };
 
-Probe bisect(GazetteerReader* reader, MatchFn matcher, const char* query) {
+Probe bisect(GazetteerReader* reader, MatchFn matcher, const char* query,
+             const RecordCheck& check) {
   Probe probe;
   long low = 0;
   long high = reader->record_count() - 1;
   while (low <= high) {
     long mid = low + (high - low) / 2;
     probe.index = mid;
-    RecordRead read = read_record(reader, mid, &probe.parish);
+    RecordRead read =
+        read_checked(reader, mid, &probe.parish, check, &probe.refused);
     probe.read = read.whole;
     probe.result.error = read.error;
     if (!probe.read) break;
@@ -42,7 +62,7 @@ Probe bisect(GazetteerReader* reader, MatchFn matcher, const char* query) {
 
 ReadResult bisect_gazetteer(GazetteerReader* reader, MatchFn matcher,
                             const char* query, long* landed) {
-  Probe probe = bisect(reader, matcher, query);
+  Probe probe = bisect(reader, matcher, query, {});
   *landed = probe.index;
   return probe.result;
 }
@@ -50,14 +70,18 @@ ReadResult bisect_gazetteer(GazetteerReader* reader, MatchFn matcher,
 ReadResult collect_matching_run(GazetteerReader* reader, const char* query,
                                 MatchFn matcher, long start,
                                 const MatchSink& sink,
-                                const Parish* start_record) {
+                                const Parish* start_record,
+                                const RecordCheck& check) {
   ReadResult result;
   if (start < 0 || start >= reader->record_count()) return result;
   const long last = reader->record_count() - 1;
   Parish working;
-  // A read that fails ends the walk as a record that does not match does.
+  bool refused = false;
+  // A read that fails, or that the check refuses, ends the walk as a record
+  // that does not match does.
   auto matches = [&](long index) {
-    RecordRead read = read_record(reader, index, &working);
+    if (refused) return false;
+    RecordRead read = read_checked(reader, index, &working, check, &refused);
     if (read.error != 0 && result.ok()) result.error = read.error;
     return read.whole && matcher(working.name, query) == 0;
   };
@@ -87,7 +111,7 @@ ReadResult collect_matching_run(GazetteerReader* reader, const char* query,
     ++i;
     if (matches(i)) sink(working);
   }
-  while (i < last) {
+  while (i < last && !refused) {
     ++i;
     if (!matches(i)) break;
     sink(working);
@@ -101,7 +125,7 @@ namespace {
 // and decodes only the records where it lies wholly inside the name field;
 // the matcher of the decoded record then decides.
 ReadResult scan_for_substring(GazetteerReader* reader, const char* query,
-                              const MatchSink& sink) {
+                              const MatchSink& sink, const RecordCheck& check) {
   const size_t n = std::strlen(query);
   const size_t record = static_cast<size_t>(RECORD_SIZE);
   Parish working;
@@ -114,8 +138,10 @@ ReadResult scan_for_substring(GazetteerReader* reader, const char* query,
       size_t at = static_cast<size_t>(hit - bytes);
       size_t first = at - at % record;
       if (at - first + n <= static_cast<size_t>(NAME_WIDTH)) {
+        long number = record_number(*reader, static_cast<long>(first));
+        if (check && !check(bytes + first, number - 1)) return false;
         decode_record(bytes + first, &working);
-        working.record = record_number(*reader, static_cast<long>(first));
+        working.record = number;
         if (match_substring(working.name, query) == 0) sink(working);
         from = first + record;  // one match per record
       } else {
@@ -129,14 +155,16 @@ ReadResult scan_for_substring(GazetteerReader* reader, const char* query,
 // The Soundex search codes the query once and compares each name's code
 // with it as the code is produced, decoding only the names that agree.
 ReadResult scan_for_soundex(GazetteerReader* reader, const char* query,
-                            const MatchSink& sink) {
+                            const MatchSink& sink, const RecordCheck& check) {
   const SoundexCode code = soundex_code(query);
   Parish working;
   return scan_batches(reader, [&](const char* bytes, long length) {
     for (long offset = 0; offset < length; offset += RECORD_SIZE) {
       if (!soundex_code_is(bytes + offset, NAME_WIDTH, code)) continue;
+      long number = record_number(*reader, offset);
+      if (check && !check(bytes + offset, number - 1)) return false;
       decode_record(bytes + offset, &working);
-      working.record = record_number(*reader, offset);
+      working.record = number;
       if (match_soundex(working.name, query) == 0) sink(working);
     }
     return true;
@@ -146,15 +174,29 @@ ReadResult scan_for_soundex(GazetteerReader* reader, const char* query,
 }  // namespace
 
 ReadResult scan_for_matches(GazetteerReader* reader, SearchType type,
-                            const char* query, const MatchSink& sink) {
+                            const char* query, const MatchSink& sink,
+                            const RecordCheck& check) {
   size_t n = std::strlen(query);
   if (type == SearchType::substring && n > 0) {
-    return scan_for_substring(reader, query, sink);
+    return scan_for_substring(reader, query, sink, check);
   }
   if (type == SearchType::soundex) {
-    return scan_for_soundex(reader, query, sink);
+    return scan_for_soundex(reader, query, sink, check);
   }
   MatchFn matcher = matcher_for(type);
+  if (check) {
+    Parish working;
+    return scan_batches(reader, [&](const char* bytes, long length) {
+      for (long offset = 0; offset < length; offset += RECORD_SIZE) {
+        long number = record_number(*reader, offset);
+        if (!check(bytes + offset, number - 1)) return false;
+        decode_record(bytes + offset, &working);
+        working.record = number;
+        if (matcher(working.name, query) == 0) sink(working);
+      }
+      return true;
+    });
+  }
   return scan_gazetteer(reader, [&](const Parish& parish) {
     if (matcher(parish.name, query) == 0) sink(parish);
     return true;
@@ -162,14 +204,18 @@ ReadResult scan_for_matches(GazetteerReader* reader, SearchType type,
 }
 
 ReadResult find_parishes(GazetteerReader* reader, SearchType type,
-                         const char* query, const MatchSink& sink) {
-  if (!is_indexed(type)) return scan_for_matches(reader, type, query, sink);
+                         const char* query, const MatchSink& sink,
+                         const RecordCheck& check) {
+  if (!is_indexed(type)) {
+    return scan_for_matches(reader, type, query, sink, check);
+  }
   MatchFn matcher = matcher_for(type);
-  Probe probe = bisect(reader, matcher, query);
+  Probe probe = bisect(reader, matcher, query, check);
+  if (probe.refused) return probe.result;
   // A probe whose read failed: the run is still collected around it as far
   // as reads go, as it always was; the failure is the answer's.
   ReadResult run =
       collect_matching_run(reader, query, matcher, probe.index, sink,
-                           probe.read ? &probe.parish : nullptr);
+                           probe.read ? &probe.parish : nullptr, check);
   return probe.result.ok() ? run : probe.result;
 }

@@ -40,9 +40,11 @@ Verdict gazetteer_verdict(GazetteerVerdicts* verdicts, const std::string& path,
   ++verdicts->checks;
   CheckReport report = check_gazetteer(input.content, label);
   verdict.state = VerdictState::passed;
-  if (!report.problems.empty()) {
+  // A map reference that disagrees with its position misleads no answer:
+  // build warns of it and keeps it, and so is it kept here.
+  if (!report.damage.empty()) {
     verdict.state = VerdictState::refused;
-    verdict.refusal = report.problems.front() + " (" +
+    verdict.refusal = report.problems[report.damage.front()] + " (" +
                       counted(static_cast<long>(report.problems.size()),
                               "problem", "problems") +
                       " in all); try velmoran-gazetteer check " + label;

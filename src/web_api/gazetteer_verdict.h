@@ -1,7 +1,9 @@
 // The web server's trust in its gazetteer: the whole file checked as the
 // tool's check command checks it, once for each version of the file (its
 // device, inode, size and modification time), and the verdict kept for the
-// requests that follow, so that a damaged file is refused, never answered.
+// requests that follow, so that a damaged file is refused, never answered
+// (a map reference that disagrees with its position is no damage: build
+// warns of it and keeps it).
 #pragma once
 
 #include <sys/types.h>
@@ -41,8 +43,8 @@ enum class VerdictState {
 struct Verdict {
   VerdictState state = VerdictState::unreadable;
   FileVersion version;  // the version the verdict is on
-  // refused: the check's first problem, how many there are, and the advice
-  // to run the check, naming the file as `label`.
+  // refused: the check's first damage, how many problems it finds, and the
+  // advice to run the check, naming the file as `label`.
   std::string refusal;
 };
 

@@ -375,14 +375,14 @@ TEST(WebHandler, OtherHostsAreRefused) {
   EXPECT_EQ(handle_request(s.site, two).status, 400);
 }
 
-// What the server answers for a gazetteer that the check finds fault
-// with: the check's first problem and how many there are, naming the file
-// without its folders, and the advice to run the check.
+// What the server answers for a gazetteer that the check finds damaged:
+// the check's first damage and how many problems it finds, naming the
+// file without its folders, and the advice to run the check.
 std::string refusal(const std::string& content) {
   CheckReport report = check_gazetteer(content, "parish.dat");
-  EXPECT_FALSE(report.problems.empty());
-  if (report.problems.empty()) return "";
-  return report.problems[0] + " (" +
+  EXPECT_FALSE(report.damage.empty());
+  if (report.damage.empty()) return "";
+  return report.problems[report.damage[0]] + " (" +
          counted(static_cast<long>(report.problems.size()), "problem",
                  "problems") +
          " in all); try velmoran-gazetteer check parish.dat";
@@ -483,6 +483,12 @@ TEST(WebHandler, ADamagedGazetteerIsRefusedNeverAnswered) {
       // The folders of the file are not the request's to see.
       EXPECT_EQ(r.body.find(dir.path), std::string::npos) << r.body;
     }
+    // A map reference that disagrees with its position is what build warns
+    // of and keeps: answered.
+    write_file(path + ".new",
+               bath + record_line("BOX", "WIL", "ENG", "ST7464", 384, 168));
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(s.get("/api/find?name=BOX").status, 200);
     // Mended and put in its place, as build does, it is answered at once.
     write_file(path + ".new", bath + box);
     ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
