@@ -496,6 +496,44 @@ TEST(WebHandler, ADamagedGazetteerIsRefusedNeverAnswered) {
   }
 }
 
+TEST(WebHandler, AMapOfTheExtentAndSizeAsked) {
+  Site s;
+  WebResponse whole = s.get("/api/near?name=BATH&radius=10&format=svg");
+  ASSERT_EQ(whole.status, 200) << whole.body;
+  // A square of 30 km west of Bath's, in a frame of 300 by 300 pixels.
+  WebResponse part = s.get(
+      "/api/near?name=BATH&radius=10&format=svg&extent=340,150,370,180&"
+      "size=300x300");
+  ASSERT_EQ(part.status, 200) << part.body;
+  EXPECT_EQ(part.header("Content-Type"), whole.header("Content-Type"));
+  EXPECT_NE(part.body.find("<rect class=\"frame\" x=\"340\" y=\"-180\" "
+                           "width=\"30\" height=\"30\""),
+            std::string::npos)
+      << part.body.substr(0, 2000);
+  EXPECT_NE(part.body.find("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                           "width=\"302\""),
+            std::string::npos);
+  // Fewer dots than the whole answer's: those east of the frame are left
+  // out; each names its record.
+  auto count = [](const std::string& text, const std::string& part_text) {
+    size_t n = 0;
+    for (size_t at = text.find(part_text); at != std::string::npos;
+         at = text.find(part_text, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  size_t dots = count(part.body, "<circle class=\"parish\"");
+  EXPECT_GT(dots, 0u);
+  EXPECT_LT(dots, count(whole.body, "<circle class=\"parish\""));
+  const std::string dot = "<circle class=\"parish\"";
+  for (size_t at = part.body.find(dot); at != std::string::npos;
+       at = part.body.find(dot, at + 1)) {
+    std::string element = part.body.substr(at, part.body.find('>', at) - at);
+    EXPECT_NE(element.find(" data-record=\""), std::string::npos) << element;
+  }
+}
+
 TEST(WebHandler, ChapmanCodesBesideTheGazetteer) {
   Site s;
   WebResponse r = s.get("/api/chapman");
