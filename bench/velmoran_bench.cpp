@@ -190,8 +190,8 @@ void BM_WebCheck(benchmark::State& state, const char* path, bool kept) {
   for (auto _ : state) {
     if (!kept) verdicts.known = false;
     Verdict verdict = gazetteer_verdict(&verdicts, path, "parish.dat");
-    // The made-up country's map references name other squares: refused,
-    // after the same whole check.
+    // The made-up country's map references name other squares: problems
+    // of the check (a message each), though no damage.
     if (verdict.state != VerdictState::passed &&
         verdict.state != VerdictState::refused) {
       state.SkipWithError("the gazetteer could not be read");
