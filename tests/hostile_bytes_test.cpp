@@ -442,8 +442,7 @@ TEST(HostileBytes, NumbersAndCellsAtTheirLimits) {
                     "parish.dat", &damage);
       ASSERT_FALSE(damage.empty());
       EXPECT_EQ(r.err, "velmoran-gazetteer: " + damage[0] +
-                           "; try velmoran-gazetteer check parish.dat
-");
+                           "; try velmoran-gazetteer check parish.dat\n");
       EXPECT_TRUE(safe_for_a_terminal(r.err)) << r.err;
     } else {
       EXPECT_EQ(r.err, c.status == 0 && lon_lat ? c.message + lon_lat_warning()

@@ -421,7 +421,7 @@ TEST(WebHandler, TheGazetteerAsItIsAtEachRequest) {
   std::string record = record_line("ALPHA", "AAA", "ENG", "", 100, 100);
   const std::string check = "; try velmoran-gazetteer check " + name;
   const Damage damages[] = {
-      {"", name + " is empty: it holds no parish to find"},
+      {"", refusal("")},
       {record + "xyz", refusal(record + "xyz")},
       {record.substr(0, 65) + "\n\n" + record,
        name +
