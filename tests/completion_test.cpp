@@ -58,8 +58,11 @@ Words completed(const Installed& installed, const std::string& dir,
   std::string line = quoted_word(installed.tool());
   for (const std::string& w : words) line += " " + quoted_word(w);
   std::string script =
-      std::string("source ") + BASH_COMPLETION + " && source " +
-      quoted_word(installed.completion()) + " && COMP_WORDS=(" + line + ")" +
+      // A completion that does not load ends the script with status 3.
+      std::string("{ source ") + BASH_COMPLETION + " && source " +
+      quoted_word(installed.completion()) +
+      " && declare -F _velmoran_gazetteer >/dev/null; } || exit 3;" +
+      " COMP_WORDS=(" + line + ")" +
       " && COMP_CWORD=$((${#COMP_WORDS[@]} - 1))" +
       " && COMP_LINE=\"${COMP_WORDS[*]}\"" + " && COMP_POINT=${#COMP_LINE}" +
       " && _velmoran_gazetteer velmoran-gazetteer;" +

@@ -383,6 +383,13 @@ std::string CapturedStdout::finish() {
 
 CapturedStdout::~CapturedStdout() { finish(); }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 int count_occurrences(const std::string& text, const std::string& piece) {
   if (piece.empty()) return 0;
   int n = 0;

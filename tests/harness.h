@@ -162,3 +162,6 @@ bool install_build(const std::string& prefix);
 // The text that `count` occurrences of a format-free piece make; for
 // counting pauses and prompts in an output.
 int count_occurrences(const std::string& text, const std::string& piece);
+
+// The lines of `text`, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text);

@@ -23,13 +23,6 @@ std::string program_version() {
   return first.substr(first.find(' ') + 1);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(Packaging, TheChangelogsBeginAtTheProgramsVersion) {
   const std::string version = program_version();
   ASSERT_FALSE(version.empty());

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -434,10 +434,7 @@ TEST(ToolMissingGazetteer, NamesTheFileOptionAndTheInstalledSample) {
   // A copy installed under a prefix of its own, with its sample.
   TempDir prefix;
   const std::string data = prefix.file("bin/") + VELMORAN_DATA_SUBDIR;
-  ASSERT_EQ(
-      std::system(
-          ("mkdir -p '" + prefix.file("bin") + "' '" + data + "'").c_str()),
-      0);
+  std::filesystem::create_directories(data);
   const std::string tool_copy = prefix.file("bin/velmoran-gazetteer");
   write_file(tool_copy, read_file(VELMORAN_TOOL_BIN));
   ASSERT_EQ(chmod(tool_copy.c_str(), 0755), 0);

@@ -29,13 +29,6 @@ std::vector<Program> programs() {
   return list;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The state of the part `label` ("web server (velmoran-web, ...)"), or
 // "missing" when no line names it.
 std::string state_of(const std::vector<std::string>& lines,

@@ -288,12 +288,6 @@ const char* lon_lat_help_note() {
   return lon_lat_available() ? "" : WITHOUT_PROJ_NOTE;
 }
 
-bool is_answer_command(const char* command) {
-  return std::strcmp(command, "find") == 0 ||
-         std::strcmp(command, "near") == 0 ||
-         std::strcmp(command, "distance") == 0;
-}
-
 std::string answer_help(const char* command) {
   const bool find = std::strcmp(command, "find") == 0;
   const bool near = std::strcmp(command, "near") == 0;

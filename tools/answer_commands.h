@@ -7,9 +7,6 @@
 
 #include "command_options.h"
 
-// True for "find", "near" and "distance".
-bool is_answer_command(const char* command);
-
 // The help text of `command`, one of those three: its usage lines first.
 std::string answer_help(const char* command);
 

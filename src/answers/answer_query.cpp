@@ -66,11 +66,12 @@ bool read_sound(const ReadResult& read, const std::string& fault,
   return read_whole(read, path, result);
 }
 
-// A check of the records that a search of the gazetteer at `path` reads:
-// a binary search relies on their order too.
+// A check of the records that a search of the gazetteer reads, its messages
+// naming it `path` (already as a terminal may show it): a binary search
+// relies on their order too.
 RecordCheck search_check(const std::string& path, SearchType type,
                          std::string* fault) {
-  return read_check(shown_text(path), is_indexed(type), fault);
+  return read_check(path, is_indexed(type), fault);
 }
 
 // The values of a question as the search takes them.
@@ -190,7 +191,7 @@ bool rows_of_names(GazetteerReader* reader, const std::string& path,
                 }
                 hits.emplace_back(q, static_cast<uint32_t>(found.size() - 1));
               },
-              read_check(shown_text(path), false, &fault)),
+              read_check(path, false, &fault)),
           fault, path, result)) {
     return false;
   }
@@ -228,7 +229,7 @@ AnswerResult find_answer(GazetteerReader* reader, const std::string& path,
   answer.query = queries[0];
   if (request.name_list) answer.queries = queries;
   NameChoice choice = request_choice(request, 0);
-  if (queries.size() > 1 && scans_for_names(request.type)) {
+  if (queries.size() > 1 && !is_indexed(request.type)) {
     // One pass over the file for every name, not a pass for each.
     if (!rows_of_names(reader, path, request, queries, choice.county,
                        &result)) {
@@ -302,7 +303,7 @@ AnswerResult near_answer(GazetteerReader* reader, const std::string& path,
   ReadResult read;
   std::string fault;
   // The scan reads every record, whatever their order.
-  RecordCheck check = read_check(shown_text(path), false, &fault);
+  RecordCheck check = read_check(path, false, &fault);
   if (reference != nullptr) {
     answer.has_reference = true;
     answer.reference = *reference;

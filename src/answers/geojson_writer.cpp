@@ -79,8 +79,7 @@ std::vector<const std::string*> names_that_found(const RecordRows& rows,
                                                  const Answer& answer,
                                                  size_t i) {
   std::vector<const std::string*> names;
-  for (size_t r = i; r != NO_ROW;
-       r = rows.next.empty() ? NO_ROW : rows.next[r]) {
+  for (size_t r = i; r != NO_ROW; r = rows.next[r]) {
     const std::string& name = answer.queries[answer.rows[r].query];
     bool seen = false;
     for (const std::string* known : names) seen = seen || *known == name;

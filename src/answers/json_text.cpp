@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/number_format.h"
+#include "texts/shown_text.h"
 #include "texts/utf8_text.h"
 
 namespace {
@@ -58,9 +59,7 @@ void append_shortest(std::string* out, double value) {
 bool plain_at(std::string_view text, size_t i) {
   unsigned char c = static_cast<unsigned char>(text[i]);
   if (c < 0x20 || c == '"' || c == '\\' || c == 0x7F) return false;
-  if (c != 0xC2 || i + 1 >= text.size()) return true;
-  unsigned char next = static_cast<unsigned char>(text[i + 1]);
-  return next < 0x80 || next > 0x9F;
+  return !starts_c1_control(text.data(), text.size(), i);
 }
 
 // `text`, which is UTF-8, in double quotes with the quote, the backslash

@@ -74,7 +74,7 @@ void json_record_member(std::string* out, int indent, const Parish& parish,
                         bool* first) {
   if (parish.record <= 0) return;
   json_member(out, indent, "record", first);
-  append_json_whole(out, static_cast<int32_t>(parish.record));
+  append_json_whole(out, parish.record);
 }
 
 void json_reference_members(std::string* out, int indent, const Answer& answer,

@@ -3,12 +3,12 @@
 #include "base/number_format.h"
 #include "texts/heading_text.h"
 
-namespace {
-
 std::string plural(size_t count, const char* one, const char* many) {
   return std::string(whole_number(static_cast<int64_t>(count)).text()) + " " +
          (count == 1 ? one : many);
 }
+
+namespace {
 
 const char* search_words(SearchType type) {
   switch (type) {

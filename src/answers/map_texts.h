@@ -2,9 +2,13 @@
 // their unit ("1 mile", "30 miles", "16.09 km").
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "answers/answer.h"
+
+// "1 parish", "313 parishes": `count` and the word for it.
+std::string plural(size_t count, const char* one, const char* many);
 
 // `value` with at most `decimals` decimals and no trailing zeros, followed
 // by the unit, singular for exactly 1.

@@ -681,11 +681,8 @@ std::vector<std::string> map_notes(const Answer& answer,
                                    size_t without_position) {
   std::vector<std::string> notes;
   if (without_position > 0) {
-    notes.push_back(
-        std::string(
-            whole_number(static_cast<int64_t>(without_position)).text()) +
-        " " + (without_position == 1 ? "parish" : "parishes") +
-        " without a grid position not shown");
+    notes.push_back(plural(without_position, "parish", "parishes") +
+                    " without a grid position not shown");
   }
   if (draws_land(answer)) {
     notes.push_back(COAST_ATTRIBUTION);

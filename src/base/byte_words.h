@@ -55,9 +55,3 @@ inline uint64_t byte_between_mask(uint64_t word, uint64_t above,
   return ((127 + below) * EVERY_BYTE - low) & ~word &
          (low + (127 - above) * EVERY_BYTE) & HIGH_BITS;
 }
-
-// Whether one of the eight bytes of `word` lies strictly between `above`
-// and `below` (each at most 0x80).
-inline bool has_byte_between(uint64_t word, uint64_t above, uint64_t below) {
-  return byte_between_mask(word, above, below) != 0;
-}

@@ -21,7 +21,7 @@ TEST(ByteWords, ABytesRangeIsFoundAtEveryPlaceWithoutCarries) {
           uint64_t word = load_word(reinterpret_cast<const char*>(bytes));
           bool filler_inside = filler > r.above && filler < r.below;
           bool inside = byte > r.above && byte < r.below;
-          EXPECT_EQ(has_byte_between(word, r.above, r.below),
+          EXPECT_EQ(byte_between_mask(word, r.above, r.below) != 0,
                     filler_inside || inside)
               << "range " << r.above << ".." << r.below << ", byte " << byte
               << " at " << place << " among " << filler;

@@ -9,7 +9,7 @@
 namespace {
 
 // Keeps what `result` says was written into `number`, or nothing when the
-// conversion did not fit: never the rest of the room.
+// conversion did not fit: never the rest of the buffer.
 void keep(NumberText* number, std::to_chars_result result) {
   number->size = result.ec == std::errc()
                      ? static_cast<size_t>(result.ptr - number->chars)
@@ -61,8 +61,8 @@ NumberText fixed_number(double value, int places) {
   NumberText number;
   places = std::clamp(places, 0, MAX_PLACES);
   if (clear_fixed(value, places, &number)) return number;
-  keep(&number, std::to_chars(number.chars, number.chars + NUMBER_ROOM, value,
-                              std::chars_format::fixed, places));
+  keep(&number, std::to_chars(number.chars, number.chars + NUMBER_BUFFER_SIZE,
+                              value, std::chars_format::fixed, places));
   return number;
 }
 
@@ -84,7 +84,8 @@ NumberText trimmed_number(double value, int places) {
 
 NumberText whole_number(int64_t value) {
   NumberText number;
-  keep(&number, std::to_chars(number.chars, number.chars + NUMBER_ROOM, value));
+  keep(&number,
+       std::to_chars(number.chars, number.chars + NUMBER_BUFFER_SIZE, value));
   return number;
 }
 
@@ -93,7 +94,7 @@ bool shortest_digits(double value, ShortestDigits* shortest) {
   if (!std::isfinite(value)) return false;
   // The shortest scientific form, "-d.ddde+XX", taken apart.
   NumberText form;
-  keep(&form, std::to_chars(form.chars, form.chars + NUMBER_ROOM, value,
+  keep(&form, std::to_chars(form.chars, form.chars + NUMBER_BUFFER_SIZE, value,
                             std::chars_format::scientific));
   std::string_view text = form.text();
   size_t e = text.find('e');

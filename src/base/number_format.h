@@ -1,7 +1,7 @@
 // Numbers written as text through one checked conversion: each form is made
-// by std::to_chars in a room of its own and its result is looked at, so that
+// by std::to_chars in a buffer of its own and its result is looked at, so that
 // a writer gets exactly the characters that were formatted, never the rest
-// of the room.
+// of the buffer.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +13,11 @@ constexpr int MAX_PLACES = 17;
 
 // Room for every form below: a double in fixed form has up to 309 digits
 // before its point, then the point and the places, and maybe a sign.
-constexpr size_t NUMBER_ROOM = 1 + 309 + 1 + MAX_PLACES;
+constexpr size_t NUMBER_BUFFER_SIZE = 1 + 309 + 1 + MAX_PLACES;
 
 // A number as text: the first `size` characters of `chars`, and only those.
 struct NumberText {
-  char chars[NUMBER_ROOM];
+  char chars[NUMBER_BUFFER_SIZE];
   size_t size = 0;
   std::string_view text() const { return {chars, size}; }
 };

@@ -51,7 +51,7 @@ TEST(FixedNumber, WritesWhatPercentDotNFWritesForEveryDouble) {
     for (int places = 0; places <= MAX_PLACES; ++places) {
       SCOPED_TRACE(printed_fixed(v, 20) + " places " + std::to_string(places));
       NumberText number = fixed_number(v, places);
-      EXPECT_LE(number.size, NUMBER_ROOM);
+      EXPECT_LE(number.size, NUMBER_BUFFER_SIZE);
       EXPECT_EQ(number.text(), printed_fixed(v, places));
     }
   }

@@ -37,9 +37,9 @@ char* write_whole_number(char* out, int32_t value, int width);
 
 // Writes `value` as "%*.*f" does with `width` and `places` (0 to 6), every
 // digit of it however large, and returns the end of what was written. `out`
-// has room for max(width, NUMBER_ROOM) characters (number_format.h).
+// has room for max(width, NUMBER_BUFFER_SIZE) characters (number_format.h).
 char* write_fixed(char* out, double value, int places, int width);
 
 // Writes `value` as "%*.1f" does with `width`; `out` has room for
-// max(width, NUMBER_ROOM) characters.
+// max(width, NUMBER_BUFFER_SIZE) characters.
 char* write_tenths(char* out, double value, int width);

@@ -174,7 +174,7 @@ TEST(ParseDecimalNumber, ALargeExponentGivesInfinityAsTheConversionDoes) {
 namespace {
 
 std::string written_tenths(double value, int width) {
-  char out[NUMBER_ROOM];
+  char out[NUMBER_BUFFER_SIZE];
   char* end = write_tenths(out, value, width);
   return std::string(out, static_cast<size_t>(end - out));
 }
@@ -226,7 +226,7 @@ TEST(WriteFixed, WritesWhatPercentDotNFWritesAtEveryPlaceCount) {
         char text[512];
         std::snprintf(text, sizeof text, "%*.*f", width, places, v);
         std::string expected = text;
-        char out[NUMBER_ROOM];
+        char out[NUMBER_BUFFER_SIZE];
         char* end = write_fixed(out, v, places, width);
         EXPECT_EQ(std::string(out, static_cast<size_t>(end - out)), expected);
       }

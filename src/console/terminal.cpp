@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/standard_streams.h"
 #include "files/temp_file.h"
+#include "texts/utf8_text.h"
 
 namespace {
 
@@ -263,19 +266,6 @@ int read_escape_sequence() {
   }
 }
 
-// The key of a multi-byte character of `more` bytes after `lead`, decoded as
-// `code`: the code where it is below 256, KEY_EXTENDED above. A sequence cut
-// short, an overlong form (so that no spelling of a letter can pass for
-// it), a surrogate or a code beyond Unicode keeps the lead byte's code.
-int utf8_key(int lead, long code, int more, bool whole) {
-  static const long SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-  if (!whole || code < SMALLEST[more] || code > 0x10ffff ||
-      (code >= 0xd800 && code <= 0xdfff)) {
-    return lead;
-  }
-  return code < 256 ? static_cast<int>(code) : KEY_EXTENDED;
-}
-
 int read_terminal_key(const char* prompt) {
   if (!enter_key_mode(prompt)) return 0;
   int c = standard_input_byte();
@@ -289,21 +279,25 @@ int read_terminal_key(const char* prompt) {
   } else {
     key = c;
     // The rest of a multi-byte character belongs to the same key, whose code
-    // is the character's own where it fits in a byte.
+    // is the character's own where it fits in a byte, KEY_EXTENDED beyond.
+    // A form that is not a character (cut short, overlong, so that no
+    // spelling of a letter can pass for it, a surrogate, beyond Unicode)
+    // keeps the first byte's code.
     if (c >= 0xc0) {
-      int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
-      long code = c & (0x3f >> more);
-      bool whole = true;
-      for (int left = more; left > 0; --left) {
+      std::string bytes(1, static_cast<char>(c));
+      for (int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1; more > 0; --more) {
         int b = next_byte_soon();
-        if (b == EOF || (b & 0xc0) != 0x80) {
-          if (b != EOF) std::ungetc(b, stdin);
-          whole = false;
+        if (b == EOF) break;
+        if ((b & 0xc0) != 0x80) {
+          std::ungetc(b, stdin);
           break;
         }
-        code = code << 6 | (b & 0x3f);
+        bytes += static_cast<char>(b);
       }
-      key = utf8_key(c, code, more, whole);
+      uint32_t code = 0;
+      if (sequence_at(bytes, 0, &code) == bytes.size()) {
+        key = code < 256 ? static_cast<int>(code) : KEY_EXTENDED;
+      }
     }
   }
   leave_key_mode();

@@ -35,18 +35,18 @@ int open_regular(const std::string& path, FileInput* input) {
   return fd;
 }
 
-// Room in `text` for `more` bytes after what it holds: twice as much as it
+// Capacity in `text` for `more` bytes after what it holds: twice as much as it
 // had, as a string grows, but never more than `most` (0: no bound), which
 // `more` stays within.
-void make_room(std::string* text, size_t more, size_t most) {
+void reserve_capped(std::string* text, size_t more, size_t most) {
   size_t needed = text->size() + more;
   if (needed <= text->capacity()) return;
-  size_t room = std::max(needed, 2 * text->capacity());
-  if (most == 0 || room <= most) {
-    text->reserve(room);
+  size_t capacity = std::max(needed, 2 * text->capacity());
+  if (most == 0 || capacity <= most) {
+    text->reserve(capacity);
     return;
   }
-  // A string's reserve may give it twice its room whatever it is asked for;
+  // A string's reserve may give it twice its capacity whatever it is asked for;
   // an empty one gives what it is asked for.
   std::string exact;
   exact.reserve(std::max(needed, most));
@@ -117,7 +117,7 @@ bool read_all(int fd, size_t max_line, long max_lines, size_t max_bytes,
       input->too_many_bytes = true;
       return failed(input, "too many bytes");
     }
-    make_room(&input->content, count, max_bytes);
+    reserve_capped(&input->content, count, max_bytes);
     input->content.append(batch.data(), count);
   }
 }

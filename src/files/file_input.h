@@ -41,7 +41,7 @@ bool read_whole_file(const std::string& path, FileInput* input);
 // `path` is "-". A line (up to LF) longer than `bounds.max_line` bytes ends
 // the read as a failure with `long_line` set; so do, on standard input, a
 // line beyond its lines and a byte beyond its bytes, with `too_many_lines`
-// or `too_many_bytes` set. The text's room grows with what is read, never
+// or `too_many_bytes` set. The text's capacity grows with what is read, never
 // beyond the bound on bytes.
 bool read_text_input(const std::string& path, const TextBounds& bounds,
                      FileInput* input);

@@ -11,6 +11,7 @@
 #include "gazetteer_files/map_ref_agreement.h"
 #include "search/matchers.h"
 #include "texts/message_text.h"
+#include "texts/utf8_text.h"
 #include "transliteration/ascii_spelling.h"
 
 namespace {
@@ -59,15 +60,10 @@ std::string first_beyond_ascii(const std::string& text) {
   size_t at = 0;
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   if (at == text.size()) return "\"\"";
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead >= 0xF0   ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC0 ? 2
-                                       : 1;
-  uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (size_t i = 1; i < length && at + i < text.size(); ++i) {
-    code = code << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-  }
+  // A byte that starts no UTF-8 sequence is quoted alone, by its value.
+  uint32_t code = static_cast<unsigned char>(text[at]);
+  size_t length = sequence_at(text, at, &code);
+  if (length == 0) length = 1;
   char number[16];
   std::snprintf(number, sizeof number, " (U+%04X)",
                 static_cast<unsigned>(code));

@@ -1,9 +1,9 @@
 #include "gazetteer_files/gazetteer_check.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/byte_words.h"
 #include "gazetteer/record.h"

@@ -161,11 +161,11 @@ TEST(GazetteerCheck, TwoRecordsOutOfOrderNameTheLater) {
   const std::string bath = record_line("BATH", "SOM", "ENG", "", 1, 1);
   EXPECT_EQ(order_problem(bath.data(), box.data(), 7, "o.dat"), "");
   EXPECT_EQ(order_problem(bath.data(), bath.data(), 7, "o.dat"), "");
-  std::string problem = order_problem(box.data(), bath.data(), 7, "o.dat");
-  EXPECT_EQ(problem,
-            check_gazetteer(box + bath, "o.dat")
-                .problems.at(0)
-                .replace(std::string("o.dat: record ").size(), 1, "7"));
+  // The words of check's own problem (pinned in the table above), for the
+  // record given.
+  EXPECT_EQ(order_problem(box.data(), bath.data(), 7, "o.dat"),
+            "o.dat: record 7: name \"BATH\" is out of order after \"BOX\" "
+            "(exact and start-of-name searches can miss parishes)");
 }
 
 TEST(GazetteerCheck, RecordsWithLfLineEndsGetAHint) {

@@ -114,10 +114,6 @@ ReadResult scan_for_sounds(GazetteerReader* reader,
 
 }  // namespace
 
-bool scans_for_names(SearchType type) {
-  return type == SearchType::substring || type == SearchType::soundex;
-}
-
 ReadResult scan_for_names(GazetteerReader* reader, SearchType type,
                           const std::vector<std::string>& queries,
                           const ListMatchSink& sink, const RecordCheck& check) {

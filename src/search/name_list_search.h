@@ -16,10 +16,6 @@
 // Gets the index of a query in the list and a parish that it matches.
 using ListMatchSink = std::function<void(uint32_t query, const Parish&)>;
 
-// True for the kinds that scan_for_names answers: those that scan the
-// whole file (substring and Soundex).
-bool scans_for_names(SearchType type);
-
 // The matches of every query of `queries` (each upper-cased) by the search
 // of `type`, one of the scanned kinds, in one pass over the file: a record
 // goes to `sink` once for each query that it matches, the records in file

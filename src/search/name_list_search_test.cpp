@@ -44,7 +44,7 @@ TEST(NameListSearch, EachNameFindsWhatItsOwnSearchFinds) {
       "ASH ", "BY   ", "   ", "WICK  "};
   for (SearchType type : {SearchType::substring, SearchType::soundex}) {
     SCOPED_TRACE(search_kind(type).option);
-    ASSERT_TRUE(scans_for_names(type));
+    ASSERT_FALSE(is_indexed(type));
     std::vector<Hit> each;
     for (size_t q = 0; q < queries.size(); ++q) {
       ASSERT_TRUE(scan_for_matches(&fixture.reader, type, queries[q].c_str(),
@@ -75,8 +75,8 @@ TEST(NameListSearch, EachNameFindsWhatItsOwnSearchFinds) {
     for (const Hit& hit : each) last = std::max(last, hit.second);
     EXPECT_GT(last, 4000);
   }
-  EXPECT_FALSE(scans_for_names(SearchType::exact));
-  EXPECT_FALSE(scans_for_names(SearchType::start));
+  EXPECT_TRUE(is_indexed(SearchType::exact));
+  EXPECT_TRUE(is_indexed(SearchType::start));
 }
 
 }  // namespace

@@ -16,15 +16,13 @@ bool plain_word(uint64_t word) {
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-// C2 80 to C2 9F: the UTF-8 form of U+0080 to U+009F, which a terminal in
-// UTF-8 mode obeys as it does the C0 controls.
+}  // namespace
+
 bool starts_c1_control(const char* text, size_t length, size_t i) {
   return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < length &&
          static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
          static_cast<unsigned char>(text[i + 1]) <= 0x9F;
 }
-
-}  // namespace
 
 char* copy_shown(char* out, const char* text, size_t length, bool keep_tabs) {
   // Most texts need no change at all: eight bytes at a time while they do

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+// Whether `text[i]` starts C2 80 to C2 9F, the UTF-8 form of U+0080 to
+// U+009F, which a terminal in UTF-8 mode obeys as it does the C0 controls.
+bool starts_c1_control(const char* text, size_t length, size_t i);
+
 // Copies `length` bytes of `text` to `out` (room for `length` bytes), each
 // C0 control byte (0x00-0x1F), DEL (0x7F) and each byte of a two-byte UTF-8
 // C1 control (C2 80 to C2 9F) written as '?'; a tab stays a tab when

@@ -20,7 +20,7 @@ const char* table_header(TableLayout layout);
 
 // Room for any row and its NUL: the fields, the bars between them, and a
 // number or distance of any size.
-constexpr size_t TABLE_ROW_SIZE = NUMBER_ROOM + 80;
+constexpr size_t TABLE_ROW_SIZE = NUMBER_BUFFER_SIZE + 80;
 
 // Writes one row with its line feed into `row` (TABLE_ROW_SIZE bytes):
 // `number` shows in the numbered layout, `shown_distance` (already in the

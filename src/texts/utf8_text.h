@@ -4,8 +4,14 @@
 // character that the format cannot hold or escape.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// The length of the well-formed UTF-8 sequence at `text[i]`, with its code
+// point in `code`; 0, with `code` untouched, when there is none.
+size_t sequence_at(std::string_view text, size_t i, uint32_t* code);
 
 // `text` with each byte that does not belong to a well-formed UTF-8
 // sequence (no overlong forms, no surrogates, nothing above U+10FFFF)
