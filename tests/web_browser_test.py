@@ -143,15 +143,6 @@ def wait_for(driver, what, condition, seen=None, refusal=False):
         time.sleep(POLL_SECONDS)
 
 
-def near_rows(driver):
-    """The cells of the table of parishes around the centre, read in one
-    script, so that a table replaced meanwhile cannot be read half old and
-    half new."""
-    return driver.execute_script(
-        "return Array.from(document.querySelectorAll('#near-table tbody tr'),"
-        " (row) => Array.from(row.cells, (cell) => cell.textContent));")
-
-
 def centre(driver):
     return driver.find_element(By.ID, "centre-name").text
 
@@ -323,12 +314,10 @@ def refused_radius_clears_the_answer(driver, url):
     ask_radius(driver, "0x10")
     wait_for(driver, "the old answer gone", near_cleared, refusal=True)
     text = message_beside(driver, "near-form", "near-message")
-    expected = driver.execute_async_script("""
-        const done = arguments[arguments.length - 1];
-        fetch('/api/near?name=WICK&county=CAI&radius=0x10')
-            .then((r) => r.json()).then((b) => done(b.error));""")
-    check(text == expected, "the page says %r, the server %r" %
-          (text, expected))
+    # The server's own words for this radius, which the page gives without
+    # sending it.
+    expected = "RADIUS '0x10': not a distance greater than 0"
+    check(text == expected, "the page says %r, not %r" % (text, expected))
     # The same from the address, refused by the server.
     driver.get(url + "?near=WICK&county=CAI&radius=25")
     wait_for(driver, "WICK's answer", lambda d: rows_of(d), refusal=True)
@@ -340,7 +329,7 @@ def refused_radius_clears_the_answer(driver, url):
     ask_radius(driver, "25")
     wait_for(driver, "WICK's answer again", lambda d: rows_of(d) and
              d.find_element(By.ID, "near-message").text == "", refusal=True)
-    refusals_only(driver, ["radius=0x10", "radius=1e308"])
+    refusals_only(driver, ["radius=1e308"])
 
 
 def damaged_file_is_refused(driver, url, gazetteer):
@@ -524,9 +513,9 @@ def run(web_bin, tool_bin, sample, screenshot):
         driver.find_element(By.ID, "unit").send_keys("miles")
         radius.send_keys(Keys.RETURN)
         wait_for(driver, "THURSO in the table", lambda d: any(
-            r and r[0] == "THURSO" for r in near_rows(d)) and
+            r and r[0] == "THURSO" for r in rows_of(d)) and
             "radius=25" in d.current_url,
-            lambda d: "%s at %s" % (near_rows(d), d.current_url))
+            lambda d: "%s at %s" % (rows_of(d), d.current_url))
         wait_for(driver, "THURSO's dot on the map",
                  lambda d: dot_at(d, 311, 968) is not None,
                  lambda d: "%d drawings" % map_drawings(d))
@@ -537,7 +526,7 @@ def run(web_bin, tool_bin, sample, screenshot):
               "near=WICK" in driver.current_url and
               "county=CAI" in driver.current_url,
               "the address does not hold the state: " + driver.current_url)
-        table = near_rows(driver)
+        table = rows_of(driver)
         state = driver.current_url
 
         # A click on THURSO's dot centres the page on it.
@@ -553,8 +542,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         # Back to WICK, as it was.
         driver.back()
         wait_for(driver, "WICK again after going back",
-                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table,
-                 lambda d: "%s: %s" % (centre(d), near_rows(d)))
+                 lambda d: centre(d) == "WICK, CAI" and rows_of(d) == table,
+                 lambda d: "%s: %s" % (centre(d), rows_of(d)))
         check(driver.current_url == state, "back gave " + driver.current_url)
 
         if screenshot:
@@ -601,8 +590,8 @@ def run(web_bin, tool_bin, sample, screenshot):
         # A reload of the address shows the same answer.
         driver.refresh()
         wait_for(driver, "the same answer after a reload",
-                 lambda d: centre(d) == "WICK, CAI" and near_rows(d) == table,
-                 lambda d: "%s: %s" % (centre(d), near_rows(d)))
+                 lambda d: centre(d) == "WICK, CAI" and rows_of(d) == table,
+                 lambda d: "%s: %s" % (centre(d), rows_of(d)))
 
         # The answers that can be trusted and the map that moves, a step
         # each.
@@ -619,7 +608,7 @@ def run(web_bin, tool_bin, sample, screenshot):
             "mobile": True})
         driver.refresh()
         wait_for(driver, "the answer at 375 pixels",
-                 lambda d: near_rows(d) == table and dot_at(d, 311, 968))
+                 lambda d: rows_of(d) == table and dot_at(d, 311, 968))
         widths = driver.execute_script(
             "return [document.documentElement.scrollWidth,"
             " document.documentElement.clientWidth, window.innerWidth]")
