@@ -243,7 +243,10 @@ def message_beside(driver, form_id, message_id):
           message_id + " is not an alert")
     after = js(driver, "return arguments[0].nextElementSibling.id", form)
     check(after == message_id, "%s is not beside %s" % (message_id, form_id))
-    gap = (message.rect["y"] - form.rect["y"] - form.rect["height"])
+    # One call: the page may move between two calls.
+    gap = js(driver, """
+        return arguments[1].getBoundingClientRect().top -
+            arguments[0].getBoundingClientRect().bottom;""", form, message)
     check(message.is_displayed() and 0 <= gap < 40,
           "%s is %r pixels below %s" % (message_id, gap, form_id))
     return message.text
@@ -439,7 +442,10 @@ def cards_at_375_pixels(driver, url):
     """At 375 pixels a long table is a card a parish, no word in it needs
     breaking, and the forms and downloads come before it."""
     driver.get(url + "?near=BATH&county=SOM&radius=20")
-    wait_for(driver, "BATH's long table", lambda d: len(rows_of(d)) > 100)
+    # The map arrives after the table and pushes what follows it down, so
+    # the layout is read once both are there.
+    wait_for(driver, "BATH's long table and its map", lambda d:
+             len(rows_of(d)) > 100 and frame_of(d) is not None)
     check(js(driver, """return getComputedStyle(document.querySelector(
               '#near-table tbody tr')).display""") == "block",
           "a row is not a card")
@@ -453,10 +459,14 @@ def cards_at_375_pixels(driver, url):
         return wide;""")
     check(not overflowing, "cells whose words do not fit: %r" %
           overflowing[:5])
-    table_top = driver.find_element(By.ID, "near-table").rect["y"]
-    for above in ["near-form", "near-downloads", "second-form"]:
-        check(driver.find_element(By.ID, above).rect["y"] < table_top,
-              above + " is below the table")
+    # The tops in one call: the page may move between two calls.
+    tops = js(driver, """
+        return ['near-table', 'near-form', 'near-downloads', 'second-form']
+            .map((id) => document.getElementById(id)
+                 .getBoundingClientRect().top);""")
+    for above, top in zip(["near-form", "near-downloads", "second-form"],
+                          tops[1:]):
+        check(top < tops[0], "%s is below the table (%r)" % (above, tops))
 
 
 def search_by_reference_and_county(driver, url):
