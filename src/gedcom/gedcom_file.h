@@ -37,10 +37,10 @@ enum class GedcomLineEnd { lf, crlf, cr };
 
 // One PLAC under an event of an INDI or a FAM record.
 struct GedcomPlace {
-  std::string text;   // the value in UTF-8, CONC joined, CONT as "\n"
-  std::string event;  // the tag of the event: BIRT, CHR, MARR, BURI, ...
-  std::string date;   // the event's DATE in UTF-8, empty when it has none
-  std::string owner;  // the record's xref as written ("@I12@")
+  std::string text;     // the value in UTF-8, CONC joined, CONT as "\n"
+  std::string event;    // the tag of the event: BIRT, CHR, MARR, BURI, ...
+  std::string date;     // the event's DATE in UTF-8, empty when it has none
+  std::string owner;    // the record's xref as written ("@I12@")
   bool family = false;  // a FAM record's event, else an INDI's
   long line = 0;        // the PLAC line's number, from 1
   int level = 0;        // the PLAC line's level
@@ -58,8 +58,8 @@ struct GedcomPlace {
 
 // What the reader found in a file.
 struct GedcomFile {
-  std::string version;   // HEAD.GEDC.VERS ("5.5.1", "7.0"), empty if none
-  std::string charset;   // HEAD.CHAR as given, empty if none
+  std::string version;  // HEAD.GEDC.VERS ("5.5.1", "7.0"), empty if none
+  std::string charset;  // HEAD.CHAR as given, empty if none
   GedcomEncoding encoding = GedcomEncoding::utf8;
   bool byte_order_mark = false;
   GedcomLineEnd line_end = GedcomLineEnd::lf;
