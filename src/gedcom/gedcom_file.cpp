@@ -296,9 +296,14 @@ struct Reader {
     if (in_place && line.level <= place_level) end_place();
     if (line.level <= 1) end_event();
     if (line.tag == "CONC" || line.tag == "CONT") {
+      // Only the line just above is continued; a CONC anywhere else
+      // continues nothing, nor does any line under it.
       if (continued != nullptr && continued_level == line.level - 1) {
         if (line.tag == "CONT") continued->push_back('\n');
         continued->append(line.value);
+      } else {
+        continued = nullptr;
+        continued_level = line.level;
       }
       last_content_line = number;
       return;
@@ -316,7 +321,9 @@ struct Reader {
       take_head(line);
       return;
     }
-    if (!event_record) return;
+    // An event is a line at level 1 that is not a CONC or CONT: what is
+    // under one of those belongs to no event.
+    if (!event_record || (line.level >= 2 && event_tag.empty())) return;
     if (line.level == 1) {
       event_tag = line.tag;
       return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,8 @@ TEST(GedcomRead, ConcAndContJoinAValue) {
       {"2 PLAC Bath\n3 CONT\n3 CONC x\n", "Bath\nx"},
       // A CONC under the FORM of a place continues the FORM, not the place.
       {"2 PLAC Bath\n3 FORM Parish\n4 CONC , County\n", "Bath"},
+      // A CONC that continues nothing, and one under it.
+      {"2 PLAC Bath\n2 CONC x\n3 CONC y\n", "Bath"},
   };
   for (const Join& join : joins) {
     SCOPED_TRACE(join.lines);
@@ -322,13 +326,57 @@ TEST(GedcomRead, OnlyTheEventsOfPeopleAndFamiliesCount) {
   std::string tree =
       "0 HEAD\n1 PLAC\n2 FORM Town\n0 @S1@ SOUR\n1 DATA\n2 EVEN BIRT\n"
       "3 PLAC Wells\n0 @I1@ INDI\n1 RESI\n2 PLAC Frome\n2 ADDR x\n"
-      "3 CONT Frome\n0 @N1@ NOTE x\n1 CONC y\n0 TRLR\n";
+      "3 CONT Frome\n1 CONT z\n2 PLAC Nowhere\n0 @N1@ NOTE x\n1 CONC y\n"
+      "0 TRLR\n";
   GedcomRead read = read_gedcom(tree);
   ASSERT_EQ(read.status, GedcomStatus::ok) << read.message;
   ASSERT_EQ(read.file.places.size(), 1u);
   EXPECT_EQ(read.file.places[0].text, "Frome");
   EXPECT_EQ(read.file.places[0].event, "RESI");
   EXPECT_EQ(read.file.places[0].last_line, 10);
+}
+
+// Whether the charset module is mapped into this process.
+bool charset_module_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("velmoran-charsets.so") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// ICU is loaded for the sets that need it and for no other: each reading
+// in a fresh process, as the module stays once loaded.
+TEST(GedcomReadDeathTest, OnlyTheSetsThatNeedItLoadIcu) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Need {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  };
+  const Need needs[] = {
+      {"UTF-8", accented_tree_utf8("UTF-8"), false},
+      {"ASCII", "0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 BIRT\n2 PLAC Bath\n",
+       false},
+      {"ANSEL with no mark",
+       "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 BIRT\n"
+       "2 PLAC T\xB2nder\n",
+       false},
+      {"ANSI", accented_tree_ansi(), true},
+      {"UTF-16", utf16le(u"\uFEFF" + accented_tree_utf16()), true},
+  };
+  for (const Need& need : needs) {
+    SCOPED_TRACE(need.what);
+    EXPECT_EXIT(
+        {
+          GedcomRead read = read_gedcom(need.bytes);
+          bool ok = read.status == GedcomStatus::ok &&
+                    charset_module_loaded() == need.loads;
+          std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

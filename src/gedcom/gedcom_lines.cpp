@@ -4,9 +4,10 @@ namespace {
 
 // The UTF-16 unit at `at` (at + 1 < size).
 unsigned unit_at(std::string_view bytes, size_t at, LineUnits units) {
-  auto low = static_cast<unsigned char>(bytes[at]);
-  auto high = static_cast<unsigned char>(bytes[at + 1]);
-  return units == LineUnits::utf16le ? low | high << 8u : high | low << 8u;
+  unsigned first = static_cast<unsigned char>(bytes[at]);
+  unsigned second = static_cast<unsigned char>(bytes[at + 1]);
+  return units == LineUnits::utf16le ? first | second << 8u
+                                     : second | first << 8u;
 }
 
 }  // namespace
