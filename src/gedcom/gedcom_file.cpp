@@ -247,6 +247,10 @@ struct Decoder {
 // current one have opened.
 struct Reader {
   GedcomFile* file = nullptr;
+  Decoder* decoder = nullptr;
+  const GedcomPlaceSink* sink = nullptr;
+  size_t places = 0;    // handed to the sink so far
+  bool failed = false;  // a value could not be decoded: see the decoder
   int previous_level = -1;
   long last_content_line = 0;
   // The record (level 0) and the structure under it (level 1).
@@ -255,7 +259,7 @@ struct Reader {
   std::string_view head_part;
   bool event_record = false;  // an INDI or a FAM
   std::string_view event_tag;
-  size_t event_first_place = 0;
+  std::vector<GedcomPlace> event_places;  // handed over at the event's end
   std::string event_date;
   // The value that CONC and CONT lines one level down add to, if kept.
   std::string* continued = nullptr;
@@ -266,14 +270,13 @@ struct Reader {
   int map_level = -1;
   std::string latitude;
   std::string longitude;
-  std::string* coordinate = nullptr;  // LATI or LONG, for their CONC
   // The header's values, as the file's bytes.
   std::string version;
   std::string place_form;
 
   void end_place() {
     if (!in_place) return;
-    GedcomPlace& place = file->places.back();
+    GedcomPlace& place = event_places.back();
     place.last_line = last_content_line;
     place.has_map = place.map_line != 0 &&
                     read_degrees(latitude, 'N', 'S', 90, &place.latitude) &&
@@ -283,13 +286,22 @@ struct Reader {
     map_level = -1;
   }
 
+  // The event's places, now that its DATE (before or after them) is known.
   void end_event() {
-    for (size_t i = event_first_place; i < file->places.size(); ++i) {
-      file->places[i].date = event_date;
+    if (!event_places.empty() && !failed) {
+      failed = !decoder->decode(&event_date, event_places.front().line);
+      for (GedcomPlace& place : event_places) {
+        if (failed || !decoder->decode(&place.text, place.line)) {
+          failed = true;
+          break;
+        }
+        place.date = event_date;
+        (*sink)(places++, std::move(place));
+      }
     }
+    event_places.clear();
     event_tag = {};
     event_date.clear();
-    event_first_place = file->places.size();
   }
 
   void take(const Line& line, long number) {
@@ -342,16 +354,16 @@ struct Reader {
       place.line = number;
       place.level = line.level;
       place.last_line = number;
-      file->places.push_back(std::move(place));
+      event_places.push_back(std::move(place));
       in_place = true;
       place_level = line.level;
       latitude.clear();
       longitude.clear();
-      continued = &file->places.back().text;
+      continued = &event_places.back().text;
       return;
     }
     if (!in_place) return;
-    GedcomPlace& place = file->places.back();
+    GedcomPlace& place = event_places.back();
     if (line.level == place_level + 1 && line.tag == "MAP" &&
         place.map_line == 0) {
       place.map_line = number;
@@ -475,7 +487,8 @@ std::vector<std::string> form_parts(std::string_view form) {
 
 }  // namespace
 
-GedcomRead read_gedcom(std::string_view bytes) {
+GedcomRead read_gedcom_places(std::string_view bytes,
+                              const GedcomPlaceSink& sink) {
   std::string converted;
   GedcomRead read = utf16_text(bytes, &converted);
   if (read.status != GedcomStatus::ok) return read;
@@ -508,8 +521,12 @@ GedcomRead read_gedcom(std::string_view bytes) {
   }
 
   ByteCheck check{file.encoding};
+  Decoder decoder;
+  decoder.encoding = file.encoding;
   Reader reader;
   reader.file = &file;
+  reader.decoder = &decoder;
+  reader.sink = &sink;
   long number = 0;
   bool first = true;
   for (size_t at = 0; at < text.size();) {
@@ -571,22 +588,26 @@ GedcomRead read_gedcom(std::string_view bytes) {
     }
     reader.previous_level = line.level;
     reader.take(line, number);
+    if (reader.failed) return failed(decoder.status, decoder.message);
   }
   if (first) return failed(GedcomStatus::empty, "the file is empty");
   reader.finish();
   file.lines = number;
-
-  Decoder decoder;
-  decoder.encoding = file.encoding;
-  bool decoded = decoder.decode(&reader.version, 1) &&
-                 decoder.decode(&reader.place_form, 1);
-  for (size_t i = 0; decoded && i < file.places.size(); ++i) {
-    GedcomPlace& place = file.places[i];
-    decoded = decoder.decode(&place.text, place.line) &&
-              decoder.decode(&place.date, place.line);
+  if (reader.failed || !decoder.decode(&reader.version, 1) ||
+      !decoder.decode(&reader.place_form, 1)) {
+    return failed(decoder.status, decoder.message);
   }
-  if (!decoded) return failed(decoder.status, decoder.message);
   file.version = std::move(reader.version);
   file.place_form = form_parts(reader.place_form);
+  return read;
+}
+
+GedcomRead read_gedcom(std::string_view bytes) {
+  std::vector<GedcomPlace> places;
+  GedcomRead read =
+      read_gedcom_places(bytes, [&places](size_t, GedcomPlace&& place) {
+        places.push_back(std::move(place));
+      });
+  if (read.status == GedcomStatus::ok) read.file.places = std::move(places);
   return read;
 }

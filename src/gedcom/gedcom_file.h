@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,3 +83,13 @@ struct GedcomRead {
 // status with its message. Needs ICU (loaded on first use) only for ANSI
 // and UTF-16 files, and to compose ANSEL's accented letters.
 GedcomRead read_gedcom(std::string_view bytes);
+
+// Takes each place as it is read, with its index in reading order.
+using GedcomPlaceSink = std::function<void(size_t index, GedcomPlace&& place)>;
+
+// As read_gedcom, but hands each place to `sink` as soon as its event has
+// been read, and keeps none (the result's places stay empty): the memory of
+// the read is then that of the file and of one event. When the read fails,
+// the places already handed over are to be forgotten.
+GedcomRead read_gedcom_places(std::string_view bytes,
+                              const GedcomPlaceSink& sink);

@@ -1,19 +1,14 @@
 #include "gedcom/gedcom_write_back.h"
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "base/number_format.h"
 #include "gedcom/gedcom_lines.h"
 
 namespace {
-
-// The lines to add after one line of the file, in ASCII, without their
-// line ends.
-struct Addition {
-  long after_line = 0;
-  std::string lines[3];
-};
 
 // "N51.3452", "W2.3156": the hemisphere's letter and four decimals, as
 // genealogy programs write and read them.
@@ -45,65 +40,99 @@ std::string_view line_end_text(GedcomLineEnd end) {
   return "\n";
 }
 
+using Emit = std::function<void(std::string_view)>;
+
+GedcomWrite write_positions(std::string_view original, const GedcomFile& file,
+                            const GedcomPositionOf& position_of,
+                            const Emit& emit) {
+  GedcomWrite write;
+  LineUnits units = units_of(file.encoding);
+  size_t unit = units == LineUnits::bytes ? 1 : 2;
+  std::string own_end;
+  append_units(line_end_text(file.line_end), units, &own_end);
+  // A cursor over the lines of the original, moved on to each place's last
+  // line as the places come, in file order, from a second reading: the
+  // places need not be held, and the bytes between are copied whole.
+  size_t at = file.byte_order_mark ? (unit == 1 ? 3 : 2) : 0;
+  long number = 0;
+  size_t copied = 0;
+  bool lost = false;  // a place beyond the file's last line
+  auto add = [&](size_t index, GedcomPlace&& place) {
+    if (lost || place.map_line != 0 || place.level + 2 > GEDCOM_MAX_LEVEL) {
+      return;
+    }
+    std::optional<GedcomPosition> position = position_of(index);
+    if (!position || !std::isfinite(position->latitude) ||
+        !std::isfinite(position->longitude) ||
+        std::fabs(position->latitude) > 90 ||
+        std::fabs(position->longitude) > 180) {
+      return;
+    }
+    LineSpan span;
+    while (number < place.last_line && at < original.size()) {
+      span = line_at(original, at, units);
+      at = span.next;
+      ++number;
+    }
+    if (number != place.last_line) {
+      lost = true;
+      return;
+    }
+    emit(original.substr(copied, span.next - copied));
+    copied = span.next;
+    std::string map_level = std::to_string(place.level + 1);
+    std::string value_level = std::to_string(place.level + 2);
+    const std::string lines[] = {
+        map_level + " MAP",
+        value_level + " LATI " + degrees(position->latitude, 'N', 'S'),
+        value_level + " LONG " + degrees(position->longitude, 'E', 'W')};
+    // Each added line ends as the line before it does; after a last line
+    // with no line end, each begins with the file's own instead.
+    std::string_view end = original.substr(span.end, span.next - span.end);
+    std::string added;
+    for (const std::string& line : lines) {
+      if (end.empty()) added += own_end;
+      append_units(line, units, &added);
+      added += end;
+    }
+    emit(added);
+    ++write.added;
+  };
+  GedcomRead read = read_gedcom_places(original, add);
+  if (read.status != GedcomStatus::ok) {
+    write.status = read.status;
+    write.message = read.message;
+    return write;
+  }
+  if (lost) {
+    write.status = GedcomStatus::bad_line;
+    write.message = "the file has fewer lines than its places need";
+    return write;
+  }
+  emit(original.substr(copied));
+  return write;
+}
+
 }  // namespace
 
 GedcomWrite write_gedcom_positions(std::string_view original,
                                    const GedcomFile& file,
                                    const GedcomPositionOf& position_of,
                                    std::string* out) {
-  GedcomWrite write;
-  std::vector<Addition> additions;
-  for (size_t i = 0; i < file.places.size(); ++i) {
-    const GedcomPlace& place = file.places[i];
-    if (place.map_line != 0 || place.level + 2 > GEDCOM_MAX_LEVEL) continue;
-    std::optional<GedcomPosition> position = position_of(i);
-    if (!position || !std::isfinite(position->latitude) ||
-        !std::isfinite(position->longitude) ||
-        std::fabs(position->latitude) > 90 ||
-        std::fabs(position->longitude) > 180) {
-      continue;
-    }
-    std::string map_level = std::to_string(place.level + 1);
-    std::string value_level = std::to_string(place.level + 2);
-    additions.push_back(
-        {place.last_line,
-         {map_level + " MAP",
-          value_level + " LATI " + degrees(position->latitude, 'N', 'S'),
-          value_level + " LONG " + degrees(position->longitude, 'E', 'W')}});
-  }
-
-  LineUnits units = units_of(file.encoding);
   out->clear();
-  out->reserve(original.size() +
-               additions.size() * 40 * (units == LineUnits::bytes ? 1 : 2));
-  size_t copied = 0;
-  size_t next = 0;  // the next addition
-  long number = 0;
-  size_t at = file.byte_order_mark ? (units == LineUnits::bytes ? 3 : 2) : 0;
-  while (at < original.size() && next < additions.size()) {
-    LineSpan span = line_at(original, at, units);
-    at = span.next;
-    ++number;
-    if (additions[next].after_line != number) continue;
-    out->append(original.substr(copied, span.next - copied));
-    copied = span.next;
-    // Each added line ends as the line before it does; after a last line
-    // with no line end, each begins with the file's own instead.
-    std::string_view end = original.substr(span.end, span.next - span.end);
-    std::string own_end;
-    append_units(line_end_text(file.line_end), units, &own_end);
-    for (const std::string& line : additions[next].lines) {
-      if (end.empty()) out->append(own_end);
-      append_units(line, units, out);
-      out->append(end);
-    }
-    ++next;
-    ++write.added;
-  }
-  out->append(original.substr(copied));
-  if (next < additions.size()) {
-    write.status = GedcomStatus::bad_line;
-    write.message = "the file has fewer lines than when it was read";
-  }
+  GedcomWrite write =
+      write_positions(original, file, position_of,
+                      [out](std::string_view bytes) { out->append(bytes); });
+  if (write.status != GedcomStatus::ok) out->clear();
   return write;
+}
+
+GedcomWrite write_gedcom_positions(std::string_view original,
+                                   const GedcomFile& file,
+                                   const GedcomPositionOf& position_of,
+                                   std::FILE* out) {
+  return write_positions(original, file, position_of,
+                         [out](std::string_view bytes) {
+                           std::fwrite(bytes.data(), 1, bytes.size(), out);
+                         });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,14 +28,25 @@ struct GedcomWrite {
   size_t added = 0;  // the places that were given a MAP
 };
 
-// Writes into `out` the bytes `original`, which `read_gedcom` read as
-// `file`, with under each place that `position_of` gives a position and
-// that has no MAP the lines "MAP", "LATI N51.3452", "LONG W2.3156" (four
-// decimals) one and two levels below its PLAC, after its last line, in the
-// file's own character set and with the line end of the line before them.
-// Every other byte is written as it was. A place too deep for two more
-// levels is left as it is.
+// Writes into `out` the bytes `original`, which `read_gedcom` (or
+// `read_gedcom_places`) read as `file`, with under each place that
+// `position_of` gives a position and that has no MAP the lines "MAP",
+// "LATI N51.3452", "LONG W2.3156" (four decimals) one and two levels below
+// its PLAC, after its last line, in the file's own character set and with
+// the line end of the line before them. Every other byte is written as it
+// was. The places are read again as they are written, so `file.places`
+// may be empty; `position_of` is asked in their reading order, by the
+// index they have there. A place too deep for two more levels, or given a
+// position off the globe, is left as it is.
 GedcomWrite write_gedcom_positions(std::string_view original,
                                    const GedcomFile& file,
                                    const GedcomPositionOf& position_of,
                                    std::string* out);
+
+// The same, written to `out` as it is made, so that no copy of the whole
+// file is held; what is written when the status is not ok is to be
+// thrown away. A failed write shows in `out`'s error indicator.
+GedcomWrite write_gedcom_positions(std::string_view original,
+                                   const GedcomFile& file,
+                                   const GedcomPositionOf& position_of,
+                                   std::FILE* out);

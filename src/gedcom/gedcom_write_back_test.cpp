@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -33,6 +34,19 @@ size_t remove_lines(std::string* out, const std::vector<std::string>& lines,
     ++removed;
   }
   return removed;
+}
+
+// What the write-back writes to a stream.
+std::string written_to_file(std::string_view original, const GedcomFile& file,
+                            const GedcomPositionOf& position_of) {
+  std::FILE* stream = std::tmpfile();
+  write_gedcom_positions(original, file, position_of, stream);
+  std::string bytes(static_cast<size_t>(std::ftell(stream)), '\0');
+  std::rewind(stream);
+  size_t got = std::fread(bytes.data(), 1, bytes.size(), stream);
+  std::fclose(stream);
+  bytes.resize(got);
+  return bytes;
 }
 
 GedcomPositionOf every_place(GedcomPosition position) {
@@ -77,6 +91,9 @@ TEST(GedcomWriteBack, OnlyTheAddedLinesDiffer) {
         tree.bytes, read.file, every_place({51.34524, -2.31556}), &out);
     ASSERT_EQ(write.status, GedcomStatus::ok) << write.message;
     EXPECT_EQ(write.added, without_map);
+    EXPECT_EQ(written_to_file(tree.bytes, read.file,
+                              every_place({51.34524, -2.31556})),
+              out);
 
     GedcomRead again = read_gedcom(out);
     ASSERT_EQ(again.status, GedcomStatus::ok) << again.message;
