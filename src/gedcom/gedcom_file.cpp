@@ -259,7 +259,7 @@ struct Reader {
   std::string_view head_part;
   bool event_record = false;  // an INDI or a FAM
   std::string_view event_tag;
-  std::vector<GedcomPlace> event_places;  // handed over at the event's end
+  std::vector<GedcomPlace> event_places;  // the one not yet handed over
   std::string event_date;
   // The value that CONC and CONT lines one level down add to, if kept.
   std::string* continued = nullptr;
@@ -286,20 +286,25 @@ struct Reader {
     map_level = -1;
   }
 
-  // The event's places, now that its DATE (before or after them) is known.
-  void end_event() {
+  // The event's places, with its DATE as far as it has been read.
+  void hand_over() {
     if (!event_places.empty() && !failed) {
-      failed = !decoder->decode(&event_date, event_places.front().line);
+      std::string date = event_date;
+      failed = !decoder->decode(&date, event_places.front().line);
       for (GedcomPlace& place : event_places) {
         if (failed || !decoder->decode(&place.text, place.line)) {
           failed = true;
           break;
         }
-        place.date = event_date;
+        place.date = date;
         (*sink)(places++, std::move(place));
       }
     }
     event_places.clear();
+  }
+
+  void end_event() {
+    hand_over();
     event_tag = {};
     event_date.clear();
   }
@@ -346,6 +351,10 @@ struct Reader {
       return;
     }
     if (line.level == 2 && line.tag == "PLAC") {
+      // An event has one PLAC, and its DATE before or after it. Any more
+      // PLACs (which a file should not have) take the DATE read by then,
+      // so that no event holds more than one place at a time.
+      hand_over();
       GedcomPlace place;
       place.text.assign(line.value);
       place.event.assign(event_tag);

@@ -81,7 +81,9 @@ struct GedcomRead {
 
 // Reads the whole file `bytes`. Never throws; every fault of the bytes is a
 // status with its message. Needs ICU (loaded on first use) only for ANSI
-// and UTF-16 files, and to compose ANSEL's accented letters.
+// and UTF-16 files, and to compose ANSEL's accented letters. Each place
+// kept takes some 200 bytes beside its texts: for a tree whose size
+// matters, read_gedcom_places below holds none.
 GedcomRead read_gedcom(std::string_view bytes);
 
 // Takes each place as it is read, with its index in reading order.

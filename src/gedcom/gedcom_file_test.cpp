@@ -229,6 +229,33 @@ TEST(GedcomRead, EachEventsPlaceIsRead) {
   }
 }
 
+TEST(GedcomRead, AnEventsDateIsThatOfItsOwnPlace) {
+  // The DATE after the PLAC is the event's; a second PLAC (which a file
+  // should not have) gets no DATE that came before the first's was given.
+  GedcomRead read = read_gedcom(
+      "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC Wells\n2 DATE 1800\n1 DEAT\n"
+      "2 DATE 1850\n2 PLAC Frome\n2 PLAC Bath\n2 DATE 1851\n1 BURI\n"
+      "2 PLAC Bath\n0 TRLR\n");
+  ASSERT_EQ(read.status, GedcomStatus::ok) << read.message;
+  std::vector<std::string> dates;
+  for (const GedcomPlace& place : read.file.places) dates.push_back(place.date);
+  EXPECT_EQ(dates, (std::vector<std::string>{"1800", "1850", "1851", ""}));
+}
+
+TEST(GedcomRead, ThePlacesComeOneByOneInFileOrder) {
+  std::vector<size_t> indexes;
+  std::vector<std::string> texts;
+  GedcomRead read =
+      read_gedcom_places(family_tree(), [&](size_t index, GedcomPlace&& place) {
+        indexes.push_back(index);
+        texts.push_back(place.text);
+      });
+  ASSERT_EQ(read.status, GedcomStatus::ok) << read.message;
+  EXPECT_TRUE(read.file.places.empty());
+  EXPECT_EQ(indexes, (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(texts.back(), "Bath, Somerset");
+}
+
 TEST(GedcomRead, ConcAndContJoinAValue) {
   struct Join {
     const char* lines;
