@@ -36,7 +36,8 @@ enum class GedcomEncoding { utf8, ascii, ansi, ansel, utf16le, utf16be };
 // The line end the file's first line ends with (LF where it has none).
 enum class GedcomLineEnd { lf, crlf, cr };
 
-// One PLAC under an event of an INDI or a FAM record.
+// One PLAC under an event of an INDI or a FAM record: a PLAC at level 2,
+// under any structure of level 1 (BIRT, RESI, EVEN, _MILT, ...).
 struct GedcomPlace {
   std::string text;     // the value in UTF-8, CONC joined, CONT as "\n"
   std::string event;    // the tag of the event: BIRT, CHR, MARR, BURI, ...
@@ -46,7 +47,8 @@ struct GedcomPlace {
   long line = 0;        // the PLAC line's number, from 1
   int level = 0;        // the PLAC line's level
   // The MAP under this PLAC, when it has one (map_line != 0); has_map when
-  // both its LATI and its LONG read as numbers: north and east positive.
+  // both its LATI and its LONG read as degrees on the globe ("N51.3452",
+  // "W2.3156", or signed): north and east positive.
   long map_line = 0;
   bool has_map = false;
   double latitude = 0;
@@ -91,7 +93,8 @@ using GedcomPlaceSink = std::function<void(size_t index, GedcomPlace&& place)>;
 
 // As read_gedcom, but hands each place to `sink` as soon as its event has
 // been read, and keeps none (the result's places stay empty): the memory of
-// the read is then that of the file and of one event. When the read fails,
-// the places already handed over are to be forgotten.
+// the read is then that of the file (and for UTF-16 of its text in UTF-8)
+// and of one place. When the read fails, the places already handed over
+// are to be forgotten.
 GedcomRead read_gedcom_places(std::string_view bytes,
                               const GedcomPlaceSink& sink);
