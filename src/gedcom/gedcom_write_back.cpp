@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 #include "base/number_format.h"
 #include "gedcom/gedcom_lines.h"
