@@ -5,11 +5,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gazetteer/parish.h"
 #include "places/place_tables.h"
+#include "search/soundex.h"
+#include "transliteration/ascii_spelling.h"
 
 // What became of one place text. `differs` is never given by the matcher:
 // the caller, who knows the position that the file gives, sets it for a
@@ -62,6 +65,13 @@ struct PlaceMatcher {
   std::map<std::string, std::vector<int>, std::less<>> by_variant;
   // Parishes by the county code, for the suggestions of one county.
   std::map<std::string, std::vector<int>, std::less<>> by_county;
+  // Each parish's name in the one spelling and its Soundex code, by the
+  // parish's index, for the suggestions.
+  std::vector<std::string> variant_keys;
+  std::vector<SoundexCode> soundex;
+  // The transliteration of texts outside ASCII, loaded on first need and
+  // kept for every later text.
+  std::shared_ptr<AsciiSpeller> speller;
   // Why the ICU country names could not be had (the table's forms are used
   // alone then); empty when they were.
   std::string warning;
