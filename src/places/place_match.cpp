@@ -125,10 +125,10 @@ int edits_within(const std::string& a, const std::string& b, int bound) {
     for (int j = 1; j <= lb; ++j) {
       size_t at = static_cast<size_t>(j);
       int above = row[at];
-      int change = diagonal + (a[static_cast<size_t>(i - 1)] ==
-                                       b[static_cast<size_t>(j - 1)]
-                                   ? 0
-                                   : 1);
+      int change =
+          diagonal +
+          (a[static_cast<size_t>(i - 1)] == b[static_cast<size_t>(j - 1)] ? 0
+                                                                          : 1);
       row[at] = std::min({above + 1, row[at - 1] + 1, change});
       diagonal = above;
       smallest = std::min(smallest, row[at]);
@@ -161,10 +161,10 @@ std::vector<Parish> suggestions_for(const PlaceMatcher& matcher,
         !within(countries, parish.county2)) {
       return;
     }
-    bool same = code.text[0] != '\0' &&
-                std::strcmp(code.text,
-                            matcher.soundex[static_cast<size_t>(index)].text) ==
-                    0;
+    bool same =
+        code.text[0] != '\0' &&
+        std::strcmp(code.text,
+                    matcher.soundex[static_cast<size_t>(index)].text) == 0;
     // A name of the same sound is listed however far its spelling is; the
     // bound only keeps the work small for the others.
     int bound = same ? 1000 : SUGGESTION_EDITS;
@@ -243,10 +243,10 @@ bool build_place_matcher(std::vector<Parish> parishes,
       std::string ascii;
       Spelling spelling =
           spell_in_ascii(matcher->speller.get(), name, &ascii, &reason);
-      ascii_names += (spelling == Spelling::ascii ||
-                      spelling == Spelling::transliterated)
-                         ? ascii
-                         : name;
+      ascii_names +=
+          (spelling == Spelling::ascii || spelling == Spelling::transliterated)
+              ? ascii
+              : name;
       ascii_names += '\n';
     }
     add_outside_names(ascii_names, &matcher->tables);
@@ -304,8 +304,8 @@ bool load_place_matcher(const std::string& gazetteer_path,
     return false;
   }
   std::string reason;
-  if (!build_place_matcher(std::move(parishes), counties.content,
-                           names.content, matcher, &reason)) {
+  if (!build_place_matcher(std::move(parishes), counties.content, names.content,
+                           matcher, &reason)) {
     *error = reason.rfind("the county", 0) == 0
                  ? county_table_path + ": " + reason
                  : name_table_path + ": " + reason;
@@ -374,8 +374,8 @@ PlaceMatch match_place(const PlaceMatcher& matcher, const std::string& place) {
   match.counties = named_codes(parts, asked, &PlacePart::counties);
   match.countries = named_codes(parts, asked, &PlacePart::countries);
   if (asked != none && !parts[asked].key.empty()) {
-    match.suggestions = suggestions_for(matcher, parts[asked], match.counties,
-                                        match.countries);
+    match.suggestions =
+        suggestions_for(matcher, parts[asked], match.counties, match.countries);
   }
   return match;
 }

@@ -136,8 +136,7 @@ bool parse_place_names(const std::string& text, PlaceTables* tables,
       if (kind == "word" || kind == "break" || kind == "drop") {
         if (pass == 1) continue;
         if (kind == "word") {
-          tables->spellings.words[exact_key(fields[1])] =
-              exact_key(fields[2]);
+          tables->spellings.words[exact_key(fields[1])] = exact_key(fields[2]);
         } else if (fields[1].size() != 1 || is_word_byte(fields[1][0])) {
           *error = where + "a " + kind + " is one character, not a letter";
           return false;
@@ -182,8 +181,9 @@ bool add_county_table(const std::string& text, PlaceTables* tables,
   int nation = column("nation");
   int type = column("type");
   if (code < 0 || name < 0 || nation < 0 || type < 0) {
-    *error = "the county table has no header naming code, name, nation "
-             "and type";
+    *error =
+        "the county table has no header naming code, name, nation "
+        "and type";
     return false;
   }
   int needed = std::max(std::max(code, name), std::max(nation, type));
@@ -202,9 +202,9 @@ bool add_county_table(const std::string& text, PlaceTables* tables,
                                     : nullptr;
     if (to == nullptr) continue;
     add_codes(to, spelling_key(tables->spellings, codes[0]), codes);
-    add_codes(to, spelling_key(tables->spellings,
-                               fields[static_cast<size_t>(name)]),
-              codes);
+    add_codes(
+        to, spelling_key(tables->spellings, fields[static_cast<size_t>(name)]),
+        codes);
   }
   return true;
 }

@@ -9,5 +9,4 @@
 // Fills `names` with the English name of every ISO 3166 country ICU knows
 // ("France", "United States", "United Kingdom"), in ICU's order. False, with
 // the reason in `error`, when the module or ICU cannot be used.
-bool english_country_names(std::vector<std::string>* names,
-                           std::string* error);
+bool english_country_names(std::vector<std::string>* names, std::string* error);

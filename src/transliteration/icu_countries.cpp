@@ -15,8 +15,8 @@ extern "C" int velmoran_country_names(char* out, size_t out_size,
     std::string locale = std::string("_") + *code;
     UChar name[200];
     UErrorCode status = U_ZERO_ERROR;
-    int32_t units = uloc_getDisplayCountry(locale.c_str(), "en", name,
-                                           200, &status);
+    int32_t units =
+        uloc_getDisplayCountry(locale.c_str(), "en", name, 200, &status);
     if (U_FAILURE(status) || units <= 0) continue;
     char utf8[800];
     int32_t bytes = 0;
