@@ -218,7 +218,7 @@ TEST(SampleData, TheInstalledCopyCarriesNotesTrueForIt) {
                            "README.md", "chapman-codes.tsv", "chapman.txt",
                            "coast/LICENSE-GSHHG.txt", "coast/README.md",
                            "coast/gb-land.txt", "coast/make_gb_land.py",
-                           "gb-places.csv", "parish.dat"}));
+                           "gb-places.csv", "parish.dat", "place-names.tsv"}));
   // The outline is installed as it is: it is read at run time.
   EXPECT_TRUE(read_file(share + "coast/gb-land.txt") ==
               read_file(DATA + "coast/gb-land.txt"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "files/file_input.h"
 #include "gazetteer/gazetteer_reader.h"
@@ -34,9 +35,10 @@ std::string parish_name(const Parish& parish) {
   return std::string(parish.name, length);
 }
 
-std::string code_of(const char* field) {
-  std::string code(field);
-  while (!code.empty() && code.back() == ' ') code.pop_back();
+// A county field without its padding, as it stands in the record.
+std::string_view code_of(const char* field) {
+  std::string_view code(field);
+  while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
   return code;
 }
 
@@ -111,31 +113,48 @@ bool within(const std::vector<std::string>& codes, const char* field) {
 }
 
 // The edit distance of `a` and `b` (insertions, deletions, changes), or
-// `bound` + 1 once it is sure to exceed `bound`.
+// `bound` + 1 once it is sure to exceed `bound`. Only the band of cells
+// within `bound` of the diagonal can hold a distance within it, so only
+// they are worked out: a few per letter for the small bound of the
+// suggestions, which meet every name of a county or of the gazetteer.
 int edits_within(const std::string& a, const std::string& b, int bound) {
   int la = static_cast<int>(a.size());
   int lb = static_cast<int>(b.size());
   if (std::abs(la - lb) > bound) return bound + 1;
-  std::vector<int> row(static_cast<size_t>(lb) + 1);
-  for (int j = 0; j <= lb; ++j) row[static_cast<size_t>(j)] = j;
-  for (int i = 1; i <= la; ++i) {
-    int diagonal = row[0];
-    row[0] = i;
-    int smallest = row[0];
-    for (int j = 1; j <= lb; ++j) {
-      size_t at = static_cast<size_t>(j);
-      int above = row[at];
-      int change =
-          diagonal +
-          (a[static_cast<size_t>(i - 1)] == b[static_cast<size_t>(j - 1)] ? 0
-                                                                          : 1);
-      row[at] = std::min({above + 1, row[at - 1] + 1, change});
-      diagonal = above;
-      smallest = std::min(smallest, row[at]);
-    }
-    if (smallest > bound) return bound + 1;
+  const int beyond = bound + 1;
+  // A row on the stack for the names of a gazetteer (45 letters at most),
+  // from the heap only for a longer text.
+  int small[64];
+  std::vector<int> large;
+  int* row = small;
+  if (lb >= 64) {
+    large.resize(static_cast<size_t>(lb) + 1);
+    row = large.data();
   }
-  return std::min(row[static_cast<size_t>(lb)], bound + 1);
+  for (int j = 0; j <= lb; ++j)
+    row[static_cast<size_t>(j)] = std::min(j, beyond);
+  for (int i = 1; i <= la; ++i) {
+    int from = std::max(1, i - bound);
+    int to = std::min(lb, i + bound);
+    // The cell left of the band is out of reach.
+    int left = from == 1 ? std::min(i, beyond) : beyond;
+    int diagonal = row[static_cast<size_t>(from - 1)];
+    if (from == 1) row[0] = left;
+    int smallest = from == 1 ? left : beyond;
+    for (int j = from; j <= to; ++j) {
+      size_t at = static_cast<size_t>(j);
+      int above = j > i + bound - 1 ? beyond : row[at];
+      int same = a[static_cast<size_t>(i - 1)] == b[at - 1] ? 0 : 1;
+      int cell = std::min({above + 1, left + 1, diagonal + same, beyond});
+      diagonal = row[at];
+      row[at] = cell;
+      left = cell;
+      smallest = std::min(smallest, cell);
+    }
+    if (from > 1) row[static_cast<size_t>(from - 1)] = beyond;
+    if (smallest > bound) return beyond;
+  }
+  return row[static_cast<size_t>(lb)];
 }
 
 constexpr int SUGGESTIONS = 3;
@@ -263,7 +282,7 @@ bool build_place_matcher(std::vector<Parish> parishes,
     matcher->by_exact[exact_key(name)].push_back(index);
     std::string variant = spelling_key(matcher->tables.spellings, name);
     matcher->by_variant[variant].push_back(index);
-    matcher->by_county[code_of(parish.county)].push_back(index);
+    matcher->by_county[std::string(code_of(parish.county))].push_back(index);
     matcher->variant_keys.push_back(std::move(variant));
     matcher->soundex.push_back(soundex_code(name.c_str()));
   }
