@@ -31,7 +31,8 @@ enum class PlaceMatchKind {
   none,             // nothing matched
   exact,            // the name as the gazetteer spells it (case aside)
   variant,          // only after the table of spellings
-  county_narrowed,  // the name alone had more parishes than the county left
+  county_narrowed,  // the name alone had more parishes than the county (or
+                    // the country) that the text named left
 };
 
 struct PlaceMatch {
@@ -94,7 +95,12 @@ bool load_place_matcher(const std::string& gazetteer_path,
                         PlaceMatcher* matcher, std::string* error);
 
 // The parish of `place` (UTF-8, as the tree gives it). Never outcome
-// differs.
+// differs. The text is split at its commas; the first part, and each later
+// part that names no county or country, is tried as a parish name in turn,
+// within the counties and countries that the other parts name, until one
+// matches. Any part naming another country makes the place outside. A
+// text outside ASCII loads the transliteration into the matcher's
+// speller: one thread at a time per matcher.
 PlaceMatch match_place(const PlaceMatcher& matcher, const std::string& place);
 
 // The words of outcomes and kinds as answers show them: "outside",
