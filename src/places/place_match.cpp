@@ -167,7 +167,8 @@ std::vector<Parish> suggestions_for(const PlaceMatcher& matcher,
                                     const PlacePart& part,
                                     const std::vector<std::string>& counties,
                                     const std::vector<std::string>& countries) {
-  SoundexCode code = soundex_code(part.ascii.c_str());
+  // Both sides in the one spelling, so that "Saint Ives" sounds as ST IVES.
+  SoundexCode code = soundex_code(part.key.c_str());
   struct Candidate {
     bool same_sound;
     int edits;
@@ -283,8 +284,8 @@ bool build_place_matcher(std::vector<Parish> parishes,
     std::string variant = spelling_key(matcher->tables.spellings, name);
     matcher->by_variant[variant].push_back(index);
     matcher->by_county[std::string(code_of(parish.county))].push_back(index);
+    matcher->soundex.push_back(soundex_code(variant.c_str()));
     matcher->variant_keys.push_back(std::move(variant));
-    matcher->soundex.push_back(soundex_code(name.c_str()));
   }
   return true;
 }

@@ -66,8 +66,8 @@ struct PlaceMatcher {
   std::map<std::string, std::vector<int>, std::less<>> by_variant;
   // Parishes by the county code, for the suggestions of one county.
   std::map<std::string, std::vector<int>, std::less<>> by_county;
-  // Each parish's name in the one spelling and its Soundex code, by the
-  // parish's index, for the suggestions.
+  // Each parish's name in the one spelling and the Soundex code of that, by
+  // the parish's index, for the suggestions.
   std::vector<std::string> variant_keys;
   std::vector<SoundexCode> soundex;
   // The transliteration of texts outside ASCII, loaded on first need and

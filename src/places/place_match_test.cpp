@@ -289,6 +289,8 @@ const SuggestionCase SUGGESTION_CASES[] = {
     // Suggestions come from the named county only.
     {"Elten, Kent", {}, "KEN"},
     {"Eltonn, Hunts", {"ELTON/HUN"}, "HUN"},
+    // Sounds compared in the one spelling: STIVEZ as STIVES.
+    {"Saint Ivez, Cornwall", {"ST IVES/CON"}, "CON"},
 };
 
 TEST(PlaceMatch, NotFoundSuggestsNamesFromTheNamedCounty) {
@@ -361,6 +363,28 @@ TEST(PlaceMatch, AParishWithoutAPositionIsSaidSo) {
   EXPECT_EQ(match_place(matcher, "Somewhere, Avon").outcome,
             PlaceOutcome::found);
   EXPECT_TRUE(match_place(matcher, "Somewhere, Avon").counties.empty());
+}
+
+TEST(PlaceMatch, TheSameSoundComesBeforeFewerEditsAndNearestFirst) {
+  PlaceMatcher matcher;
+  std::string error;
+  // KATE is K300: KIT and KITTIE sound the same, two and three edits away;
+  // CATE is one edit away but C300; KNOTTINGLEY neither sounds nor spells
+  // alike; KAT is K300 but in another county.
+  ASSERT_TRUE(build_place_matcher({parish_of("CATE", "SOM", "ENG", true),
+                                   parish_of("KITTIE", "SOM", "ENG", true),
+                                   parish_of("KNOTTINGLEY", "SOM", "ENG", true),
+                                   parish_of("KIT", "SOM", "ENG", true),
+                                   parish_of("KAT", "AVN", "ENG", true)},
+                                  SMALL_COUNTIES, "", &matcher, &error))
+      << error;
+  PlaceMatch match = match_place(matcher, "Kate, Somerset");
+  EXPECT_EQ(match.outcome, PlaceOutcome::not_found);
+  EXPECT_EQ(named(match.suggestions),
+            (Names{"KIT/SOM", "KITTIE/SOM", "CATE/SOM"}));
+  // Without a county, the whole gazetteer: KAT, one edit and K300, first.
+  EXPECT_EQ(named(match_place(matcher, "Kate").suggestions),
+            (Names{"KAT/AVN", "KIT/SOM", "KITTIE/SOM"}));
 }
 
 TEST(PlaceMatch, ADamagedTableIsRefusedWithItsLine) {
