@@ -345,17 +345,26 @@ PlaceMatch match_place(const PlaceMatcher& matcher, const std::string& place) {
     }
   }
   const size_t none = parts.size();
+  auto names_where = [](const PlacePart& part) {
+    return part.counties != nullptr || part.countries != nullptr;
+  };
+  // Every part tried but the first names no county or country, so what the
+  // others name is what all of them name: worked out once, not once a
+  // part, for a text may have any number of commas.
+  const std::vector<std::string> all_counties =
+      named_codes(parts, none, &PlacePart::counties);
+  const std::vector<std::string> all_countries =
+      named_codes(parts, none, &PlacePart::countries);
   for (size_t i = 0; i < parts.size(); ++i) {
     const PlacePart& part = parts[i];
     // A county or a country after the first part says where the place is,
     // not what it is: "Elton, Durham" is not the city of Durham.
-    if (i > 0 && (part.counties != nullptr || part.countries != nullptr)) {
-      continue;
-    }
+    if (i > 0 && names_where(part)) continue;
+    bool itself = i == 0 && names_where(part);
     std::vector<std::string> counties =
-        named_codes(parts, i, &PlacePart::counties);
+        itself ? named_codes(parts, 0, &PlacePart::counties) : all_counties;
     std::vector<std::string> countries =
-        named_codes(parts, i, &PlacePart::countries);
+        itself ? named_codes(parts, 0, &PlacePart::countries) : all_countries;
     size_t before = 0;
     PlaceMatchKind kind = PlaceMatchKind::exact;
     std::vector<int> found =
@@ -387,12 +396,10 @@ PlaceMatch match_place(const PlaceMatcher& matcher, const std::string& place) {
   // that is not a county or country, in the county that the others name.
   size_t asked = none;
   for (size_t i = 0; i < parts.size() && asked == none; ++i) {
-    if (parts[i].counties == nullptr && parts[i].countries == nullptr) {
-      asked = i;
-    }
+    if (!names_where(parts[i])) asked = i;
   }
-  match.counties = named_codes(parts, asked, &PlacePart::counties);
-  match.countries = named_codes(parts, asked, &PlacePart::countries);
+  match.counties = all_counties;
+  match.countries = all_countries;
   if (asked != none && !parts[asked].key.empty()) {
     match.suggestions =
         suggestions_for(matcher, parts[asked], match.counties, match.countries);

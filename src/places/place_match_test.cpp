@@ -257,6 +257,18 @@ TEST(PlaceMatch, TheRulesOnTheSample) {
   }
 }
 
+TEST(PlaceMatch, ATextOfAnyNumberOfPartsIsReadInOnePass) {
+  // 200,000 parts that name nothing before the parish: each is tried once,
+  // and what the others name is not worked out again for each.
+  std::string place;
+  for (int i = 0; i < 200000; ++i) place += "Mill Lane, ";
+  place += "Freshford, Somerset";
+  PlaceMatch match = match_place(sample_matcher(), place);
+  EXPECT_EQ(match.outcome, PlaceOutcome::found);
+  EXPECT_EQ(named(match.parishes), Names{"FRESHFORD/SOM"});
+  EXPECT_EQ(match.counties, Names{"SOM"});
+}
+
 TEST(PlaceMatch, SaysWhichCountiesAndCountriesTheTextNamed) {
   const PlaceMatcher& matcher = sample_matcher();
   PlaceMatch freshford = match_place(matcher, "Freshford, Somerset, England");
