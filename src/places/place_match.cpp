@@ -1,7 +1,9 @@
 #include "places/place_match.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -157,6 +159,16 @@ int edits_within(const std::string& a, const std::string& b, int bound) {
   return row[static_cast<size_t>(lb)];
 }
 
+// The letters and digits that `key` holds, a bit each.
+uint32_t letter_set(const std::string& key) {
+  uint32_t set = 0;
+  for (char c : key) {
+    if (c >= 'A' && c <= 'Z') set |= 1u << (c - 'A');
+    if (c >= '0' && c <= '9') set |= 1u << 26;  // the digits as one
+  }
+  return set;
+}
+
 constexpr int SUGGESTIONS = 3;
 constexpr int SUGGESTION_EDITS = 2;
 
@@ -169,6 +181,7 @@ std::vector<Parish> suggestions_for(const PlaceMatcher& matcher,
                                     const std::vector<std::string>& countries) {
   // Both sides in the one spelling, so that "Saint Ives" sounds as ST IVES.
   SoundexCode code = soundex_code(part.key.c_str());
+  uint32_t letters = letter_set(part.key);
   struct Candidate {
     bool same_sound;
     int edits;
@@ -185,6 +198,15 @@ std::vector<Parish> suggestions_for(const PlaceMatcher& matcher,
         code.text[0] != '\0' &&
         std::strcmp(code.text,
                     matcher.soundex[static_cast<size_t>(index)].text) == 0;
+    // Each edit adds or takes away at most one letter of the name's set of
+    // letters: names whose sets differ by more than two letters an edit
+    // are further than the bound, whatever their order.
+    if (!same &&
+        std::popcount(letters ^
+                      matcher.letter_sets[static_cast<size_t>(index)]) >
+            2 * SUGGESTION_EDITS) {
+      return;
+    }
     // A name of the same sound is listed however far its spelling is; the
     // bound only keeps the work small for the others.
     int bound = same ? 1000 : SUGGESTION_EDITS;
@@ -276,6 +298,7 @@ bool build_place_matcher(std::vector<Parish> parishes,
   matcher->parishes = std::move(parishes);
   matcher->variant_keys.reserve(matcher->parishes.size());
   matcher->soundex.reserve(matcher->parishes.size());
+  matcher->letter_sets.reserve(matcher->parishes.size());
   for (size_t i = 0; i < matcher->parishes.size(); ++i) {
     const Parish& parish = matcher->parishes[i];
     std::string name = parish_name(parish);
@@ -285,6 +308,7 @@ bool build_place_matcher(std::vector<Parish> parishes,
     matcher->by_variant[variant].push_back(index);
     matcher->by_county[std::string(code_of(parish.county))].push_back(index);
     matcher->soundex.push_back(soundex_code(variant.c_str()));
+    matcher->letter_sets.push_back(letter_set(variant));
     matcher->variant_keys.push_back(std::move(variant));
   }
   return true;

@@ -4,6 +4,7 @@
 // once so that each place costs a few lookups.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ struct PlaceMatcher {
   // the parish's index, for the suggestions.
   std::vector<std::string> variant_keys;
   std::vector<SoundexCode> soundex;
+  // The set of letters of each of those names, a bit a letter.
+  std::vector<uint32_t> letter_sets;
   // The transliteration of texts outside ASCII, loaded on first need and
   // kept for every later text.
   std::shared_ptr<AsciiSpeller> speller;
