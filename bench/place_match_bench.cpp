@@ -117,6 +117,24 @@ void BM_MatchPlacesWithoutMisses(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchPlacesWithoutMisses)->Unit(benchmark::kMillisecond);
 
+// The dearest case: every text a misspelt name alone, so that each is
+// compared with every name of the gazetteer for its suggestions.
+void BM_MatchMisspeltNamesAlone(benchmark::State& state) {
+  PlaceMatcher matcher;
+  if (!load(state, &matcher)) return;
+  std::vector<std::string> texts;
+  std::set<std::string> seen;
+  for (const Parish& parish : matcher.parishes) {
+    std::string name(parish.name);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.size() < 4) continue;
+    std::swap(name[1], name[2]);
+    if (seen.insert(name).second) texts.push_back(title_case(name));
+  }
+  match_all(state, matcher, texts);
+}
+BENCHMARK(BM_MatchMisspeltNamesAlone)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -109,7 +109,7 @@ std::vector<std::string> named_codes(
   return common.empty() ? all : common;
 }
 
-bool within(const std::vector<std::string>& codes, const char* field) {
+inline bool within(const std::vector<std::string>& codes, const char* field) {
   return codes.empty() ||
          std::find(codes.begin(), codes.end(), code_of(field)) != codes.end();
 }
@@ -194,10 +194,11 @@ std::vector<Parish> suggestions_for(const PlaceMatcher& matcher,
         !within(countries, parish.county2)) {
       return;
     }
+    // Codes are four characters when not empty: compared as four bytes.
     bool same =
         code.text[0] != '\0' &&
-        std::strcmp(code.text,
-                    matcher.soundex[static_cast<size_t>(index)].text) == 0;
+        std::memcmp(code.text, matcher.soundex[static_cast<size_t>(index)].text,
+                    4) == 0;
     // Each edit adds or takes away at most one letter of the name's set of
     // letters: names whose sets differ by more than two letters an edit
     // are further than the bound, whatever their order.
