@@ -41,8 +41,10 @@ struct PlaceMatch {
   PlaceMatchKind kind = PlaceMatchKind::none;
   // The parish found, or every candidate when ambiguous, in gazetteer order.
   std::vector<Parish> parishes;
-  // For not_found only: up to three parishes of the named county (of the
-  // whole gazetteer when none was named), the closest spelling first.
+  // For not_found only: up to three parishes of the named county and
+  // country (of the whole gazetteer when none was named) like the place's
+  // own name: the same Soundex code first, then within two edits; fewest
+  // edits first within each.
   std::vector<Parish> suggestions;
   // The Chapman codes that the text's county parts named, in the table's
   // order ("ERY NRY WRY" for Yorkshire as three codes); empty when none.
