@@ -284,7 +284,13 @@ Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
   }
   const GEOSGeometry* piece = pieces->around(area, box);
   if (!piece) return own(geos, nullptr);
-  return own(geos, GEOSIntersection_r(geos.handle(), piece, g));
+  // The overlay nodes every edge of both: first the coast within the box
+  // alone, a metre wider so that nothing on its edge is lost.
+  Geometry local =
+      own(geos, GEOSClipByRect_r(geos.handle(), piece, box.west - 1,
+                                 box.south - 1, box.east + 1, box.north + 1));
+  if (!local) return local;
+  return own(geos, GEOSIntersection_r(geos.handle(), local.get(), g));
 }
 
 double length_of(const GeosContext& geos, const GEOSGeometry* g) {
@@ -299,9 +305,11 @@ struct Built {
   std::vector<Geometry> shapes;  // of each cell, for the window's test
 };
 
+// The cells of `parishes`; with `wanted`, only of the sites inside that box
+// (the others stay empty), the rest of the sites only clipping them.
 CellsResult build(const std::vector<Parish>& parishes,
                   const CellOptions& options, const GeosContext& geos,
-                  Built* built) {
+                  const GridBox* wanted, Built* built) {
   auto failed = [](std::string message) {
     return CellsResult{CellsStatus::failed, std::move(message)};
   };
@@ -334,7 +342,16 @@ CellsResult build(const std::vector<Parish>& parishes,
   built->cells.resize(sites.size());
   built->shapes.clear();
   for (size_t i = 0; i < sites.size(); ++i) {
+    built->shapes.push_back(own(geos, nullptr));
+  }
+  std::vector<char> shaped(sites.size(), 1);
+  for (size_t i = 0; i < sites.size(); ++i) {
     const Site& s = sites[i];
+    if (wanted && (s.x < wanted->west || s.x > wanted->east ||
+                   s.y < wanted->south || s.y > wanted->north)) {
+      shaped[i] = 0;
+      continue;
+    }
     std::vector<Corner> c = disc;
     for (size_t j : near[i]) {
       clip_by_bisector(&c, sites[j].x - s.x, sites[j].y - s.y, j);
@@ -369,7 +386,7 @@ CellsResult build(const std::vector<Parish>& parishes,
       return failed(geos.failure("the area of a parish's cell"));
     }
     corners[i] = std::move(c);
-    built->shapes.push_back(std::move(shape));
+    built->shapes[i] = std::move(shape);
   }
 
   // The border of two cells: the stretch of their bisector that both
@@ -390,7 +407,7 @@ CellsResult build(const std::vector<Parish>& parishes,
   };
   for (size_t i = 0; i < sites.size(); ++i) {
     for (size_t j : near[i]) {
-      if (j < i) continue;
+      if (j < i || !shaped[i] || !shaped[j]) continue;
       double a[4], b[4];
       if (!bisector_edge(i, j, &a[0], &a[1], &a[2], &a[3]) ||
           !bisector_edge(j, i, &b[0], &b[1], &b[2], &b[3])) {
@@ -453,7 +470,7 @@ CellsResult build_parish_cells(const std::vector<Parish>& parishes,
   cells->cells.clear();
   GeosContext geos;
   Built built;
-  CellsResult result = build(parishes, options, geos, &built);
+  CellsResult result = build(parishes, options, geos, nullptr, &built);
   if (result.ok()) cells->cells = std::move(built.cells);
   return result;
 }
@@ -472,20 +489,25 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
       near.push_back(p);
     }
   }
-  GeosContext geos;
-  Built built;
-  CellsResult result = build(near, options, geos, &built);
-  if (!result.ok()) return result;
-
+  // Cells that meet the window have their sites within one radius of it,
+  // and their neighbours within two more: only those are shaped.
   GridBox box{window.left * 1000, -window.bottom * 1000, window.right * 1000,
               -window.top * 1000};
+  double grow = 3 * options.disc_radius_m;
+  GridBox wanted{box.west - grow, box.south - grow, box.east + grow,
+                 box.north + grow};
+  GeosContext geos;
+  Built built;
+  CellsResult result = build(near, options, geos, &wanted, &built);
+  if (!result.ok()) return result;
+
   Geometry frame = rectangle(geos, box);
   if (!frame) return {CellsStatus::failed, geos.failure("the window")};
   size_t n = built.cells.size();
   std::vector<char> meets(n, 0), keep(n, 0);
   for (size_t i = 0; i < n; ++i) {
     GridBox shape_box;
-    if (!box_of(geos, built.shapes[i].get(), &shape_box) ||
+    if (!built.shapes[i] || !box_of(geos, built.shapes[i].get(), &shape_box) ||
         !shape_box.meets(box)) {
       continue;
     }
