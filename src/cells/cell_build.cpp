@@ -14,6 +14,7 @@
 
 #include "answers/answer.h"
 #include "cells/cell_geometry.h"
+#include "cells/county_graph.h"
 #include "cells/parish_cells.h"
 
 bool cells_available() { return true; }
@@ -285,12 +286,20 @@ Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
   const GEOSGeometry* piece = pieces->around(area, box);
   if (!piece) return own(geos, nullptr);
   // The overlay nodes every edge of both: first the coast within the box
-  // alone, a metre wider so that nothing on its edge is lost.
+  // alone, a metre wider so that nothing on its edge is lost. The cut of a
+  // rectangle can leave a ring that touches itself, which the overlay
+  // refuses: the piece, and then the whole area, are valid.
   Geometry local =
       own(geos, GEOSClipByRect_r(geos.handle(), piece, box.west - 1,
                                  box.south - 1, box.east + 1, box.north + 1));
-  if (!local) return local;
-  return own(geos, GEOSIntersection_r(geos.handle(), local.get(), g));
+  Geometry cut;
+  if (local) cut = own(geos, GEOSIntersection_r(geos.handle(), local.get(), g));
+  if (!cut) cut = own(geos, GEOSIntersection_r(geos.handle(), piece, g));
+  if (!cut) {
+    cut = own(geos,
+              GEOSIntersection_r(geos.handle(), land[area].polygon.get(), g));
+  }
+  return cut;
 }
 
 double length_of(const GeosContext& geos, const GEOSGeometry* g) {
@@ -305,11 +314,20 @@ struct Built {
   std::vector<Geometry> shapes;  // of each cell, for the window's test
 };
 
-// The cells of `parishes`; with `wanted`, only of the sites inside that box
-// (the others stay empty), the rest of the sites only clipping them.
+// What a build works out besides the sites' Delaunay neighbours.
+struct BuildScope {
+  // Only the cells of the sites inside this box; the others stay empty,
+  // only clipping those.
+  const GridBox* wanted = nullptr;
+  // Only the borders between cells of different counties, and no shapes:
+  // all that the county graph needs, without cutting cells to land.
+  bool county_borders = false;
+};
+
 CellsResult build(const std::vector<Parish>& parishes,
                   const CellOptions& options, const GeosContext& geos,
-                  const GridBox* wanted, Built* built) {
+                  const BuildScope& scope, Built* built) {
+  const GridBox* wanted = scope.wanted;
   auto failed = [](std::string message) {
     return CellsResult{CellsStatus::failed, std::move(message)};
   };
@@ -317,9 +335,11 @@ CellsResult build(const std::vector<Parish>& parishes,
   const std::vector<Site>& sites = built->sites;
   std::string error;
   std::vector<std::pair<size_t, size_t>> pairs;
-  if (!delaunay_pairs(geos, sites, &pairs, &error)) return failed(error);
-  std::vector<std::vector<size_t>> near(sites.size());
   double reach = 2 * options.disc_radius_m;
+  if (!delaunay_pairs(geos, sites, &pairs, &error)) {
+    return failed(error);
+  }
+  std::vector<std::vector<size_t>> near(sites.size());
   for (auto [a, b] : pairs) {
     // Sites two radii apart or more have discs that do not overlap.
     if (std::hypot(sites[b].x - sites[a].x, sites[b].y - sites[a].y) >= reach) {
@@ -356,8 +376,6 @@ CellsResult build(const std::vector<Parish>& parishes,
     for (size_t j : near[i]) {
       clip_by_bisector(&c, sites[j].x - s.x, sites[j].y - s.y, j);
     }
-    Geometry shape = polygon_of_corners(geos, c, s.x, s.y);
-    if (!shape) return failed(geos.failure("a parish's cell"));
     ParishCell& cell = built->cells[i];
     cell.square_x = s.square_x;
     cell.square_y = s.square_y;
@@ -365,21 +383,33 @@ CellsResult build(const std::vector<Parish>& parishes,
     cell.county = trimmed(s.parishes.front().county);
     cell.reach_m = options.disc_radius_m;
     cell.land = CellLand::disc;
+    size_t area = NO_EDGE;
+    bool on = false;
     if (!land.empty()) {
-      bool on = false;
-      size_t area = land_area_of(geos, land, s.x, s.y, &on);
+      area = land_area_of(geos, land, s.x, s.y, &on);
       cell.land = on ? CellLand::island : CellLand::nearest;
-      if (area != NO_EDGE) {
-        Geometry on_land = cut_to_land(geos, land, &pieces, area, shape.get());
-        if (!on_land)
-          return failed(geos.failure("a parish's cell cut to land"));
-        // A parish in the sea whose nearest land is all nearer to others
-        // keeps its disc over the sea, so that it still has a cell.
-        if (on || GEOSisEmpty_r(geos.handle(), on_land.get()) == 0) {
-          shape = std::move(on_land);
-          cut[i] = area;
-        }
+    }
+    if (scope.county_borders && (area == NO_EDGE || on)) {
+      // The border alone shows how the cell was cut.
+      cut[i] = area;
+      corners[i] = std::move(c);
+      continue;
+    }
+    Geometry shape = polygon_of_corners(geos, c, s.x, s.y);
+    if (!shape) return failed(geos.failure("a parish's cell"));
+    if (area != NO_EDGE) {
+      Geometry on_land = cut_to_land(geos, land, &pieces, area, shape.get());
+      if (!on_land) return failed(geos.failure("a parish's cell cut to land"));
+      // A parish in the sea whose nearest land is all nearer to others
+      // keeps its disc over the sea, so that it still has a cell.
+      if (on || GEOSisEmpty_r(geos.handle(), on_land.get()) == 0) {
+        shape = std::move(on_land);
+        cut[i] = area;
       }
+    }
+    if (scope.county_borders) {
+      corners[i] = std::move(c);
+      continue;
     }
     cell.shape = shape_of(geos, shape.get());
     if (GEOSArea_r(geos.handle(), shape.get(), &cell.area_m2) != 1) {
@@ -408,6 +438,10 @@ CellsResult build(const std::vector<Parish>& parishes,
   for (size_t i = 0; i < sites.size(); ++i) {
     for (size_t j : near[i]) {
       if (j < i || !shaped[i] || !shaped[j]) continue;
+      if (scope.county_borders &&
+          built->cells[i].county == built->cells[j].county) {
+        continue;
+      }
       double a[4], b[4];
       if (!bisector_edge(i, j, &a[0], &a[1], &a[2], &a[3]) ||
           !bisector_edge(j, i, &b[0], &b[1], &b[2], &b[3])) {
@@ -470,7 +504,7 @@ CellsResult build_parish_cells(const std::vector<Parish>& parishes,
   cells->cells.clear();
   GeosContext geos;
   Built built;
-  CellsResult result = build(parishes, options, geos, nullptr, &built);
+  CellsResult result = build(parishes, options, geos, BuildScope{}, &built);
   if (result.ok()) cells->cells = std::move(built.cells);
   return result;
 }
@@ -498,7 +532,9 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
                  box.north + grow};
   GeosContext geos;
   Built built;
-  CellsResult result = build(near, options, geos, &wanted, &built);
+  BuildScope scope;
+  scope.wanted = &wanted;
+  CellsResult result = build(near, options, geos, scope, &built);
   if (!result.ok()) return result;
 
   Geometry frame = rectangle(geos, box);
@@ -539,5 +575,21 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
     cell.neighbours = std::move(listed);
     cells->cells.push_back(std::move(cell));
   }
+  return result;
+}
+
+CellsResult build_county_adjacency(const std::vector<Parish>& parishes,
+                                   const CellOptions& options,
+                                   CountyAdjacency* graph) {
+  *graph = CountyAdjacency{};
+  GeosContext geos;
+  Built built;
+  BuildScope scope;
+  scope.county_borders = true;
+  CellsResult result = build(parishes, options, geos, scope, &built);
+  if (!result.ok()) return result;
+  ParishCells cells;
+  cells.cells = std::move(built.cells);
+  *graph = county_adjacency(cells);
   return result;
 }

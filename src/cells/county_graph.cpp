@@ -33,45 +33,81 @@ CountyAdjacency county_adjacency(const ParishCells& cells) {
   return graph;
 }
 
+namespace {
+
+constexpr size_t NONE = SIZE_MAX;
+// Steps of the search before it gives up: a few milliseconds at most.
+constexpr long SEARCH_STEPS = 20000;
+
+// The uncoloured county hardest to colour: the most colours among its
+// neighbours, then the most neighbours, then the lowest code.
+size_t hardest(const CountyAdjacency& g, const std::vector<size_t>& colour,
+               size_t colours) {
+  size_t best = NONE, best_seen = 0;
+  std::vector<bool> seen(colours);
+  for (size_t c = 0; c < colour.size(); ++c) {
+    if (colour[c] != NONE) continue;
+    std::fill(seen.begin(), seen.end(), false);
+    size_t distinct = 0;
+    for (size_t m : g.neighbours[c]) {
+      if (colour[m] != NONE && !seen[colour[m]]) {
+        seen[colour[m]] = true;
+        ++distinct;
+      }
+    }
+    if (best == NONE || distinct > best_seen ||
+        (distinct == best_seen &&
+         g.neighbours[c].size() > g.neighbours[best].size())) {
+      best = c;
+      best_seen = distinct;
+    }
+  }
+  return best;
+}
+
+// Backtracking in that order, each free colour in turn from the lowest:
+// its first try is plain DSatur. False when no colouring was found within
+// the steps left.
+bool search(const CountyAdjacency& g, size_t colours, size_t left,
+            std::vector<size_t>* colour, long* steps) {
+  if (left == 0) return true;
+  if (--*steps < 0) return false;
+  size_t next = hardest(g, *colour, colours);
+  std::vector<bool> used(colours, false);
+  for (size_t m : g.neighbours[next]) {
+    if ((*colour)[m] != NONE) used[(*colour)[m]] = true;
+  }
+  for (size_t c = 0; c < colours; ++c) {
+    if (used[c]) continue;
+    (*colour)[next] = c;
+    if (search(g, colours, left - 1, colour, steps)) return true;
+    if (*steps < 0) break;
+  }
+  (*colour)[next] = NONE;
+  return false;
+}
+
+}  // namespace
+
 std::vector<size_t> colour_county_graph(const CountyAdjacency& adjacency,
                                         size_t colours) {
   size_t n = adjacency.counties.size();
-  constexpr size_t NONE = SIZE_MAX;
   std::vector<size_t> colour(n, NONE);
-  // The colours each county's coloured neighbours already have.
-  std::vector<std::vector<bool>> taken(n, std::vector<bool>(colours, false));
-  std::vector<size_t> saturation(n, 0);
+  long steps = SEARCH_STEPS;
+  if (colours > 0 && search(adjacency, colours, n, &colour, &steps)) {
+    return colour;
+  }
+  // No colouring found: DSatur once more, and where no colour is free, the
+  // one that the fewest neighbours have.
+  colour.assign(n, NONE);
   for (size_t step = 0; step < n; ++step) {
-    // DSatur: the county hardest to colour next. Counties come in code
-    // order, so the first of equals is the lowest code.
-    size_t next = NONE;
-    for (size_t c = 0; c < n; ++c) {
-      if (colour[c] != NONE) continue;
-      if (next == NONE || saturation[c] > saturation[next] ||
-          (saturation[c] == saturation[next] &&
-           adjacency.neighbours[c].size() >
-               adjacency.neighbours[next].size())) {
-        next = c;
-      }
-    }
-    size_t chosen = 0;
-    while (chosen < colours && taken[next][chosen]) ++chosen;
-    if (chosen == colours) {
-      // No colour is free: the one that the fewest neighbours have.
-      std::vector<size_t> uses(colours, 0);
-      for (size_t m : adjacency.neighbours[next]) {
-        if (colour[m] != NONE) ++uses[colour[m]];
-      }
-      chosen = static_cast<size_t>(std::min_element(uses.begin(), uses.end()) -
-                                   uses.begin());
-    }
-    colour[next] = chosen;
+    size_t next = hardest(adjacency, colour, colours);
+    std::vector<size_t> uses(std::max<size_t>(colours, 1), 0);
     for (size_t m : adjacency.neighbours[next]) {
-      if (colour[m] == NONE && !taken[m][chosen]) {
-        taken[m][chosen] = true;
-        ++saturation[m];
-      }
+      if (colour[m] != NONE) ++uses[colour[m]];
     }
+    colour[next] = static_cast<size_t>(
+        std::min_element(uses.begin(), uses.end()) - uses.begin());
   }
   return colour;
 }
@@ -80,10 +116,9 @@ CellsResult gazetteer_county_colours(const std::vector<Parish>& parishes,
                                      const CellOptions& options,
                                      std::map<std::string, size_t>* colours) {
   colours->clear();
-  ParishCells cells;
-  CellsResult result = build_parish_cells(parishes, options, &cells);
+  CountyAdjacency graph;
+  CellsResult result = build_county_adjacency(parishes, options, &graph);
   if (!result.ok()) return result;
-  CountyAdjacency graph = county_adjacency(cells);
   std::vector<size_t> colour = colour_county_graph(graph, PALETTE_SIZE);
   for (size_t i = 0; i < graph.counties.size(); ++i) {
     (*colours)[graph.counties[i]] = colour[i];

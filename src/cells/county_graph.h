@@ -21,11 +21,21 @@ struct CountyAdjacency {
 // of one shares a border with a cell of the other.
 CountyAdjacency county_adjacency(const ParishCells& cells);
 
-// A colour (an index below `colours`) for every county of `adjacency`, in
-// the order of `counties`, neighbours always different where `colours`
-// allows (DSatur: the county with the most differently coloured neighbours
-// next, ties by most neighbours, then by code; the lowest colour free).
-// The same graph gives the same colours on every run.
+// The same graph for the cells of `parishes`, worked out from the borders
+// between counties alone, without the cells' shapes: far faster for a
+// whole gazetteer. On failure `graph` is left empty.
+CellsResult build_county_adjacency(const std::vector<Parish>& parishes,
+                                   const CellOptions& options,
+                                   CountyAdjacency* graph);
+
+// A colour (an index below `colours`, at least 1) for every county of
+// `adjacency`, in the order of `counties`, neighbours always different
+// where a search finds a way: DSatur (the county with the most colours
+// among its neighbours next, ties by most neighbours, then by code; the
+// lowest colour free), backtracking for a bounded number of steps when it
+// runs out of colours, and failing that DSatur with the colour fewest
+// neighbours have where none is free. The same graph gives the same colours
+// on every run.
 std::vector<size_t> colour_county_graph(const CountyAdjacency& adjacency,
                                         size_t colours);
 

@@ -121,6 +121,30 @@ TEST(CountyGraph, NineAllTouchingShareOneColourOnce) {
   EXPECT_LT(*std::max_element(colour.begin(), colour.end()), PALETTE_SIZE);
 }
 
+// Graphs made to be coloured with few colours (each county given one at
+// random, borders only between different ones), where taking the hardest
+// county first is not always enough.
+TEST(CountyGraph, GraphsThatFewColoursAllowGetThem) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const size_t n = 40, colours = 3;
+    std::vector<size_t> planted(n);
+    for (size_t& c : planted) c = random() % colours;
+    std::vector<std::pair<size_t, size_t>> edges;
+    for (size_t a = 0; a < n; ++a) {
+      for (size_t b = a + 1; b < n; ++b) {
+        if (planted[a] != planted[b] && random() % 100 < 20)
+          edges.push_back({a, b});
+      }
+    }
+    CountyAdjacency g = graph_of(n, edges);
+    std::vector<size_t> colour = colour_county_graph(g, colours);
+    EXPECT_EQ(clashes(g, colour), 0u);
+    for (size_t c : colour) EXPECT_LT(c, colours);
+  }
+}
+
 void expect_sound_colours(const std::vector<Parish>& parishes,
                           std::shared_ptr<const CoastOutline> coast) {
   CellOptions options;
@@ -129,6 +153,12 @@ void expect_sound_colours(const std::vector<Parish>& parishes,
   CellsResult r = build_parish_cells(parishes, options, &cells);
   ASSERT_TRUE(r.ok()) << r.message;
   CountyAdjacency g = county_adjacency(cells);
+  // Worked out from the borders between counties alone, the same.
+  CountyAdjacency quick;
+  r = build_county_adjacency(parishes, options, &quick);
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(quick.counties, g.counties);
+  EXPECT_EQ(quick.neighbours, g.neighbours);
   std::vector<size_t> colour = colour_county_graph(g, PALETTE_SIZE);
   EXPECT_EQ(clashes(g, colour), 0u);
   for (size_t c : colour) EXPECT_LT(c, PALETTE_SIZE);
