@@ -230,6 +230,21 @@ TEST(ParishCells, AHoleInTheLandIsLeftOut) {
   EXPECT_EQ(cells.cells[0].shape.polygons[0].holes.size(), 1u);
 }
 
+// Five squares on the Lizard, where the coast cut to the middle cell's box
+// leaves a ring that touches itself.
+TEST(ParishCells, ACoastCutThatTouchesItselfStillCutsTheCell) {
+  ParishCells cells = build(
+      {cell_parish("W", "CON", 176, 26, 1), cell_parish("S", "CON", 177, 25, 2),
+       cell_parish("M", "CON", 177, 26, 3), cell_parish("N", "CON", 177, 27, 4),
+       cell_parish("E", "CON", 178, 26, 5)},
+      sample_coast());
+  ASSERT_EQ(cells.cells.size(), 5u);
+  const ParishCell& middle = cells.cells[square(cells, 177, 26)];
+  EXPECT_GT(middle.area_m2, 0);
+  EXPECT_LE(middle.area_m2, 1e6 * 1.0001);  // within its own square
+  EXPECT_NEAR(shape_area(middle.shape), middle.area_m2, 1);
+}
+
 TEST(ParishCells, ALargerDiscReachesFurther) {
   ParishCells cells = build(
       {cell_parish("A", "KEN", 0, 0, 1), cell_parish("B", "KEN", 40, 0, 2)},
