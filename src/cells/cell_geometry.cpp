@@ -5,6 +5,9 @@
 
 GeosContext::GeosContext() : handle_(GEOS_init_r()) {
   GEOSContext_setErrorMessageHandler_r(handle_, &GeosContext::on_error, this);
+  // Notices say nothing a caller acts on, and the cells print nothing.
+  GEOSContext_setNoticeMessageHandler_r(
+      handle_, [](const char*, void*) {}, nullptr);
 }
 
 GeosContext::~GeosContext() { GEOS_finish_r(handle_); }
