@@ -112,6 +112,24 @@ std::vector<size_t> colour_county_graph(const CountyAdjacency& adjacency,
   return colour;
 }
 
+namespace {
+
+// The palette's colour of every county of `graph`, by code.
+std::map<std::string, size_t> colours_by_code(const CountyAdjacency& graph) {
+  std::map<std::string, size_t> colours;
+  std::vector<size_t> colour = colour_county_graph(graph, PALETTE_SIZE);
+  for (size_t i = 0; i < graph.counties.size(); ++i) {
+    colours[graph.counties[i]] = colour[i];
+  }
+  return colours;
+}
+
+}  // namespace
+
+std::map<std::string, size_t> cells_county_colours(const ParishCells& cells) {
+  return colours_by_code(county_adjacency(cells));
+}
+
 CellsResult gazetteer_county_colours(const std::vector<Parish>& parishes,
                                      const CellOptions& options,
                                      std::map<std::string, size_t>* colours) {
@@ -119,9 +137,6 @@ CellsResult gazetteer_county_colours(const std::vector<Parish>& parishes,
   CountyAdjacency graph;
   CellsResult result = build_county_adjacency(parishes, options, &graph);
   if (!result.ok()) return result;
-  std::vector<size_t> colour = colour_county_graph(graph, PALETTE_SIZE);
-  for (size_t i = 0; i < graph.counties.size(); ++i) {
-    (*colours)[graph.counties[i]] = colour[i];
-  }
+  *colours = colours_by_code(graph);
   return result;
 }

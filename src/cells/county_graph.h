@@ -39,6 +39,10 @@ CellsResult build_county_adjacency(const std::vector<Parish>& parishes,
 std::vector<size_t> colour_county_graph(const CountyAdjacency& adjacency,
                                         size_t colours);
 
+// The colour (an index into COUNTY_PALETTE) of every county of `cells`, by
+// code: their adjacency coloured as above. For cells already worked out.
+std::map<std::string, size_t> cells_county_colours(const ParishCells& cells);
+
 // The colour (an index into COUNTY_PALETTE) of every county of `parishes`,
 // which should be the whole gazetteer so that every map of it agrees: the
 // adjacency of their cells (cut to `options`) coloured as above. On failure

@@ -169,6 +169,7 @@ void expect_sound_colours(const std::vector<Parish>& parishes,
   for (size_t i = 0; i < g.counties.size(); ++i) {
     EXPECT_EQ(by_code[g.counties[i]], colour[i]) << g.counties[i];
   }
+  EXPECT_EQ(cells_county_colours(cells), by_code);
   // The order of the records does not matter.
   std::vector<Parish> turned(parishes.rbegin(), parishes.rend());
   std::map<std::string, size_t> again;
