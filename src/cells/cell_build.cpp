@@ -21,7 +21,7 @@ bool cells_available() { return true; }
 
 namespace {
 
-// A disc of this many sides is within 5 m of the circle at 15 km.
+// A disc of this many sides is within 8 m of the circle at 15 km.
 constexpr int DISC_SIDES = 96;
 // Shorter shared borders are taken for a common point: four sites on one
 // circle make a Voronoi edge of no length that rounding leaves a trace of.
