@@ -1,7 +1,8 @@
 # What a configure step has found, said in one table at its end and built
 # into every program's --version: each part of VELMORAN with "yes", or with
 # the Debian packages that would bring it. The parts come from the rest of
-# the build (PROJ_FOUND, ICU_FOUND, VELMORAN_WEB_BUILT, VELMORAN_TESTS).
+# the build (PROJ_FOUND, GEOS_FOUND, ICU_FOUND, VELMORAN_WEB_BUILT,
+# VELMORAN_TESTS).
 
 # "yes", or "no: needs Debian package(s) ..." for the packages in `missing`;
 # `why` follows the packages when it is not empty.
@@ -45,6 +46,13 @@ function(velmoran_program_features out)
   velmoran_feature_state(state "${missing}"
     "csv, json, geojson and geojsonseq carry grid positions only")
   velmoran_feature_row(rows "  longitude and latitude (PROJ)" "${state}")
+  set(missing "")
+  if(NOT GEOS_FOUND)
+    set(missing libgeos-dev)
+  endif()
+  velmoran_feature_state(state "${missing}"
+    "no neighbours, maps without county areas")
+  velmoran_feature_row(rows "  parish cells (GEOS)" "${state}")
   set(missing "")
   if(NOT ICU_FOUND)
     set(missing libicu-dev)

@@ -1,0 +1,595 @@
+// Cells built with the geometry library. The library triangulates the sites
+// (Delaunay); each cell is its site's disc clipped by the perpendicular
+// bisectors to the site's Delaunay neighbours, which is its Voronoi cell
+// within the disc, and is then cut to land by the library. Each edge of a
+// clipped cell remembers the bisector it lies on, so that the border shared
+// by two cells is found without comparing their shapes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <unordered_map>
+
+#include "answers/answer.h"
+#include "cells/cell_geometry.h"
+#include "cells/county_graph.h"
+#include "cells/parish_cells.h"
+
+bool cells_available() { return true; }
+
+namespace {
+
+// A disc of this many sides is within 8 m of the circle at 15 km.
+constexpr int DISC_SIDES = 96;
+// Shorter shared borders are taken for a common point: four sites on one
+// circle make a Voronoi edge of no length that rounding leaves a trace of.
+constexpr double MIN_BORDER_M = 1e-3;
+constexpr size_t NO_EDGE = SIZE_MAX;  // an edge of the disc, not a bisector
+
+struct Site {
+  int32_t square_x = 0, square_y = 0;
+  double x = 0, y = 0;  // metres
+  std::vector<Parish> parishes;
+};
+
+// A corner of a clipped cell, relative to its site; the edge from it to the
+// next corner lies on the bisector with site `edge` (or on the disc).
+struct Corner {
+  double x = 0, y = 0;
+  size_t edge = NO_EDGE;
+};
+
+uint64_t square_key(int32_t x, int32_t y) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
+         static_cast<uint32_t>(y);
+}
+
+std::vector<Site> sites_of(const std::vector<Parish>& parishes) {
+  std::vector<const Parish*> placed;
+  for (const Parish& p : parishes) {
+    if (p.grid_known) placed.push_back(&p);
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Parish* a, const Parish* b) {
+                     if (a->grid_x != b->grid_x) return a->grid_x < b->grid_x;
+                     if (a->grid_y != b->grid_y) return a->grid_y < b->grid_y;
+                     return a->record < b->record;
+                   });
+  std::vector<Site> sites;
+  for (const Parish* p : placed) {
+    if (sites.empty() || sites.back().square_x != p->grid_x ||
+        sites.back().square_y != p->grid_y) {
+      Site site;
+      site.square_x = p->grid_x;
+      site.square_y = p->grid_y;
+      site.x = 1000.0 * p->grid_x + 500;
+      site.y = 1000.0 * p->grid_y + 500;
+      sites.push_back(std::move(site));
+    }
+    sites.back().parishes.push_back(*p);
+  }
+  return sites;
+}
+
+// Pairs of sites that are Delaunay neighbours, each pair once (lower index
+// first). False with `error` when the library fails.
+bool delaunay_pairs(const GeosContext& geos, const std::vector<Site>& sites,
+                    std::vector<std::pair<size_t, size_t>>* pairs,
+                    std::string* error) {
+  pairs->clear();
+  if (sites.size() < 2) return true;
+  std::vector<GEOSGeometry*> points;
+  points.reserve(sites.size());
+  for (const Site& s : sites) {
+    points.push_back(GEOSGeom_createPointFromXY_r(geos.handle(), s.x, s.y));
+  }
+  Geometry all = own(geos, GEOSGeom_createCollection_r(
+                               geos.handle(), GEOS_MULTIPOINT, points.data(),
+                               static_cast<unsigned>(points.size())));
+  if (!all) {
+    *error = geos.failure("the parishes' positions");
+    return false;
+  }
+  Geometry edges =
+      own(geos, GEOSDelaunayTriangulation_r(geos.handle(), all.get(), 0, 1));
+  if (!edges) {
+    *error = geos.failure("the triangulation of the parishes' positions");
+    return false;
+  }
+  std::unordered_map<uint64_t, size_t> index;
+  index.reserve(sites.size() * 2);
+  for (size_t i = 0; i < sites.size(); ++i) {
+    index[square_key(sites[i].square_x, sites[i].square_y)] = i;
+  }
+  auto site_at = [&](double x, double y) {
+    auto sx = static_cast<int32_t>(std::floor(x / 1000));
+    auto sy = static_cast<int32_t>(std::floor(y / 1000));
+    auto found = index.find(square_key(sx, sy));
+    return found == index.end() ? NO_EDGE : found->second;
+  };
+  int n = GEOSGetNumGeometries_r(geos.handle(), edges.get());
+  for (int e = 0; e < n; ++e) {
+    const GEOSGeometry* line =
+        GEOSGetGeometryN_r(geos.handle(), edges.get(), e);
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos.handle(), line);
+    double xy[4];
+    if (!seq || !GEOSCoordSeq_copyToBuffer_r(geos.handle(), seq, xy, 0, 0)) {
+      *error = geos.failure("the triangulation of the parishes' positions");
+      return false;
+    }
+    size_t a = site_at(xy[0], xy[1]);
+    size_t b = site_at(xy[2], xy[3]);
+    if (a == NO_EDGE || b == NO_EDGE || a == b) continue;
+    pairs->push_back({std::min(a, b), std::max(a, b)});
+  }
+  if (pairs->empty()) {
+    // Sites on one straight line have no triangles: each is then the
+    // neighbour of the next along the line (they are in x, then y order).
+    for (size_t i = 1; i < sites.size(); ++i) pairs->push_back({i - 1, i});
+  }
+  std::sort(pairs->begin(), pairs->end());
+  pairs->erase(std::unique(pairs->begin(), pairs->end()), pairs->end());
+  return true;
+}
+
+// Keeps the part of `cell` on the side of the bisector of its site (the
+// origin) and the site at (dx, dy) from it: Sutherland-Hodgman clipping of
+// a convex polygon by one half-plane.
+void clip_by_bisector(std::vector<Corner>* cell, double dx, double dy,
+                      size_t other) {
+  double half = (dx * dx + dy * dy) / 2;
+  auto side = [&](const Corner& c) { return c.x * dx + c.y * dy - half; };
+  std::vector<Corner> out;
+  out.reserve(cell->size() + 1);
+  size_t n = cell->size();
+  for (size_t k = 0; k < n; ++k) {
+    const Corner& a = (*cell)[k];
+    const Corner& b = (*cell)[(k + 1) % n];
+    double fa = side(a), fb = side(b);
+    if (fa <= 0) out.push_back(a);
+    if ((fa <= 0) != (fb <= 0)) {
+      double t = fa / (fa - fb);
+      Corner cut{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.edge};
+      if (fa <= 0) cut.edge = other;  // leaving: the bisector follows
+      out.push_back(cut);
+    }
+  }
+  *cell = std::move(out);
+}
+
+std::vector<Corner> disc_corners(double radius) {
+  std::vector<Corner> corners(DISC_SIDES);
+  for (int i = 0; i < DISC_SIDES; ++i) {
+    double a = 2 * std::numbers::pi * i / DISC_SIDES;
+    corners[static_cast<size_t>(i)] = {radius * std::cos(a),
+                                       radius * std::sin(a), NO_EDGE};
+  }
+  return corners;
+}
+
+Geometry polygon_of_corners(const GeosContext& geos,
+                            const std::vector<Corner>& corners, double x,
+                            double y) {
+  CellShape shape;
+  shape.polygons.emplace_back();
+  auto& points = shape.polygons.back().outer.points;
+  for (const Corner& c : corners) points.push_back({x + c.x, y + c.y});
+  points.push_back(points.front());
+  return geometry_of(geos, shape);
+}
+
+// The land area holding the point, or the nearest one; `on` says which.
+size_t land_area_of(const GeosContext& geos, const std::vector<LandArea>& land,
+                    double x, double y, bool* on) {
+  Geometry p = point(geos, x, y);
+  for (size_t a = 0; a < land.size(); ++a) {
+    const GridBox& b = land[a].box;
+    if (x < b.west || x > b.east || y < b.south || y > b.north) continue;
+    if (GEOSPreparedContains_r(geos.handle(), land[a].prepared.get(),
+                               p.get()) == 1) {
+      *on = true;
+      return a;
+    }
+  }
+  *on = false;
+  size_t best = NO_EDGE;
+  double best_d = 0;
+  for (size_t a = 0; a < land.size(); ++a) {
+    const GridBox& b = land[a].box;
+    double bx = std::max({b.west - x, 0.0, x - b.east});
+    double by = std::max({b.south - y, 0.0, y - b.north});
+    if (best != NO_EDGE && std::hypot(bx, by) >= best_d) continue;
+    double d = 0;
+    if (GEOSPreparedDistance_r(geos.handle(), land[a].prepared.get(), p.get(),
+                               &d) != 1) {
+      continue;
+    }
+    if (best == NO_EDGE || d < best_d) {
+      best = a;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+// The land of large areas in overlapping square pieces, cut out when first
+// asked for: cutting a mainland of tens of thousands of points for each
+// coastal cell would cost far more than the cells. A piece of side 2s
+// starts every s, so any box narrower than s lies inside one; the pieces
+// are cut from larger ones made the same way, and those from the area.
+class LandPieces {
+ public:
+  LandPieces(const GeosContext& geos, const std::vector<LandArea>& land,
+             double box_size)
+      : geos_(geos), land_(land), small_(std::max(box_size, 1000.0)) {}
+
+  // Land area `area` where it meets `box` (no wider or higher than the
+  // size given): the whole area, or a piece of it that holds the box. Null
+  // when the library fails.
+  const GEOSGeometry* around(size_t area, const GridBox& box) {
+    if (land_[area].points <= WHOLE_POINTS) return land_[area].polygon.get();
+    const GEOSGeometry* large =
+        piece(area, box, small_ * LARGE_PER_SMALL, land_[area].polygon.get());
+    if (!large) return nullptr;
+    return piece(area, box, small_, large);
+  }
+
+ private:
+  static constexpr size_t WHOLE_POINTS = 2000;
+  static constexpr double LARGE_PER_SMALL = 8;
+
+  const GEOSGeometry* piece(size_t area, const GridBox& box, double stride,
+                            const GEOSGeometry* from) {
+    auto ix = static_cast<int64_t>(std::floor(box.west / stride));
+    auto iy = static_cast<int64_t>(std::floor(box.south / stride));
+    Key key{area, stride, ix, iy};
+    auto found = pieces_.find(key);
+    if (found != pieces_.end()) return found->second.get();
+    double x = static_cast<double>(ix) * stride;
+    double y = static_cast<double>(iy) * stride;
+    Geometry cut = own(geos_, GEOSClipByRect_r(geos_.handle(), from, x, y,
+                                               x + 2 * stride, y + 2 * stride));
+    const GEOSGeometry* kept = cut.get();
+    if (cut) pieces_.emplace(key, std::move(cut));
+    return kept;
+  }
+
+  struct Key {
+    size_t area;
+    double stride;
+    int64_t x, y;
+    bool operator<(const Key& o) const {
+      return std::tie(area, stride, x, y) <
+             std::tie(o.area, o.stride, o.x, o.y);
+    }
+  };
+  const GeosContext& geos_;
+  const std::vector<LandArea>& land_;
+  double small_;
+  std::map<Key, Geometry> pieces_;
+};
+
+// `g` cut to land area `area`: whole when the area holds it.
+Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
+                     LandPieces* pieces, size_t area, const GEOSGeometry* g) {
+  const Prepared& prepared = land[area].prepared;
+  if (GEOSPreparedContains_r(geos.handle(), prepared.get(), g) == 1) {
+    return own(geos, GEOSGeom_clone_r(geos.handle(), g));
+  }
+  GridBox box;
+  if (GEOSPreparedIntersects_r(geos.handle(), prepared.get(), g) != 1 ||
+      !box_of(geos, g, &box)) {
+    return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
+  }
+  const GEOSGeometry* piece = pieces->around(area, box);
+  if (!piece) return own(geos, nullptr);
+  // The overlay nodes every edge of both: first the coast within the box
+  // alone, a metre wider so that nothing on its edge is lost. The cut of a
+  // rectangle can leave a ring that touches itself, which the overlay
+  // refuses: the piece, and then the whole area, are valid.
+  Geometry local =
+      own(geos, GEOSClipByRect_r(geos.handle(), piece, box.west - 1,
+                                 box.south - 1, box.east + 1, box.north + 1));
+  Geometry cut;
+  if (local) cut = own(geos, GEOSIntersection_r(geos.handle(), local.get(), g));
+  if (!cut) cut = own(geos, GEOSIntersection_r(geos.handle(), piece, g));
+  if (!cut) {
+    cut = own(geos,
+              GEOSIntersection_r(geos.handle(), land[area].polygon.get(), g));
+  }
+  return cut;
+}
+
+double length_of(const GeosContext& geos, const GEOSGeometry* g) {
+  double length = 0;
+  if (!g || GEOSLength_r(geos.handle(), g, &length) != 1) return 0;
+  return length;
+}
+
+struct Built {
+  std::vector<Site> sites;
+  std::vector<ParishCell> cells;
+  std::vector<Geometry> shapes;  // of each cell, for the window's test
+};
+
+// What a build works out besides the sites' Delaunay neighbours.
+struct BuildScope {
+  // Only the cells of the sites inside this box; the others stay empty,
+  // only clipping those.
+  const GridBox* wanted = nullptr;
+  // Only the borders between cells of different counties, and no shapes:
+  // all that the county graph needs, without cutting cells to land.
+  bool county_borders = false;
+};
+
+CellsResult build(const std::vector<Parish>& parishes,
+                  const CellOptions& options, const GeosContext& geos,
+                  const BuildScope& scope, Built* built) {
+  const GridBox* wanted = scope.wanted;
+  auto failed = [](std::string message) {
+    return CellsResult{CellsStatus::failed, std::move(message)};
+  };
+  built->sites = sites_of(parishes);
+  const std::vector<Site>& sites = built->sites;
+  std::string error;
+  std::vector<std::pair<size_t, size_t>> pairs;
+  double reach = 2 * options.disc_radius_m;
+  if (!delaunay_pairs(geos, sites, &pairs, &error)) {
+    return failed(error);
+  }
+  std::vector<std::vector<size_t>> near(sites.size());
+  for (auto [a, b] : pairs) {
+    // Sites two radii apart or more have discs that do not overlap.
+    if (std::hypot(sites[b].x - sites[a].x, sites[b].y - sites[a].y) >= reach) {
+      continue;
+    }
+    near[a].push_back(b);
+    near[b].push_back(a);
+  }
+
+  std::vector<LandArea> land;
+  if (options.coast && !land_areas(geos, *options.coast, &land, &error)) {
+    return failed(error);
+  }
+
+  // Every cell and border lies in a box two radii wide.
+  LandPieces pieces(geos, land, 2 * options.disc_radius_m + 1);
+  const std::vector<Corner> disc = disc_corners(options.disc_radius_m);
+  std::vector<std::vector<Corner>> corners(sites.size());
+  std::vector<size_t> cut(sites.size(), NO_EDGE);  // land area cut to
+  built->cells.resize(sites.size());
+  built->shapes.clear();
+  for (size_t i = 0; i < sites.size(); ++i) {
+    built->shapes.push_back(own(geos, nullptr));
+  }
+  std::vector<char> shaped(sites.size(), 1);
+  for (size_t i = 0; i < sites.size(); ++i) {
+    const Site& s = sites[i];
+    if (wanted && (s.x < wanted->west || s.x > wanted->east ||
+                   s.y < wanted->south || s.y > wanted->north)) {
+      shaped[i] = 0;
+      continue;
+    }
+    std::vector<Corner> c = disc;
+    for (size_t j : near[i]) {
+      clip_by_bisector(&c, sites[j].x - s.x, sites[j].y - s.y, j);
+    }
+    ParishCell& cell = built->cells[i];
+    cell.square_x = s.square_x;
+    cell.square_y = s.square_y;
+    cell.parishes = s.parishes;
+    cell.county = trimmed(s.parishes.front().county);
+    cell.reach_m = options.disc_radius_m;
+    cell.land = CellLand::disc;
+    size_t area = NO_EDGE;
+    bool on = false;
+    if (!land.empty()) {
+      area = land_area_of(geos, land, s.x, s.y, &on);
+      cell.land = on ? CellLand::island : CellLand::nearest;
+    }
+    if (scope.county_borders && (area == NO_EDGE || on)) {
+      // The border alone shows how the cell was cut.
+      cut[i] = area;
+      corners[i] = std::move(c);
+      continue;
+    }
+    Geometry shape = polygon_of_corners(geos, c, s.x, s.y);
+    if (!shape) return failed(geos.failure("a parish's cell"));
+    if (area != NO_EDGE) {
+      Geometry on_land = cut_to_land(geos, land, &pieces, area, shape.get());
+      if (!on_land) return failed(geos.failure("a parish's cell cut to land"));
+      // A parish in the sea whose nearest land is all nearer to others
+      // keeps its disc over the sea, so that it still has a cell.
+      if (on || GEOSisEmpty_r(geos.handle(), on_land.get()) == 0) {
+        shape = std::move(on_land);
+        cut[i] = area;
+      }
+    }
+    if (scope.county_borders) {
+      corners[i] = std::move(c);
+      continue;
+    }
+    cell.shape = shape_of(geos, shape.get());
+    if (GEOSArea_r(geos.handle(), shape.get(), &cell.area_m2) != 1) {
+      return failed(geos.failure("the area of a parish's cell"));
+    }
+    corners[i] = std::move(c);
+    built->shapes[i] = std::move(shape);
+  }
+
+  // The border of two cells: the stretch of their bisector that both
+  // clipped cells keep, on land where either was cut to land.
+  auto bisector_edge = [&](size_t i, size_t j, double* x0, double* y0,
+                           double* x1, double* y1) {
+    const auto& c = corners[i];
+    for (size_t k = 0; k < c.size(); ++k) {
+      if (c[k].edge != j) continue;
+      const Corner& b = c[(k + 1) % c.size()];
+      *x0 = sites[i].x + c[k].x;
+      *y0 = sites[i].y + c[k].y;
+      *x1 = sites[i].x + b.x;
+      *y1 = sites[i].y + b.y;
+      return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < sites.size(); ++i) {
+    for (size_t j : near[i]) {
+      if (j < i || !shaped[i] || !shaped[j]) continue;
+      if (scope.county_borders &&
+          built->cells[i].county == built->cells[j].county) {
+        continue;
+      }
+      double a[4], b[4];
+      if (!bisector_edge(i, j, &a[0], &a[1], &a[2], &a[3]) ||
+          !bisector_edge(j, i, &b[0], &b[1], &b[2], &b[3])) {
+        continue;
+      }
+      // Both lie on one line: keep the overlap of the two, measured along it.
+      double ux = -(sites[j].y - sites[i].y);
+      double uy = sites[j].x - sites[i].x;
+      double ul = std::hypot(ux, uy);
+      ux /= ul;
+      uy /= ul;
+      double mx = (sites[i].x + sites[j].x) / 2;
+      double my = (sites[i].y + sites[j].y) / 2;
+      auto along = [&](double x, double y) {
+        return (x - mx) * ux + (y - my) * uy;
+      };
+      double ta0 = along(a[0], a[1]), ta1 = along(a[2], a[3]);
+      double tb0 = along(b[0], b[1]), tb1 = along(b[2], b[3]);
+      double lo = std::max(std::min(ta0, ta1), std::min(tb0, tb1));
+      double hi = std::min(std::max(ta0, ta1), std::max(tb0, tb1));
+      if (hi - lo < MIN_BORDER_M) continue;
+      double border = hi - lo;
+      if (cut[i] != NO_EDGE || cut[j] != NO_EDGE) {
+        if (cut[i] != NO_EDGE && cut[j] != NO_EDGE && cut[i] != cut[j]) {
+          continue;  // on two islands
+        }
+        size_t area = cut[i] != NO_EDGE ? cut[i] : cut[j];
+        Geometry line = segment(geos, mx + lo * ux, my + lo * uy, mx + hi * ux,
+                                my + hi * uy);
+        if (!line) return failed(geos.failure("a border between cells"));
+        Geometry on_land = cut_to_land(geos, land, &pieces, area, line.get());
+        if (!on_land) return failed(geos.failure("a border between cells"));
+        border = length_of(geos, on_land.get());
+        if (border < MIN_BORDER_M) continue;
+      }
+      built->cells[i].neighbours.push_back({j, border});
+      built->cells[j].neighbours.push_back({i, border});
+    }
+  }
+  for (size_t i = 0; i < sites.size(); ++i) {
+    auto distance = [&](const CellNeighbour& n) {
+      return std::hypot(sites[n.cell].x - sites[i].x,
+                        sites[n.cell].y - sites[i].y);
+    };
+    auto& list = built->cells[i].neighbours;
+    std::sort(list.begin(), list.end(),
+              [&](const CellNeighbour& a, const CellNeighbour& b) {
+                double da = distance(a), db = distance(b);
+                if (da != db) return da < db;
+                return a.cell < b.cell;
+              });
+  }
+  return {};
+}
+
+}  // namespace
+
+CellsResult build_parish_cells(const std::vector<Parish>& parishes,
+                               const CellOptions& options, ParishCells* cells) {
+  cells->cells.clear();
+  GeosContext geos;
+  Built built;
+  CellsResult result = build(parishes, options, geos, BuildScope{}, &built);
+  if (result.ok()) cells->cells = std::move(built.cells);
+  return result;
+}
+
+CellsResult build_window_cells(const std::vector<Parish>& parishes,
+                               const MapBox& window, const CellOptions& options,
+                               ParishCells* cells) {
+  cells->cells.clear();
+  MapBox sites_box = cell_window_sites(window, options);
+  std::vector<Parish> near;
+  for (const Parish& p : parishes) {
+    if (!p.grid_known) continue;
+    double x = p.grid_x + 0.5, y = -(p.grid_y + 0.5);
+    if (x >= sites_box.left && x <= sites_box.right && y >= sites_box.top &&
+        y <= sites_box.bottom) {
+      near.push_back(p);
+    }
+  }
+  // Cells that meet the window have their sites within one radius of it,
+  // and their neighbours within two more: only those are shaped.
+  GridBox box{window.left * 1000, -window.bottom * 1000, window.right * 1000,
+              -window.top * 1000};
+  double grow = 3 * options.disc_radius_m;
+  GridBox wanted{box.west - grow, box.south - grow, box.east + grow,
+                 box.north + grow};
+  GeosContext geos;
+  Built built;
+  BuildScope scope;
+  scope.wanted = &wanted;
+  CellsResult result = build(near, options, geos, scope, &built);
+  if (!result.ok()) return result;
+
+  Geometry frame = rectangle(geos, box);
+  if (!frame) return {CellsStatus::failed, geos.failure("the window")};
+  size_t n = built.cells.size();
+  std::vector<char> meets(n, 0), keep(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    GridBox shape_box;
+    if (!built.shapes[i] || !box_of(geos, built.shapes[i].get(), &shape_box) ||
+        !shape_box.meets(box)) {
+      continue;
+    }
+    if (GEOSIntersects_r(geos.handle(), built.shapes[i].get(), frame.get()) ==
+        1) {
+      meets[i] = 1;
+      keep[i] = 1;
+      for (const CellNeighbour& nb : built.cells[i].neighbours) {
+        keep[nb.cell] = 1;
+      }
+    }
+  }
+  std::vector<size_t> renumbered(n, SIZE_MAX);
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (keep[i]) renumbered[i] = kept++;
+  }
+  cells->cells.reserve(kept);
+  for (size_t i = 0; i < n; ++i) {
+    if (!keep[i]) continue;
+    ParishCell cell = std::move(built.cells[i]);
+    cell.in_window = meets[i] != 0;
+    std::vector<CellNeighbour> listed;
+    for (const CellNeighbour& nb : cell.neighbours) {
+      if (renumbered[nb.cell] != SIZE_MAX) {
+        listed.push_back({renumbered[nb.cell], nb.border_m});
+      }
+    }
+    cell.neighbours = std::move(listed);
+    cells->cells.push_back(std::move(cell));
+  }
+  return result;
+}
+
+CellsResult build_county_adjacency(const std::vector<Parish>& parishes,
+                                   const CellOptions& options,
+                                   CountyAdjacency* graph) {
+  *graph = CountyAdjacency{};
+  GeosContext geos;
+  Built built;
+  BuildScope scope;
+  scope.county_borders = true;
+  CellsResult result = build(parishes, options, geos, scope, &built);
+  if (!result.ok()) return result;
+  ParishCells cells;
+  cells.cells = std::move(built.cells);
+  *graph = county_adjacency(cells);
+  return result;
+}
