@@ -32,7 +32,7 @@ struct CommandOptions {
   std::vector<std::string> operands;
 };
 
-// True for "build", "check", "find", "near" and "distance".
+// True for "build", "check", "find", "near", "distance" and "neighbours".
 bool is_command(const char* command);
 
 // Reads the options and operands of `command` from argv[1...]: argv[0] is
