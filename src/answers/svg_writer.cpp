@@ -181,6 +181,12 @@ MapBox map_frame(const Answer& answer, size_t dot_count) {
     take(dot_x(row.parish), dot_y(row.parish));
   });
   if (centred) take(cx, cy);
+  // The cells outlined are shown whole.
+  for (const MapArea& cell : answer.map.cells) {
+    for (const MapRing& ring : cell.rings) {
+      for (const MapPoint& q : ring.points) take(q.x, -q.y);
+    }
+  }
   if (has_circle(answer) && centred && draws_land(answer)) {
     circle_over_land(answer, cx, cy, box, take);
   }
