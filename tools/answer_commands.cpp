@@ -311,8 +311,7 @@ int answer(const char* command, const CommandOptions& options,
   MapSources map;
   if (options.format == AnswerFormat::svg || kind == AnswerKind::neighbours) {
     map = find_map_sources({options.file, installed_data_folder()},
-                           options.title, options.grid,
-                           &result_warnings);
+                           options.title, options.grid, &result_warnings);
   }
   AnswerResult result =
       kind == AnswerKind::neighbours

@@ -56,13 +56,13 @@ void append_field(std::string* out, std::string_view text) {
 
 // neighbours: whether row `i` shares the centre's cell, and the length of
 // the border that its cell shares with the centre's.
-void append_neighbour_cells(std::string* out, const Answer& answer,
-                            size_t i) {
+void append_neighbour_cells(std::string* out, const Answer& answer, size_t i) {
   *out += i < answer.shared_cell ? ",yes," : ",no,";
-  append_fixed(out,
-               km_to_units(i < answer.border_km.size() ? answer.border_km[i] : 0,
-                           answer.unit),
-               2);
+  append_fixed(
+      out,
+      km_to_units(i < answer.border_km.size() ? answer.border_km[i] : 0,
+                  answer.unit),
+      2);
 }
 
 void append_row(std::string* out, const AnswerRow& row, Unit unit,

@@ -352,8 +352,8 @@ void draw_land(Svg* svg, const CoastOutline& coast) {
     }
     ring_points.clear();
     for (const CoastPoint& q : ring.points) {
-      ring_points.push_back({static_cast<double>(q.x) / 1000,
-                             -static_cast<double>(q.y) / 1000});
+      ring_points.push_back(
+          {static_cast<double>(q.x) / 1000, -static_cast<double>(q.y) / 1000});
     }
     thin_ring(ring_points, tolerance, &points);
     bool inside = ring.left >= left && ring.right <= right &&
@@ -411,9 +411,10 @@ size_t colour_of(const std::map<std::string, size_t>& colours,
 void draw_county_areas(Svg* svg, const Answer& answer,
                        const std::map<std::string, size_t>& colours) {
   double p = svg->px;
-  svg->out += "<g class=\"county-areas\" fill-opacity=\"0.28\" "
-              "fill-rule=\"evenodd\" stroke=\"#5c5c5c\" stroke-width=\"" +
-              num(0.8 * p) + "\" stroke-linejoin=\"round\">\n";
+  svg->out +=
+      "<g class=\"county-areas\" fill-opacity=\"0.28\" "
+      "fill-rule=\"evenodd\" stroke=\"#5c5c5c\" stroke-width=\"" +
+      num(0.8 * p) + "\" stroke-linejoin=\"round\">\n";
   for (const MapArea& area : answer.map.county_areas) {
     if (!meets_frame(area, svg->frame)) continue;
     svg->out += "<path class=\"county-area\" data-county=\"" +
@@ -430,8 +431,9 @@ void draw_county_areas(Svg* svg, const Answer& answer,
 void draw_cells(Svg* svg, const Answer& answer) {
   if (answer.map.cells.empty()) return;
   double p = svg->px;
-  svg->out += "<g class=\"cells\" fill=\"none\" stroke=\"#1f3f6f\" "
-              "stroke-linejoin=\"round\">\n";
+  svg->out +=
+      "<g class=\"cells\" fill=\"none\" stroke=\"#1f3f6f\" "
+      "stroke-linejoin=\"round\">\n";
   for (const MapArea& cell : answer.map.cells) {
     bool centre = answer.has_centre && cell.record == answer.centre.record;
     svg->out += std::string("<path class=\"") +
@@ -717,9 +719,9 @@ void spread_shared_squares(const Answer& answer, MapLayout* layout) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const Parish& p = rows[i].parish;
     if (!layout->dots.holds(p)) continue;
-    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(p.grid_x))
-                    << 32) |
-                   static_cast<uint32_t>(p.grid_y);
+    uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(p.grid_x)) << 32) |
+        static_cast<uint32_t>(p.grid_y);
     by_square.emplace_back(key, static_cast<uint32_t>(i));
   }
   std::sort(by_square.begin(), by_square.end());
@@ -1284,7 +1286,8 @@ MapLabels place_map_labels(const Answer& answer, const Svg& svg,
     size_t at = order.row(i);
     const Parish& parish = answer.rows[at].parish;
     Point dot = layout.dot_at(answer, at);
-    return LabelRequest{dot.x,        dot.y, layout.dot, label_text(parish, flags[at]),
+    return LabelRequest{dot.x,        dot.y,
+                        layout.dot,   label_text(parish, flags[at]),
                         LABEL_PX * p, false};
   };
   placed.dots = place_labels(order.count, request, area);
@@ -1335,21 +1338,22 @@ std::vector<GridLabel> county_codes(const Answer& answer, const MapBox& frame,
   for (const MapArea& area : answer.map.county_areas) {
     if (!area.has_label) continue;
     double x = area.label.x, y = -area.label.y;
-    if (x < frame.left || x > frame.right || y < frame.top || y > frame.bottom) {
+    if (x < frame.left || x > frame.right || y < frame.top ||
+        y > frame.bottom) {
       continue;
     }
-    codes.push_back({x, y + CODE_PX * 0.35 * px, area.county,
-                     TextAnchor::middle, CODE_PX});
+    codes.push_back(
+        {x, y + CODE_PX * 0.35 * px, area.county, TextAnchor::middle, CODE_PX});
   }
   return codes;
 }
 
 void draw_county_codes(Svg* svg, const std::vector<GridLabel>& codes) {
   if (codes.empty()) return;
-  svg->out += "<g fill=\"#202020\" font-weight=\"bold\" stroke=\"white\" "
-              "stroke-width=\"" +
-              num(HALO_PX) +
-              "\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+  svg->out +=
+      "<g fill=\"#202020\" font-weight=\"bold\" stroke=\"white\" "
+      "stroke-width=\"" +
+      num(HALO_PX) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
   for (const GridLabel& c : codes) {
     svg->text(c.x, c.y, c.text, "county-code", c.size_px, c.anchor);
   }
@@ -1363,8 +1367,8 @@ void draw_svg(const Answer& answer, Svg& svg) {
       colour_counties(answer, layout, svg.px);
   std::string title = map_title(answer);
   std::vector<std::string> on_map = counties_on_map(answer, layout, svg.frame);
-  Margins margins = draw_margins(answer, svg, layout,
-                                 legend_entries(answer, colours, on_map), title);
+  Margins margins = draw_margins(
+      answer, svg, layout, legend_entries(answer, colours, on_map), title);
   draw_document_head(&svg, margins.view, layout.scale, title);
   if (draws_land(answer)) draw_sea(&svg);
   // What lies on the grid is one group, cut to the frame, that a page can

@@ -40,11 +40,9 @@ std::string with_border_cell(const char* line, const std::string& cell) {
 
 void write_neighbour_table(std::FILE* out, const Answer& answer) {
   const TableLayout layout = TableLayout::distance;
-  const std::string rule =
-      with_border_cell(table_rule(layout), "+--------");
-  write_bytes(out, rule +
-                       with_border_cell(table_title(layout), "| Border ") +
-                       rule);
+  const std::string rule = with_border_cell(table_rule(layout), "+--------");
+  write_bytes(out,
+              rule + with_border_cell(table_title(layout), "| Border ") + rule);
   char row[TABLE_ROW_SIZE];
   for (size_t i = answer.shared_cell; i < answer.rows.size(); ++i) {
     const AnswerRow& r = answer.rows[i];
@@ -71,8 +69,8 @@ void write_neighbour_heading(std::FILE* out, const Answer& answer) {
     }
     text += "\n";
   }
-  const size_t count = answer.rows.size() - std::min(answer.rows.size(),
-                                                      answer.shared_cell);
+  const size_t count =
+      answer.rows.size() - std::min(answer.rows.size(), answer.shared_cell);
   text += "Parishes whose cells border its cell, nearest first (" +
           std::to_string(count) + "), borders in " + unit_label(answer.unit) +
           " :\n\n";

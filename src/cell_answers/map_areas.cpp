@@ -74,8 +74,8 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
     return true;
   });
   if (!read.ok()) {
-    *error = std::string("cannot read the gazetteer: ") +
-             std::strerror(read.error);
+    *error =
+        std::string("cannot read the gazetteer: ") + std::strerror(read.error);
     return false;
   }
   auto colours = std::make_shared<std::map<std::string, size_t>>();
@@ -93,8 +93,8 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
 bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
                    std::string* error) {
   ParishCells cells;
-  CellsResult built = build_window_cells(
-      areas.parishes, svg_map_frame(*answer), areas.options, &cells);
+  CellsResult built = build_window_cells(areas.parishes, svg_map_frame(*answer),
+                                         areas.options, &cells);
   if (built.ok() && answer->kind == AnswerKind::neighbours) {
     // The map frames the cells it outlines: the county areas are then
     // those of the wider frame.
