@@ -19,6 +19,10 @@ namespace {
 
 const std::string DATA = std::string(VELMORAN_SOURCE_DIR) + "/data/";
 
+// What a map with county areas says of them.
+const char* const AREAS_NOTE =
+    "Areas drawn from the nearest parish's position, not historic boundaries";
+
 RunResult tool(const std::vector<std::string>& args,
                const std::string& gazetteer = DATA + "parish.dat") {
   TempDir dir;
@@ -238,8 +242,10 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
     EXPECT_TRUE(map.of_class("land").empty());
     std::vector<std::string> notes;
     for (const SvgElement* e : map.of_class("note")) notes.push_back(e->text);
-    EXPECT_EQ(notes, std::vector<std::string>{
-                         "No land drawn: coast/gb-land.txt not found"});
+    // The county areas are there, cut by their discs alone.
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{
+                  AREAS_NOTE, "No land drawn: coast/gb-land.txt not found"}));
     // Without the county names the legend shows the codes.
     for (const SvgElement* e : map.of_class("legend-entry")) {
       EXPECT_EQ(e->text.size(), 3u) << e->text;
@@ -261,7 +267,8 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
   if (!lon_lat_available()) return;
   map = sample_map({"near", "BATH", "10", "--grid", "EPSG:29903"});
   EXPECT_TRUE(map.of_class("land").empty());
-  EXPECT_TRUE(map.of_class("note").empty());
+  ASSERT_EQ(map.of_class("note").size(), 1u);
+  EXPECT_EQ(map.of_class("note")[0]->text, AREAS_NOTE);
 }
 
 // Each sample map renders: rsvg-convert makes a PNG of it.
