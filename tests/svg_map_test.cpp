@@ -326,3 +326,99 @@ TEST(SvgMap, AnInstalledCopyFindsItsOwnData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fill of each county's area on a map, by code.
+std::map<std::string, std::string> area_fills(const SvgDocument& map) {
+  std::map<std::string, std::string> fills;
+  for (const SvgElement* area : map.of_class("county-area")) {
+    fills[area->attributes.at("data-county")] = area->attributes.at("fill");
+  }
+  return fills;
+}
+
+}  // namespace
+
+TEST(SvgMap, OnTheWholeCountryEveryCountyCodeStandsInsideItsOwnArea) {
+  SvgDocument map = sample_map({"near", "BATH", "600"});
+  std::map<std::string, std::vector<std::vector<SvgPoint>>> areas;
+  for (const SvgElement* area : map.of_class("county-area")) {
+    areas[area->attributes.at("data-county")] =
+        svg_path_rings(area->attributes.at("d"));
+  }
+  ASSERT_GT(areas.size(), 80u);
+  std::vector<const SvgElement*> codes = map.of_class("county-code");
+  // Too many counties for a legend: each is named where it is instead.
+  EXPECT_TRUE(map.of_class("legend-entry").empty());
+  EXPECT_EQ(codes.size(), areas.size());
+  std::set<std::string> written;
+  for (const SvgElement* code : codes) {
+    SCOPED_TRACE(code->text);
+    written.insert(code->text);
+    ASSERT_EQ(areas.count(code->text), 1u);
+    // The middle of its capitals, which stand from the baseline up to 0.72
+    // of the letters' size.
+    double scale = std::atof(code->attributes.at("transform").c_str() + 6);
+    double x = number_attribute(*code, "x") * scale;
+    double baseline = number_attribute(*code, "y") * scale;
+    double size = number_attribute(*code, "font-size") * scale;
+    EXPECT_TRUE(inside_rings(areas[code->text], x, baseline - 0.36 * size));
+  }
+  EXPECT_EQ(written.size(), codes.size());
+  // The names of the parishes keep clear of the codes.
+  for (const SvgElement* label : labels_of(map)) {
+    MapBox box = svg_text_box(*label);
+    for (const SvgElement* code : codes) {
+      EXPECT_FALSE(box.overlaps(svg_text_box(*code)))
+          << label->text << " / " << code->text;
+    }
+  }
+}
+
+TEST(SvgMap, ACountyHasOneColourOnMapsOfEveryExtent) {
+  const std::vector<std::vector<std::string>> extents = {
+      {"near", "BATH", "30"},
+      {"near", "BATH", "10"},
+      {"near", "GLOUCESTER", "5"},
+      {"near", "BATH", "600"},
+  };
+  std::map<std::string, std::string> seen;  // county: its fill on a map
+  for (const std::vector<std::string>& args : extents) {
+    SCOPED_TRACE(joined(args));
+    SvgDocument map = sample_map(args);
+    std::map<std::string, std::string> fills = area_fills(map);
+    ASSERT_EQ(fills.count("GLS"), 1u);
+    for (const auto& [county, fill] : fills) {
+      auto [known, added] = seen.emplace(county, fill);
+      EXPECT_EQ(known->second, fill) << county;
+    }
+    // A dot has its county's colour.
+    for (const SvgElement* dot : map.of_class("parish")) {
+      std::string county = dot->title.substr(dot->title.find(", ") + 2, 3);
+      if (fills.count(county) == 0) continue;
+      const SvgElement& group = map.elements[static_cast<size_t>(dot->parent)];
+      EXPECT_EQ(group.attributes.at("fill"), fills[county]) << dot->title;
+    }
+  }
+}
+
+TEST(SvgMap, TheLegendListsTheCountiesOnTheMapAtMostTwelve) {
+  for (const std::vector<std::string>& args : SAMPLE_MAPS) {
+    SCOPED_TRACE(joined(args));
+    SvgDocument map = sample_map(args);
+    std::vector<const SvgElement*> rows = map.of_class("legend-entry");
+    EXPECT_LE(rows.size(), 12u);
+    std::map<std::string, std::string> fills = area_fills(map);
+    for (const SvgElement* row : rows) {
+      EXPECT_EQ(fills.count(row->text.substr(0, 3)), 1u) << row->text;
+    }
+    // The codes stand in the areas where there is no legend.
+    EXPECT_EQ(rows.empty(), !map.of_class("county-code").empty());
+    bool said = false;
+    for (const SvgElement* note : map.of_class("note")) {
+      said = said || note->text == AREAS_NOTE;
+    }
+    EXPECT_TRUE(said);
+  }
+}
