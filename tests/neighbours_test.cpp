@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/parish_cells.h"
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
 #include "svg_document.h"
@@ -78,6 +79,7 @@ std::string name_of(const json& parish) {
 }
 
 TEST(Neighbours, OnAGridEachParishHasTheCellsThatShareAnEdgeWithItsOwn) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   struct Case {
     std::vector<std::string> args;
     std::string centre;
@@ -159,6 +161,7 @@ TEST(Neighbours, OnAGridEachParishHasTheCellsThatShareAnEdgeWithItsOwn) {
 }
 
 TEST(Neighbours, WhatCannotBeAnsweredSaysSoWithItsStatus) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -201,6 +204,7 @@ TEST(Neighbours, WhatCannotBeAnsweredSaysSoWithItsStatus) {
 }
 
 TEST(Neighbours, EveryFormatCarriesTheSameParishesAndTheirBorders) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   GridGazetteer gazetteer;
   const std::vector<std::string> middle = {"MIDDLE", "--county", "AAA"};
   // Text: the parish, the one of its square, and a table of neighbours.
@@ -285,6 +289,7 @@ TEST(Neighbours, EveryFormatCarriesTheSameParishesAndTheirBorders) {
 // On the sample, with the coast: every neighbour that Bath lists lists Bath
 // back, with the same border, and none is farther than two discs' width.
 TEST(Neighbours, OnTheSampleANeighbourListsTheParishBack) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   RunResult bath = sample({"BATH", "--km", "--format", "json"});
   ASSERT_EQ(bath.status, 0) << bath.err;
   json parishes = parishes_of(bath);
@@ -309,6 +314,17 @@ TEST(Neighbours, OnTheSampleANeighbourListsTheParishBack) {
     }
     EXPECT_TRUE(listed);
   }
+}
+
+TEST(Neighbours, ABuildWithoutCellsSaysSo) {
+  if (cells_available()) GTEST_SKIP() << "this build has cells";
+  GridGazetteer gazetteer;
+  RunResult r = gazetteer.run({"MIDDLE", "--county", "AAA"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(BUILT_WITHOUT_GEOS), std::string::npos) << r.err;
+  // A wrong command line is still a wrong command line.
+  EXPECT_EQ(gazetteer.run({}).status, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "answers/text_measure.h"
+#include "cells/parish_cells.h"
 #include "harness.h"
 #include "lon_lat_build.h"
 #include "svg_document.h"
@@ -243,9 +244,10 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
     std::vector<std::string> notes;
     for (const SvgElement* e : map.of_class("note")) notes.push_back(e->text);
     // The county areas are there, cut by their discs alone.
-    EXPECT_EQ(notes,
-              (std::vector<std::string>{
-                  AREAS_NOTE, "No land drawn: coast/gb-land.txt not found"}));
+    std::vector<std::string> wanted = {
+        "No land drawn: coast/gb-land.txt not found"};
+    if (cells_available()) wanted.insert(wanted.begin(), AREAS_NOTE);
+    EXPECT_EQ(notes, wanted);
     // Without the county names the legend shows the codes.
     for (const SvgElement* e : map.of_class("legend-entry")) {
       EXPECT_EQ(e->text.size(), 3u) << e->text;
@@ -267,8 +269,10 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
   if (!lon_lat_available()) return;
   map = sample_map({"near", "BATH", "10", "--grid", "EPSG:29903"});
   EXPECT_TRUE(map.of_class("land").empty());
-  ASSERT_EQ(map.of_class("note").size(), 1u);
-  EXPECT_EQ(map.of_class("note")[0]->text, AREAS_NOTE);
+  ASSERT_EQ(map.of_class("note").size(), cells_available() ? 1u : 0u);
+  if (cells_available()) {
+    EXPECT_EQ(map.of_class("note")[0]->text, AREAS_NOTE);
+  }
 }
 
 // Each sample map renders: rsvg-convert makes a PNG of it.
@@ -341,6 +345,7 @@ std::map<std::string, std::string> area_fills(const SvgDocument& map) {
 }  // namespace
 
 TEST(SvgMap, OnTheWholeCountryEveryCountyCodeStandsInsideItsOwnArea) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   SvgDocument map = sample_map({"near", "BATH", "600"});
   std::map<std::string, std::vector<std::vector<SvgPoint>>> areas;
   for (const SvgElement* area : map.of_class("county-area")) {
@@ -377,6 +382,7 @@ TEST(SvgMap, OnTheWholeCountryEveryCountyCodeStandsInsideItsOwnArea) {
 }
 
 TEST(SvgMap, ACountyHasOneColourOnMapsOfEveryExtent) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   const std::vector<std::vector<std::string>> extents = {
       {"near", "BATH", "30"},
       {"near", "BATH", "10"},
@@ -404,6 +410,7 @@ TEST(SvgMap, ACountyHasOneColourOnMapsOfEveryExtent) {
 }
 
 TEST(SvgMap, TheLegendListsTheCountiesOnTheMapAtMostTwelve) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   for (const std::vector<std::string>& args : SAMPLE_MAPS) {
     SCOPED_TRACE(joined(args));
     SvgDocument map = sample_map(args);
