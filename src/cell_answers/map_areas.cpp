@@ -78,9 +78,16 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
         std::string("cannot read the gazetteer: ") + std::strerror(read.error);
     return false;
   }
+  // The counties are coloured from the cells cut by their discs alone: two
+  // cells that share a border on land share it there too, so neighbours on
+  // land still differ, and so do counties that face each other across a
+  // narrow water, which a reader would otherwise take for one. It is also
+  // several times quicker than the cut to the coast, and every map pays it.
+  CellOptions discs = options;
+  discs.coast = nullptr;
   auto colours = std::make_shared<std::map<std::string, size_t>>();
   CellsResult coloured =
-      gazetteer_county_colours(loaded.parishes, options, colours.get());
+      gazetteer_county_colours(loaded.parishes, discs, colours.get());
   if (!coloured.ok()) {
     *error = coloured.message;
     return false;

@@ -22,9 +22,10 @@ struct GazetteerAreas {
 };
 
 // Reads every parish of the open gazetteer (from its start) and colours its
-// counties, the cells cut to `options`. False with the reason in `error`
-// when the file cannot be read or the cells cannot be worked out (always in
-// a build without cells).
+// counties (neighbours on land, and across waters narrower than two cells'
+// discs, in different colours); the cells of its maps are cut to `options`.
+// False with the reason in `error` when the file cannot be read or the cells
+// cannot be worked out (always in a build without cells).
 bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
                           GazetteerAreas* areas, std::string* error);
 
