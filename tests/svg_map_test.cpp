@@ -76,16 +76,24 @@ std::vector<std::string> nearest(const std::vector<std::string>& near_args,
   return names;
 }
 
-const std::vector<std::vector<std::string>> SAMPLE_MAPS = {
-    {"near", "BATH", "30"},
-    {"near", "YORK", "50", "--km"},
-    {"near", "WICK", "20", "--county", "CAI"},
-    {"near", "DOVER", "15"},
-    {"near", "BATH", "600"},
-    {"find", "WICK"},
-    {"find", "ABB", "--start"},
-    {"distance", "BATH", "YORK"},
-};
+// The maps of every command; neighbours in a build with cells.
+const std::vector<std::vector<std::string>> SAMPLE_MAPS = [] {
+  std::vector<std::vector<std::string>> maps = {
+      {"near", "BATH", "30"},
+      {"near", "YORK", "50", "--km"},
+      {"near", "WICK", "20", "--county", "CAI"},
+      {"near", "DOVER", "15"},
+      {"near", "BATH", "600"},
+      {"find", "WICK"},
+      {"find", "ABB", "--start"},
+      {"distance", "BATH", "YORK"},
+  };
+  if (cells_available()) {
+    maps.push_back({"neighbours", "BATH"});
+    maps.push_back({"neighbours", "WICK", "--county", "CAI"});
+  }
+  return maps;
+}();
 
 std::string joined(const std::vector<std::string>& args) {
   std::string out;
