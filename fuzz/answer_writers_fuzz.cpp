@@ -80,8 +80,9 @@ std::string fuzzed_text(FuzzedDataProvider* data) {
 
 Answer fuzzed_answer(FuzzedDataProvider* data) {
   Answer answer;
-  answer.kind = data->PickValueInArray(
-      {AnswerKind::find, AnswerKind::near, AnswerKind::distance});
+  answer.kind =
+      data->PickValueInArray({AnswerKind::find, AnswerKind::near,
+                              AnswerKind::distance, AnswerKind::neighbours});
   answer.unit = data->ConsumeBool() ? Unit::miles : Unit::km;
   // As a build without PROJ writes it: grid positions only.
   if (data->ConsumeBool()) answer.lon_lat_missing = LON_LAT_MISSING;
@@ -97,6 +98,13 @@ Answer fuzzed_answer(FuzzedDataProvider* data) {
     row.distance_km = fuzzed_number(data, 0.0, 20000.0);
     row.position = fuzzed_position(data);
     answer.rows.push_back(row);
+  }
+  if (answer.kind == AnswerKind::neighbours) {
+    // The rows of the centre's cell, then its neighbours with their borders.
+    answer.shared_cell = data->ConsumeIntegralInRange<size_t>(0, rows);
+    for (size_t i = 0; i < rows; ++i) {
+      answer.border_km.push_back(fuzzed_number(data, 0.0, 100.0));
+    }
   }
   if (answer.kind == AnswerKind::near && data->ConsumeBool()) {
     // A position measured from, as a map reference or a latitude and
@@ -225,7 +233,9 @@ void check_csv(const std::string& csv, const Answer& answer) {
   const size_t first = answer.queries.empty() ? 0 : 1;
   // Without longitude and latitude the last two columns are left out.
   const bool lon_lat = answer.lon_lat_missing.empty();
-  const size_t columns = lon_lat ? 10 : 8;
+  // A neighbours answer ends each row with shares_cell and border.
+  const size_t columns =
+      (lon_lat ? 10 : 8) + (answer.kind == AnswerKind::neighbours ? 2 : 0);
   for (size_t r = 1; r < records.size(); ++r) {
     const std::vector<std::string>& fields = records[r].fields;
     expect(fields.size() == first + columns);
@@ -239,8 +249,13 @@ void check_csv(const std::string& csv, const Answer& answer) {
     }
     // The number cells: numbers, or empty.
     for (size_t f : NUMBER_CELLS) {
-      if (f >= columns) continue;
+      if (f >= (lon_lat ? 10 : 8)) continue;
       expect(fields[first + f].empty() || number_text(fields[first + f]));
+    }
+    if (answer.kind == AnswerKind::neighbours) {
+      expect(fields[first + columns - 2] == "yes" ||
+             fields[first + columns - 2] == "no");
+      expect(fields.back().empty() || number_text(fields.back()));
     }
   }
 }

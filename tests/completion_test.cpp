@@ -104,8 +104,9 @@ TEST_F(Completion, OffersCommandsOptionsFormatsAndFiles) {
   };
   const Case cases[] = {
       {{""},
-       {"--help", "--version", "build", "check", "distance", "find", "near"}},
-      {{"n"}, {"near"}},
+       {"--help", "--version", "build", "check", "distance", "find", "near",
+        "neighbours"}},
+      {{"n"}, {"near", "neighbours"}},
       {{"find", "--na"}, {"--names"}},
       {{"find", "--so"}, {"--soundex"}},  // --sorted is near's
       {{"near", "--a"}, {"--at"}},

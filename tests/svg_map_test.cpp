@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "answers/text_measure.h"
+#include "cells/parish_cells.h"
 #include "harness.h"
 #include "lon_lat_build.h"
 #include "svg_document.h"
@@ -18,6 +19,10 @@
 namespace {
 
 const std::string DATA = std::string(VELMORAN_SOURCE_DIR) + "/data/";
+
+// What a map with county areas says of them.
+const char* const AREAS_NOTE =
+    "Areas drawn from the nearest parish's position, not historic boundaries";
 
 RunResult tool(const std::vector<std::string>& args,
                const std::string& gazetteer = DATA + "parish.dat") {
@@ -71,16 +76,24 @@ std::vector<std::string> nearest(const std::vector<std::string>& near_args,
   return names;
 }
 
-const std::vector<std::vector<std::string>> SAMPLE_MAPS = {
-    {"near", "BATH", "30"},
-    {"near", "YORK", "50", "--km"},
-    {"near", "WICK", "20", "--county", "CAI"},
-    {"near", "DOVER", "15"},
-    {"near", "BATH", "600"},
-    {"find", "WICK"},
-    {"find", "ABB", "--start"},
-    {"distance", "BATH", "YORK"},
-};
+// The maps of every command; neighbours in a build with cells.
+const std::vector<std::vector<std::string>> SAMPLE_MAPS = [] {
+  std::vector<std::vector<std::string>> maps = {
+      {"near", "BATH", "30"},
+      {"near", "YORK", "50", "--km"},
+      {"near", "WICK", "20", "--county", "CAI"},
+      {"near", "DOVER", "15"},
+      {"near", "BATH", "600"},
+      {"find", "WICK"},
+      {"find", "ABB", "--start"},
+      {"distance", "BATH", "YORK"},
+  };
+  if (cells_available()) {
+    maps.push_back({"neighbours", "BATH"});
+    maps.push_back({"neighbours", "WICK", "--county", "CAI"});
+  }
+  return maps;
+}();
 
 std::string joined(const std::vector<std::string>& args) {
   std::string out;
@@ -238,8 +251,11 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
     EXPECT_TRUE(map.of_class("land").empty());
     std::vector<std::string> notes;
     for (const SvgElement* e : map.of_class("note")) notes.push_back(e->text);
-    EXPECT_EQ(notes, std::vector<std::string>{
-                         "No land drawn: coast/gb-land.txt not found"});
+    // The county areas are there, cut by their discs alone.
+    std::vector<std::string> wanted = {
+        "No land drawn: coast/gb-land.txt not found"};
+    if (cells_available()) wanted.insert(wanted.begin(), AREAS_NOTE);
+    EXPECT_EQ(notes, wanted);
     // Without the county names the legend shows the codes.
     for (const SvgElement* e : map.of_class("legend-entry")) {
       EXPECT_EQ(e->text.size(), 3u) << e->text;
@@ -261,7 +277,10 @@ TEST(SvgMap, WithoutTheOutlineTheMapSaysSoAndUnderAnotherGridHasNone) {
   if (!lon_lat_available()) return;
   map = sample_map({"near", "BATH", "10", "--grid", "EPSG:29903"});
   EXPECT_TRUE(map.of_class("land").empty());
-  EXPECT_TRUE(map.of_class("note").empty());
+  ASSERT_EQ(map.of_class("note").size(), cells_available() ? 1u : 0u);
+  if (cells_available()) {
+    EXPECT_EQ(map.of_class("note")[0]->text, AREAS_NOTE);
+  }
 }
 
 // Each sample map renders: rsvg-convert makes a PNG of it.
@@ -319,3 +338,102 @@ TEST(SvgMap, AnInstalledCopyFindsItsOwnData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fill of each county's area on a map, by code.
+std::map<std::string, std::string> area_fills(const SvgDocument& map) {
+  std::map<std::string, std::string> fills;
+  for (const SvgElement* area : map.of_class("county-area")) {
+    fills[area->attributes.at("data-county")] = area->attributes.at("fill");
+  }
+  return fills;
+}
+
+}  // namespace
+
+TEST(SvgMap, OnTheWholeCountryEveryCountyCodeStandsInsideItsOwnArea) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  SvgDocument map = sample_map({"near", "BATH", "600"});
+  std::map<std::string, std::vector<std::vector<SvgPoint>>> areas;
+  for (const SvgElement* area : map.of_class("county-area")) {
+    areas[area->attributes.at("data-county")] =
+        svg_path_rings(area->attributes.at("d"));
+  }
+  ASSERT_GT(areas.size(), 80u);
+  std::vector<const SvgElement*> codes = map.of_class("county-code");
+  // Too many counties for a legend: each is named where it is instead.
+  EXPECT_TRUE(map.of_class("legend-entry").empty());
+  EXPECT_EQ(codes.size(), areas.size());
+  std::set<std::string> written;
+  for (const SvgElement* code : codes) {
+    SCOPED_TRACE(code->text);
+    written.insert(code->text);
+    ASSERT_EQ(areas.count(code->text), 1u);
+    // The middle of its capitals, which stand from the baseline up to 0.72
+    // of the letters' size.
+    double scale = std::atof(code->attributes.at("transform").c_str() + 6);
+    double x = number_attribute(*code, "x") * scale;
+    double baseline = number_attribute(*code, "y") * scale;
+    double size = number_attribute(*code, "font-size") * scale;
+    EXPECT_TRUE(inside_rings(areas[code->text], x, baseline - 0.36 * size));
+  }
+  EXPECT_EQ(written.size(), codes.size());
+  // The names of the parishes keep clear of the codes.
+  for (const SvgElement* label : labels_of(map)) {
+    MapBox box = svg_text_box(*label);
+    for (const SvgElement* code : codes) {
+      EXPECT_FALSE(box.overlaps(svg_text_box(*code)))
+          << label->text << " / " << code->text;
+    }
+  }
+}
+
+TEST(SvgMap, ACountyHasOneColourOnMapsOfEveryExtent) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  const std::vector<std::vector<std::string>> extents = {
+      {"near", "BATH", "30"},
+      {"near", "BATH", "10"},
+      {"near", "GLOUCESTER", "5"},
+      {"near", "BATH", "600"},
+  };
+  std::map<std::string, std::string> seen;  // county: its fill on a map
+  for (const std::vector<std::string>& args : extents) {
+    SCOPED_TRACE(joined(args));
+    SvgDocument map = sample_map(args);
+    std::map<std::string, std::string> fills = area_fills(map);
+    ASSERT_EQ(fills.count("GLS"), 1u);
+    for (const auto& [county, fill] : fills) {
+      auto [known, added] = seen.emplace(county, fill);
+      EXPECT_EQ(known->second, fill) << county;
+    }
+    // A dot has its county's colour.
+    for (const SvgElement* dot : map.of_class("parish")) {
+      std::string county = dot->title.substr(dot->title.find(", ") + 2, 3);
+      if (fills.count(county) == 0) continue;
+      const SvgElement& group = map.elements[static_cast<size_t>(dot->parent)];
+      EXPECT_EQ(group.attributes.at("fill"), fills[county]) << dot->title;
+    }
+  }
+}
+
+TEST(SvgMap, TheLegendListsTheCountiesOnTheMapAtMostTwelve) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  for (const std::vector<std::string>& args : SAMPLE_MAPS) {
+    SCOPED_TRACE(joined(args));
+    SvgDocument map = sample_map(args);
+    std::vector<const SvgElement*> rows = map.of_class("legend-entry");
+    EXPECT_LE(rows.size(), 12u);
+    std::map<std::string, std::string> fills = area_fills(map);
+    for (const SvgElement* row : rows) {
+      EXPECT_EQ(fills.count(row->text.substr(0, 3)), 1u) << row->text;
+    }
+    // The codes stand in the areas where there is no legend.
+    EXPECT_EQ(rows.empty(), !map.of_class("county-code").empty());
+    bool said = false;
+    for (const SvgElement* note : map.of_class("note")) {
+      said = said || note->text == AREAS_NOTE;
+    }
+    EXPECT_TRUE(said);
+  }
+}

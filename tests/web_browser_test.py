@@ -275,9 +275,12 @@ def shared_square_opens_its_own(driver, url, tool_bin, sample):
              d.find_elements(By.CSS_SELECTOR, hit % freshford))
     dots = [driver.find_element(By.CSS_SELECTOR, hit % r)
             for r in (limpley, freshford)]
-    check(dots[0].get_attribute("cx") == dots[1].get_attribute("cx") and
-          dots[0].get_attribute("cy") == dots[1].get_attribute("cy"),
-          "LIMPLEY STOKE and FRESHFORD do not share a square")
+    # Side by side in their square, each dot a place of its own.
+    at = [(float(d.get_attribute("cx")), float(d.get_attribute("cy")))
+          for d in dots]
+    check(at[0] != at[1] and
+          all(abs(a - b) < 1 for a, b in zip(at[0], at[1])),
+          "LIMPLEY STOKE and FRESHFORD are not side by side: %r" % at)
     check(dots[0].get_attribute("aria-label") ==
           "Centre on LIMPLEY STOKE, WIL",
           "the dot says " + dots[0].get_attribute("aria-label"))

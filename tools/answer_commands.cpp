@@ -14,6 +14,8 @@
 #include "answers/answer.h"
 #include "answers/answer_output.h"
 #include "answers/answer_query.h"
+#include "cell_answers/map_areas.h"
+#include "cell_answers/neighbour_query.h"
 #include "command_options.h"
 #include "files/exit_status.h"
 #include "files/file_input.h"
@@ -116,6 +118,33 @@ const char* const DISTANCE_OPTIONS =
     "Exit status: 0 distance given, 1 a name that matches none, a parish\n"
     "without a grid position or a file at fault, 2 a wrong command line or\n"
     "a name that matches several parishes.\n";
+
+const char* const NEIGHBOURS_HELP =
+    "Usage: velmoran-gazetteer neighbours [OPTION]... NAME\n"
+    "       velmoran-gazetteer neighbours [OPTION]... --at REF\n"
+    "\n"
+    "Lists the parishes whose cells share a border with the cell of the\n"
+    "parish NAME (or of the parish whose cell holds the position REF),\n"
+    "nearest first, each with its distance and the length of the border,\n"
+    "in miles (or km). A parish's cell is the land nearer to the centre of\n"
+    "its kilometre square than to any other parish's, within 15 km of it:\n"
+    "an area drawn from the parishes' positions, not a historic boundary.\n"
+    "Parishes in one square share its cell, and the answer names them.\n"
+    "\n";
+const char* const NEIGHBOURS_OPTIONS =
+    "  --km               the distances and borders in kilometres\n"
+    "  --county CODE      NAME's parish is in county CODE\n"
+    "  --pick N           NAME's parish is the Nth of its matches\n"
+    "  --at REF           the parish whose cell holds REF, in place of NAME:\n"
+    "                     a map reference (ST7564, ST 75 64) or\n"
+    "                     latitude,longitude (51.38,-2.36)\n"
+    "  --help             this text\n"
+    "\n"
+    "When NAME matches several parishes nothing is listed: they are shown\n"
+    "numbered on standard error, to be chosen with --county or --pick.\n"
+    "Exit status: 0 neighbours found, 1 none found, NAME matching none, a\n"
+    "parish without a grid position, a file at fault or a build without\n"
+    "cells, 2 a wrong command line or a NAME that matches several parishes.\n";
 
 const char* const WITHOUT_PROJ_NOTE =
     "\n"
@@ -223,8 +252,28 @@ bool names_from_file(const std::string& path, std::vector<std::string>* names,
   return true;
 }
 
+// The county areas and colours of the gazetteer at `path` on the map of
+// `answer`, where the build and the file give them; where they do not, the
+// map colours its own dots, and why is said as a warning (a build without
+// cells says nothing: its maps are as they always were).
+void add_county_areas(const std::string& path, Answer* answer) {
+  if (!cells_available()) return;
+  GazetteerReader reader;
+  if (open_gazetteer(&reader, path.c_str()) != OpenStatus::opened) return;
+  GazetteerAreas areas;
+  std::string error;
+  if (!load_gazetteer_areas(
+          &reader,
+          map_cell_options(answer->map.national_grid, answer->map.coast),
+          &areas, &error) ||
+      !add_map_areas(areas, answer, &error)) {
+    answer->warnings.push_back("no county areas: " + error);
+  }
+}
+
 int answer(const char* command, const CommandOptions& options,
            AnswerKind kind) {
+  std::vector<std::string> result_warnings;
   AnswerRequest request;
   request.kind = kind;
   request.at = options.at;
@@ -236,7 +285,7 @@ int answer(const char* command, const CommandOptions& options,
       return status;
     }
   } else if (!options.at.empty()) {
-    request.radius = options.operands[0];
+    if (kind == AnswerKind::near) request.radius = options.operands[0];
   } else {
     request.names.push_back(options.operands[0]);
     if (kind == AnswerKind::near) request.radius = options.operands[1];
@@ -257,7 +306,18 @@ int answer(const char* command, const CommandOptions& options,
   if (!options.grid.empty() && !grid_is_usable(options.grid, &error)) {
     return report(WRONG_COMMAND_LINE, error);
   }
-  AnswerResult result = answer_query(options.file, request);
+  // The cells are cut to the land of the map's outline, on the national
+  // grid; the same outline serves the map.
+  MapSources map;
+  if (options.format == AnswerFormat::svg || kind == AnswerKind::neighbours) {
+    map = find_map_sources({options.file, installed_data_folder()},
+                           options.title, options.grid, &result_warnings);
+  }
+  AnswerResult result =
+      kind == AnswerKind::neighbours
+          ? neighbour_query(options.file, request,
+                            map_cell_options(map.national_grid, map.coast))
+          : answer_query(options.file, request);
   if (result.status == AnswerStatus::wrong_value) {
     return usage_error(command, result.message);
   }
@@ -267,10 +327,11 @@ int answer(const char* command, const CommandOptions& options,
     report_where_gazetteers_are();
   }
   if (!result.answered) return status_of(result.status);
+  result.answer.warnings.insert(result.answer.warnings.end(),
+                                result_warnings.begin(), result_warnings.end());
   if (options.format == AnswerFormat::svg) {
-    result.answer.map =
-        find_map_sources({options.file, installed_data_folder()}, options.title,
-                         options.grid, &result.answer.warnings);
+    result.answer.map = map;
+    add_county_areas(options.file, &result.answer);
   }
   if (!write_answer(options.format, options.grid, &result.answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);
@@ -291,13 +352,16 @@ const char* lon_lat_help_note() {
 std::string answer_help(const char* command) {
   const bool find = std::strcmp(command, "find") == 0;
   const bool near = std::strcmp(command, "near") == 0;
-  return std::string(find   ? FIND_HELP
-                     : near ? NEAR_HELP
-                            : DISTANCE_HELP) +
+  const bool neighbours = std::strcmp(command, "neighbours") == 0;
+  return std::string(find         ? FIND_HELP
+                     : near       ? NEAR_HELP
+                     : neighbours ? NEIGHBOURS_HELP
+                                  : DISTANCE_HELP) +
          "Options:\n" + COMMON_OPTIONS +
-         (find   ? FIND_OPTIONS
-          : near ? NEAR_OPTIONS
-                 : DISTANCE_OPTIONS) +
+         (find         ? FIND_OPTIONS
+          : near       ? NEAR_OPTIONS
+          : neighbours ? NEIGHBOURS_OPTIONS
+                       : DISTANCE_OPTIONS) +
          lon_lat_help_note();
 }
 
@@ -307,6 +371,9 @@ int answer_command(const char* command, const CommandOptions& options) {
   }
   if (std::strcmp(command, "near") == 0) {
     return answer(command, options, AnswerKind::near);
+  }
+  if (std::strcmp(command, "neighbours") == 0) {
+    return answer(command, options, AnswerKind::neighbours);
   }
   return answer(command, options, AnswerKind::distance);
 }

@@ -49,6 +49,7 @@ const CommandSyntax COMMANDS[] = {
     {"near", 2, "NAME and RADIUS", true, 1, true, true, true, true, false},
     {"distance", 2, "NAME1 and NAME2", true, 2, true, false, true, false,
      false},
+    {"neighbours", 1, "NAME", true, 1, true, false, true, true, false},
 };
 
 const CommandSyntax* syntax_of(const char* command) {
@@ -314,6 +315,13 @@ std::string quoting_hint(const CommandSyntax& syntax,
   if (!options.at.empty()) {
     // `--at ST 75 64 3`: the figures of the reference came apart.
     GridSquare square;
+    if (syntax.operands == 1) {
+      // neighbours --at ST 75 64: no radius after the reference.
+      std::string ref = options.at + " " + joined(words, 0, words.size());
+      if (!read_map_reference(ref, &square) || square.figures < 4) return "";
+      return "A map reference with spaces goes in quotes: " + command +
+             " --at " + shell_word(ref);
+    }
     if (!read_map_reference(options.at + " " + joined(words, 0, last),
                             &square) ||
         square.figures < 4) {

@@ -1,4 +1,4 @@
-// The command lines of velmoran-gazetteer's five commands, read one way:
+// The command lines of velmoran-gazetteer's six commands, read one way:
 // their options with getopt_long, --help and --version for each, and their
 // operands, counted and checked before any file is opened.
 #pragma once
@@ -32,7 +32,7 @@ struct CommandOptions {
   std::vector<std::string> operands;
 };
 
-// True for "build", "check", "find", "near" and "distance".
+// True for "build", "check", "find", "near", "distance" and "neighbours".
 bool is_command(const char* command);
 
 // Reads the options and operands of `command` from argv[1...]: argv[0] is

@@ -24,10 +24,12 @@ const char* const HELP_TEXT =
     "       velmoran-gazetteer near [OPTION]... NAME RADIUS\n"
     "       velmoran-gazetteer near [OPTION]... --at REF RADIUS\n"
     "       velmoran-gazetteer distance [OPTION]... NAME1 NAME2\n"
+    "       velmoran-gazetteer neighbours [OPTION]... NAME\n"
     "       velmoran-gazetteer --help | --version\n"
     "\n"
     "Builds and checks parish.dat, the gazetteer of velmoran, and answers\n"
-    "from it: the parishes of a name, those near one, and distances.\n"
+    "from it: the parishes of a name, those near one, distances, and the\n"
+    "parishes next to one.\n"
     "\n"
     "build  reads a table of places (CSV) with a header line naming the\n"
     "       columns name, county, county2, map_ref, grid_x and grid_y, and\n"
@@ -35,14 +37,15 @@ const char* const HELP_TEXT =
     "check  reports every problem of a gazetteer (a regular file) and ends\n"
     "       with a line\n"
     "       N records, M problems.\n"
-    "find, near and distance write their answer as text, csv, json,\n"
-    "       geojson, geojsonseq or svg.\n"
+    "find, near, distance and neighbours write their answer as text, csv,\n"
+    "       json, geojson, geojsonseq or svg.\n"
     "'velmoran-gazetteer COMMAND --help' tells more of each command;\n"
     "velmoran-web gives the same answers in a browser.\n"
     "\n"
     "Exit status: 0 done, 1 bad data, a file that cannot be read or\n"
-    "written, or memory run out, 2 a wrong command line. find, near and\n"
-    "distance: 0 found, 1 nothing found, 2 also a name of several parishes.\n";
+    "written, or memory run out, 2 a wrong command line. find, near,\n"
+    "distance and neighbours: 0 found, 1 nothing found, 2 also a name of\n"
+    "several parishes.\n";
 
 const char* const BUILD_HELP =
     "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"

@@ -1,9 +1,12 @@
-// The answer of a find, near or distance command, as every output format
-// writes it: the parishes listed, each with its distance and its position in
-// longitude and latitude, and the centre, radius and unit of the question.
+// The answer of a find, near, distance or neighbours command, as every
+// output format writes it: the parishes listed, each with its distance and
+// its position in longitude and latitude, and the centre, radius and unit of
+// the question.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +21,7 @@
 #include "gazetteer/parish.h"
 #include "search/search_kind.h"
 
-enum class AnswerKind { find, near, distance };
+enum class AnswerKind { find, near, distance, neighbours };
 
 struct LonLat {
   bool known = false;  // false for a parish without a grid position
@@ -37,6 +40,29 @@ struct AnswerRow {
 };
 static_assert(sizeof(AnswerRow) <= 120, "an answer row packs into 120 bytes");
 
+// A point of an area drawn on a map, in grid km (east, north).
+struct MapPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// A closed ring of points (last == first).
+struct MapRing {
+  std::vector<MapPoint> points;
+};
+
+// An area drawn on a map: a county's land, or one parish's cell. Its rings
+// are outer rings and holes alike, filled even-odd, so that the areas of
+// one kind never overlap.
+struct MapArea {
+  std::string county;  // the county code, trimmed
+  std::vector<MapRing> rings;
+  // A point well inside the area where its code can be written.
+  bool has_label = false;
+  MapPoint label;
+  long record = 0;  // a cell's first parish's record number; 0 for a county
+};
+
 // What a map draws besides the answer, found by the caller.
 struct MapSources {
   std::string title;  // the title asked for; empty for the map's own
@@ -47,6 +73,15 @@ struct MapSources {
   std::string coast_note;  // said on the map when there is no outline
   std::shared_ptr<const CountyNames> county_names;  // null: codes only
   MapView view;
+  // The land of each county, filled with a tint of its colour and bordered;
+  // empty when the build or the grid gives none (no areas are drawn).
+  std::vector<MapArea> county_areas;
+  // The colour (index into COUNTY_PALETTE) of every county of the whole
+  // gazetteer, the same on every map of it; empty: the map colours the
+  // counties of its own dots.
+  std::shared_ptr<const std::map<std::string, size_t>> county_colours;
+  // neighbours: the cells of the parish and of its neighbours, outlined.
+  std::vector<MapArea> cells;
 };
 
 struct Answer {
@@ -80,6 +115,13 @@ struct Answer {
   // (a build without PROJ); empty when they are.
   std::string lon_lat_missing;
   MapSources map;  // for the svg map only
+  // neighbours: the rows are the centre's (first), then the other parishes
+  // of its kilometre square, which share its cell (shared_cell rows in all,
+  // the centre's among them), then the parishes whose cells border it,
+  // nearest first. border_km[i] is the length of the border that row i's
+  // cell shares with the centre's, in km (0 for the rows sharing its cell).
+  size_t shared_cell = 0;
+  std::vector<double> border_km;
 };
 
 // A text field of a parish without the spaces that pad it.

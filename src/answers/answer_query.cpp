@@ -106,7 +106,9 @@ bool checked_values(const AnswerRequest& request, CheckedValues* values,
       return false;
     }
   }
-  if (request.kind == AnswerKind::near && !request.at.empty()) {
+  const bool measured_from_at = request.kind == AnswerKind::near ||
+                                request.kind == AnswerKind::neighbours;
+  if (measured_from_at && !request.at.empty()) {
     if (!read_centre_reference(request.at, request.grid, &values->reference,
                                &message)) {
       *result = failed(AnswerStatus::wrong_value, message);
@@ -408,15 +410,28 @@ AnswerResult checked_answer(GazetteerReader* reader, const std::string& path,
     case AnswerKind::distance:
       result = distance_answer(reader, path, request, queries);
       break;
+    case AnswerKind::neighbours: {
+      // Every parish whose cell could touch the centre's, nearest first:
+      // the caller works out the cells and keeps the neighbours.
+      Radius reach{request.reach_km, request.reach_km};
+      AnswerRequest nearest_first = request;
+      nearest_first.sorted = true;
+      result = near_answer(reader, path, nearest_first,
+                           queries.empty() ? "" : queries[0], reach,
+                           values.has_reference ? &values.reference : nullptr);
+      result.answer.kind = AnswerKind::neighbours;
+      break;
+    }
   }
   result.answer.search = request.type;
   return result;
 }
 
 bool enough_names(const AnswerRequest& request, AnswerResult* result) {
-  size_t needed = request.kind == AnswerKind::distance                      ? 2
-                  : request.kind == AnswerKind::near && !request.at.empty() ? 0
-                                                                            : 1;
+  const bool at = (request.kind == AnswerKind::near ||
+                   request.kind == AnswerKind::neighbours) &&
+                  !request.at.empty();
+  size_t needed = request.kind == AnswerKind::distance ? 2 : at ? 0 : 1;
   if (request.names.size() == needed ||
       (request.name_list && request.kind == AnswerKind::find &&
        !request.names.empty())) {

@@ -33,6 +33,10 @@ struct AnswerRequest {
   bool name_list = false;
   Unit unit = Unit::miles;
   bool sorted = false;  // near only: nearest first
+  // neighbours: every parish within this distance of the centre (or of
+  // `at`) is listed, for the cells to be worked out from (see
+  // neighbour_query.h).
+  double reach_km = 0;
 };
 
 enum class AnswerStatus {

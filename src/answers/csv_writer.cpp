@@ -54,6 +54,17 @@ void append_field(std::string* out, std::string_view text) {
   *out += '"';
 }
 
+// neighbours: whether row `i` shares the centre's cell, and the length of
+// the border that its cell shares with the centre's.
+void append_neighbour_cells(std::string* out, const Answer& answer, size_t i) {
+  *out += i < answer.shared_cell ? ",yes," : ",no,";
+  append_fixed(
+      out,
+      km_to_units(i < answer.border_km.size() ? answer.border_km[i] : 0,
+                  answer.unit),
+      2);
+}
+
 void append_row(std::string* out, const AnswerRow& row, Unit unit,
                 bool lon_lat) {
   const Parish& p = row.parish;
@@ -90,7 +101,6 @@ void append_row(std::string* out, const AnswerRow& row, Unit unit,
       *out += ',';
     }
   }
-  *out += "\r\n";
 }
 
 }  // namespace
@@ -109,15 +119,19 @@ void write_answer_csv(const Answer& answer, std::FILE* out) {
   if (!lon_lat) {
     header.resize(header.size() - std::strlen(ANSWER_CSV_LON_LAT_COLUMNS));
   }
-  std::string row = std::string(list ? "query," : "") + header + "\r\n";
+  const bool neighbours = answer.kind == AnswerKind::neighbours;
+  std::string row = std::string(list ? "query," : "") + header +
+                    (neighbours ? ANSWER_CSV_NEIGHBOUR_COLUMNS : "") + "\r\n";
   write_bytes(out, row);
-  for (const AnswerRow& r : answer.rows) {
+  for (size_t i = 0; i < answer.rows.size(); ++i) {
     row.clear();
     if (list) {
-      append_field(&row, answer.queries[r.query]);
+      append_field(&row, answer.queries[answer.rows[i].query]);
       row += ',';
     }
-    append_row(&row, r, answer.unit, lon_lat);
+    append_row(&row, answer.rows[i], answer.unit, lon_lat);
+    if (neighbours) append_neighbour_cells(&row, answer, i);
+    row += "\r\n";
     write_bytes(out, row);
   }
 }

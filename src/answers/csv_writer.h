@@ -13,6 +13,10 @@
 constexpr const char* ANSWER_CSV_HEADER =
     "name,county,county2,map_ref,grid_x,grid_y,distance,unit,lat,lon";
 constexpr const char* ANSWER_CSV_LON_LAT_COLUMNS = ",lat,lon";
+// The columns that a neighbours answer adds at the end of each row: "yes"
+// for the parishes of the centre's square, which share its cell, and the
+// length of the border shared with the centre's cell, in the row's unit.
+constexpr const char* ANSWER_CSV_NEIGHBOUR_COLUMNS = ",shares_cell,border";
 
 // The whole table. The grid and lat/lon fields are empty for a parish
 // without a grid position, distance and unit for a row without a distance;

@@ -138,6 +138,11 @@ void append_feature(std::string* out, const Answer& answer,
     json_member(out, COMPACT, "radius", &first);
     append_json_shortest(out, answer.radius);
   }
+  if (answer.kind == AnswerKind::neighbours && row != nullptr) {
+    json_neighbour_members(out, COMPACT, answer,
+                           static_cast<size_t>(row - answer.rows.data()),
+                           &first);
+  }
   if (measured) {
     json_member(out, COMPACT, "unit", &first);
     append_json_string(out, unit_label(answer.unit));

@@ -118,6 +118,15 @@ void json_query_lists(std::string* out, const Answer& answer, bool* first,
   }
 }
 
+void json_neighbour_members(std::string* out, int indent, const Answer& answer,
+                            size_t row, bool* first) {
+  json_member(out, indent, "shares_cell", first);
+  *out += row < answer.shared_cell ? "true" : "false";
+  json_member(out, indent, "border", first);
+  double km = row < answer.border_km.size() ? answer.border_km[row] : 0;
+  append_json_number(out, km_to_units(km, answer.unit), JSON_DISTANCE_PLACES);
+}
+
 const char* answer_kind_name(AnswerKind kind) {
   switch (kind) {
     case AnswerKind::find:
@@ -126,6 +135,8 @@ const char* answer_kind_name(AnswerKind kind) {
       return "near";
     case AnswerKind::distance:
       return "distance";
+    case AnswerKind::neighbours:
+      return "neighbours";
   }
   return "";
 }
@@ -192,6 +203,9 @@ void write_answer_json(const Answer& answer, std::FILE* out) {
       json_member(&text, 6, "distance", &first_member);
       append_json_number(&text, km_to_units(row.distance_km, answer.unit),
                          JSON_DISTANCE_PLACES);
+    }
+    if (answer.kind == AnswerKind::neighbours) {
+      json_neighbour_members(&text, 6, answer, i, &first_member);
     }
     end_object(&text, 4);
     write_bytes(out, text);

@@ -38,6 +38,13 @@ void json_record_member(std::string* out, int indent, const Parish& parish,
 void json_reference_members(std::string* out, int indent, const Answer& answer,
                             bool* first);
 
+// neighbours: for row number `row`, the members "shares_cell" (true for
+// the rows of the centre's square, whose cell it is) and "border" (the
+// length of the border its cell shares with the centre's, in the answer's
+// unit).
+void json_neighbour_members(std::string* out, int indent, const Answer& answer,
+                            size_t row, bool* first);
+
 // find --names: the members "queries" (every name asked for) and
 // "unmatched" (those that matched nothing), each an array on one line.
 void json_query_lists(std::string* out, const Answer& answer, bool* first,

@@ -1,5 +1,7 @@
 #include "answers/map_texts.h"
 
+#include <algorithm>
+
 #include "base/number_format.h"
 #include "texts/heading_text.h"
 
@@ -60,6 +62,10 @@ std::string map_title(const Answer& answer) {
       }
       return plural(count, "parish", "parishes") + " found for " +
              answer.query + " " + search_words(answer.search);
+    case AnswerKind::neighbours:
+      return plural(count - std::min(count, answer.shared_cell), "parish",
+                    "parishes") +
+             " next to " + parish_with_place(answer.centre);
     case AnswerKind::distance:
       if (answer.rows.empty()) return parish_with_place(answer.centre);
       return parish_with_place(answer.centre) + " to " +

@@ -181,6 +181,12 @@ MapBox map_frame(const Answer& answer, size_t dot_count) {
     take(dot_x(row.parish), dot_y(row.parish));
   });
   if (centred) take(cx, cy);
+  // The cells outlined are shown whole.
+  for (const MapArea& cell : answer.map.cells) {
+    for (const MapRing& ring : cell.rings) {
+      for (const MapPoint& q : ring.points) take(q.x, -q.y);
+    }
+  }
   if (has_circle(answer) && centred && draws_land(answer)) {
     circle_over_land(answer, cx, cy, box, take);
   }
@@ -284,6 +290,33 @@ std::vector<Point> clipped(std::vector<Point> in, const MapBox& box) {
   return in;
 }
 
+// The points of a ring, closing point left out (Z draws it), without those
+// closer than `tolerance` to the one before: a pixel holds no more.
+void thin_ring(const std::vector<Point>& ring, double tolerance,
+               std::vector<Point>* points) {
+  points->clear();
+  for (size_t i = 0; i + 1 < ring.size(); ++i) {
+    const Point& q = ring[i];
+    if (!points->empty() && std::fabs(q.x - points->back().x) < tolerance &&
+        std::fabs(q.y - points->back().y) < tolerance) {
+      continue;
+    }
+    points->push_back(q);
+  }
+}
+
+// "M x y x y ... Z" for a path's d; nothing for fewer than 3 points.
+void put_ring(std::string* out, const std::vector<Point>& points) {
+  if (points.size() < 3) return;
+  for (size_t i = 0; i < points.size(); ++i) {
+    *out += i == 0 ? "M" : " ";
+    put_number(out, points[i].x, 2);
+    *out += ' ';
+    put_number(out, points[i].y, 2);
+  }
+  *out += "Z";
+}
+
 // The sea, the whole frame, under the land. It stays where it is while a
 // page moves the view over it.
 void draw_sea(Svg* svg) {
@@ -311,37 +344,108 @@ void draw_land(Svg* svg, const CoastOutline& coast) {
   svg->out +=
       "\" fill-rule=\"evenodd\" stroke=\"none\" "
       "clip-path=\"url(#velmoran-frame)\" d=\"";
-  std::vector<Point> points;
+  std::vector<Point> ring_points, points;
   for (const CoastRing& ring : coast.rings) {
     if (ring.right < left || ring.left > right || ring.top < south ||
         ring.bottom > north) {
       continue;
     }
-    points.clear();
-    // Without the closing point, which Z draws.
-    for (size_t i = 0; i + 1 < ring.points.size(); ++i) {
-      Point q{static_cast<double>(ring.points[i].x) / 1000,
-              -static_cast<double>(ring.points[i].y) / 1000};
-      if (!points.empty() && std::fabs(q.x - points.back().x) < tolerance &&
-          std::fabs(q.y - points.back().y) < tolerance) {
-        continue;
-      }
-      points.push_back(q);
+    ring_points.clear();
+    for (const CoastPoint& q : ring.points) {
+      ring_points.push_back(
+          {static_cast<double>(q.x) / 1000, -static_cast<double>(q.y) / 1000});
     }
+    thin_ring(ring_points, tolerance, &points);
     bool inside = ring.left >= left && ring.right <= right &&
                   ring.bottom >= south && ring.top <= north;
     if (!inside) points = clipped(std::move(points), cut);
-    if (points.size() < 3) continue;
-    for (size_t i = 0; i < points.size(); ++i) {
-      svg->out += i == 0 ? "M" : " ";
-      put_number(&svg->out, points[i].x, 2);
-      svg->out += ' ';
-      put_number(&svg->out, points[i].y, 2);
-    }
-    svg->out += "Z";
+    put_ring(&svg->out, points);
     svg->flush();
   }
   svg->out += "\"/>\n";
+}
+
+// The box of an area's rings in drawing units.
+MapBox area_box(const MapArea& area) {
+  MapBox box{1e18, 1e18, -1e18, -1e18};
+  for (const MapRing& ring : area.rings) {
+    for (const MapPoint& q : ring.points) {
+      box.left = std::min(box.left, q.x);
+      box.right = std::max(box.right, q.x);
+      box.top = std::min(box.top, -q.y);
+      box.bottom = std::max(box.bottom, -q.y);
+    }
+  }
+  return box;
+}
+
+// True when some of `area` may lie in the frame.
+bool meets_frame(const MapArea& area, const MapBox& frame) {
+  MapBox box = area_box(area);
+  return box.left <= frame.right && box.right >= frame.left &&
+         box.top <= frame.bottom && box.bottom >= frame.top;
+}
+
+// An area's rings as one path's d, in drawing units, each ring thinned to
+// the pixel; the frame's clip cuts it.
+void put_area(std::string* out, const MapArea& area, double tolerance) {
+  std::vector<Point> ring_points, points;
+  for (const MapRing& ring : area.rings) {
+    ring_points.clear();
+    for (const MapPoint& q : ring.points) ring_points.push_back({q.x, -q.y});
+    thin_ring(ring_points, tolerance, &points);
+    put_ring(out, points);
+  }
+}
+
+// The colour of `county` among `colours`, the first of the palette for one
+// it does not hold.
+size_t colour_of(const std::map<std::string, size_t>& colours,
+                 const std::string& county) {
+  auto found = colours.find(county);
+  return found == colours.end() ? 0 : found->second % PALETTE_SIZE;
+}
+
+// Each county's land, a light tint of its colour, with its outline drawn:
+// where two counties meet, that is the border between them.
+void draw_county_areas(Svg* svg, const Answer& answer,
+                       const std::map<std::string, size_t>& colours) {
+  double p = svg->px;
+  svg->out +=
+      "<g class=\"county-areas\" fill-opacity=\"0.28\" "
+      "fill-rule=\"evenodd\" stroke=\"#5c5c5c\" stroke-width=\"" +
+      num(0.8 * p) + "\" stroke-linejoin=\"round\">\n";
+  for (const MapArea& area : answer.map.county_areas) {
+    if (!meets_frame(area, svg->frame)) continue;
+    svg->out += "<path class=\"county-area\" data-county=\"" +
+                xml_escaped(area.county) + "\" fill=\"" +
+                COUNTY_PALETTE[colour_of(colours, area.county)] + "\" d=\"";
+    put_area(&svg->out, area, p * 0.5);
+    svg->out += "\"/>\n";
+    svg->flush();
+  }
+  svg->out += "</g>\n";
+}
+
+// The cells of a neighbours answer outlined, the centre's more heavily.
+void draw_cells(Svg* svg, const Answer& answer) {
+  if (answer.map.cells.empty()) return;
+  double p = svg->px;
+  svg->out +=
+      "<g class=\"cells\" fill=\"none\" stroke=\"#1f3f6f\" "
+      "stroke-linejoin=\"round\">\n";
+  for (const MapArea& cell : answer.map.cells) {
+    bool centre = answer.has_centre && cell.record == answer.centre.record;
+    svg->out += std::string("<path class=\"") +
+                (centre ? "cell centre-cell" : "cell") + "\"";
+    if (cell.record > 0) {
+      svg->out += " data-record=\"" + std::to_string(cell.record) + "\"";
+    }
+    svg->out += " stroke-width=\"" + num((centre ? 2.2 : 1.1) * p) + "\" d=\"";
+    put_area(&svg->out, cell, p * 0.5);
+    svg->out += "\"/>\n";
+  }
+  svg->out += "</g>\n";
 }
 
 struct GridLabel {
@@ -589,7 +693,60 @@ struct MapLayout {
   bool has_origin = false;
   bool origin_in_frame = false;
   double origin_x = 0, origin_y = 0;
+  // Where the dots of rows that share a kilometre square with another dot
+  // are drawn instead of the square's centre: side by side round it, so
+  // that each can be pointed at. Rows not in it are drawn at the centre.
+  std::unordered_map<uint32_t, Point> moved;
+
+  Point dot_at(const Answer& answer, size_t row) const {
+    if (!moved.empty()) {
+      auto found = moved.find(static_cast<uint32_t>(row));
+      if (found != moved.end()) return found->second;
+    }
+    const Parish& p = answer.rows[row].parish;
+    return {dot_x(p), dot_y(p)};
+  }
 };
+
+// Spreads the dots of each square that holds more than one on a circle
+// round its centre, just wide enough for them not to overlap, the first
+// (in list order) on the right. Found by sorting the dots by square, not by
+// comparing each dot with the others.
+void spread_shared_squares(const Answer& answer, MapLayout* layout) {
+  const std::vector<AnswerRow>& rows = answer.rows;
+  std::vector<std::pair<uint64_t, uint32_t>> by_square;
+  by_square.reserve(layout->dot_count);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Parish& p = rows[i].parish;
+    if (!layout->dots.holds(p)) continue;
+    uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(p.grid_x)) << 32) |
+        static_cast<uint32_t>(p.grid_y);
+    by_square.emplace_back(key, static_cast<uint32_t>(i));
+  }
+  std::sort(by_square.begin(), by_square.end());
+  for (size_t from = 0; from < by_square.size();) {
+    size_t to = from + 1;
+    while (to < by_square.size() &&
+           by_square[to].first == by_square[from].first) {
+      ++to;
+    }
+    size_t n = to - from;
+    if (n > 1) {
+      double gap = layout->dot * 1.15;  // half of the space between centres
+      double reach = gap / std::sin(std::numbers::pi / static_cast<double>(n));
+      const Parish& p = rows[by_square[from].second].parish;
+      for (size_t k = 0; k < n; ++k) {
+        double angle = 2 * std::numbers::pi * static_cast<double>(k) /
+                       static_cast<double>(n);
+        layout->moved[by_square[from + k].second] = {
+            dot_x(p) + reach * std::cos(angle),
+            dot_y(p) - reach * std::sin(angle)};
+      }
+    }
+    from = to;
+  }
+}
 
 // `box` widened or heightened about its middle to the shape of `width` by
 // `height`.
@@ -641,6 +798,7 @@ MapLayout lay_out_map(const Answer& answer, Svg* svg) {
                            layout.origin_x <= f.right &&
                            layout.origin_y >= f.top &&
                            layout.origin_y <= f.bottom;
+  spread_shared_squares(answer, &layout);
   return layout;
 }
 
@@ -649,6 +807,9 @@ MapLayout lay_out_map(const Answer& answer, Svg* svg) {
 std::map<std::string, size_t> colour_counties(const Answer& answer,
                                               const MapLayout& layout,
                                               double px) {
+  // One colouring of the whole gazetteer, when the caller has it, so that
+  // a county keeps its colour from one map to the next.
+  if (answer.map.county_colours) return *answer.map.county_colours;
   CountyColouring colouring(std::max(3.0, 6 * px));
   each_dot(answer, layout.dots, [&](const AnswerRow& row) {
     colouring.add(unpadded(row.parish.county), dot_x(row.parish),
@@ -657,12 +818,46 @@ std::map<std::string, size_t> colour_counties(const Answer& answer,
   return colouring.colours();
 }
 
+// The counties that the map shows, in code order: those of its dots, and
+// those whose areas lie in its frame.
+std::vector<std::string> counties_on_map(const Answer& answer,
+                                         const MapLayout& layout,
+                                         const MapBox& frame) {
+  std::vector<std::string> codes;
+  std::string_view last;
+  each_dot(answer, layout.dots, [&](const AnswerRow& row) {
+    std::string_view code = unpadded(row.parish.county);
+    if (code == last) return;  // dots of one county tend to come together
+    last = code;
+    codes.emplace_back(code);
+  });
+  for (const MapArea& area : answer.map.county_areas) {
+    if (meets_frame(area, frame)) codes.push_back(area.county);
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  return codes;
+}
+
+// The most counties that a legend lists: a map with more has its counties'
+// codes written in their areas instead.
+constexpr size_t LEGEND_MAX_ROWS = 12;
+
+// True when the county codes are written in their areas, in place of a
+// legend that would be too long to read.
+bool codes_in_areas(const Answer& answer, size_t counties) {
+  return !answer.map.county_areas.empty() && counties > LEGEND_MAX_ROWS;
+}
+
 // The legend's lines in code order: the code, and the county's name where
 // the names are known.
 std::vector<LegendEntry> legend_entries(
-    const Answer& answer, const std::map<std::string, size_t>& colours) {
+    const Answer& answer, const std::map<std::string, size_t>& colours,
+    const std::vector<std::string>& on_map) {
   std::vector<LegendEntry> legend;
-  for (const auto& [code, colour] : colours) {
+  if (codes_in_areas(answer, on_map.size())) return legend;
+  for (const std::string& code : on_map) {
+    size_t colour = colour_of(colours, code);
     std::string text = code.empty() ? "(no code)" : code;
     if (answer.map.county_names) {
       auto name = answer.map.county_names->find(code);
@@ -675,6 +870,10 @@ std::vector<LegendEntry> legend_entries(
   return legend;
 }
 
+// What the areas on a map are, and what they are not.
+constexpr const char* AREAS_NOTE =
+    "Areas drawn from the nearest parish's position, not historic boundaries";
+
 // The notes under the map: the rows that it cannot show, and where the land
 // outline comes from (or why there is none).
 std::vector<std::string> map_notes(const Answer& answer,
@@ -683,6 +882,9 @@ std::vector<std::string> map_notes(const Answer& answer,
   if (without_position > 0) {
     notes.push_back(plural(without_position, "parish", "parishes") +
                     " without a grid position not shown");
+  }
+  if (!answer.map.county_areas.empty() || !answer.map.cells.empty()) {
+    notes.push_back(AREAS_NOTE);
   }
   if (draws_land(answer)) {
     notes.push_back(COAST_ATTRIBUTION);
@@ -716,7 +918,9 @@ Margins draw_margins(const Answer& answer, const Svg& map,
   // A map sized to a page has its legend below, and the page's width only.
   bool sized = answer.map.view.has_size;
   double legend_right =
-      sized ? f.right : draw_legend(&around, legend, legend_beside(f, p)).right;
+      sized || legend.empty()
+          ? f.right
+          : draw_legend(&around, legend, legend_beside(f, p)).right;
   double room = legend_right - f.left;
   double wide = text_width(title, TITLE_PX * p, true);
   if (wide > room) title_px = std::max(8.0, TITLE_PX * room / wide);
@@ -813,13 +1017,14 @@ void draw_radius_or_line(Svg* svg, const Answer& answer,
 void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
                const std::map<std::string, size_t>& colours) {
   const std::vector<AnswerRow>& rows = answer.rows;
-  std::unordered_map<std::string, size_t> colour_of(colours.begin(),
-                                                    colours.end());
+  std::unordered_map<std::string, size_t> colour_by_code(colours.begin(),
+                                                         colours.end());
   std::vector<uint8_t> colour_at(rows.size());
   std::vector<bool> colour_used(PALETTE_SIZE);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!layout.dots.holds(rows[i].parish)) continue;
-    size_t c = colour_of[trimmed(rows[i].parish.county)];
+    auto found = colour_by_code.find(trimmed(rows[i].parish.county));
+    size_t c = found == colour_by_code.end() ? 0 : found->second % PALETTE_SIZE;
     colour_at[i] = static_cast<uint8_t>(c);
     colour_used[c] = true;
   }
@@ -833,10 +1038,11 @@ void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
     for (size_t i = 0; i < rows.size(); ++i) {
       const Parish& parish = rows[i].parish;
       if (!layout.dots.holds(parish) || colour_at[i] != c) continue;
+      Point at = layout.dot_at(answer, i);
       svg->out += "<circle class=\"parish\" cx=\"";
-      put_number(&svg->out, dot_x(parish));
+      put_number(&svg->out, at.x);
       svg->out += "\" cy=\"";
-      put_number(&svg->out, dot_y(parish));
+      put_number(&svg->out, at.y);
       svg->out += "\" r=\"" + radius + "\"";
       svg->out += record_attribute(parish);
       svg->out += "><title>" + xml_escaped(dot_title(answer, rows[i])) +
@@ -1019,7 +1225,9 @@ LabelArea label_area(const Answer& answer, const Svg& svg,
   area.dots = DotIndex(
       [&](const std::function<void(double, double)>& take) {
         each_dot(answer, layout.dots, [&](const AnswerRow& row) {
-          take(dot_x(row.parish), dot_y(row.parish));
+          Point at = layout.dot_at(
+              answer, static_cast<size_t>(&row - answer.rows.data()));
+          take(at.x, at.y);
         });
       },
       layout.dot, LABEL_PX * p * 4 / 3);
@@ -1053,11 +1261,17 @@ std::vector<GridLabel> clear_grid_labels(const std::vector<GridLabel>& labels,
 MapLabels place_map_labels(const Answer& answer, const Svg& svg,
                            const MapLayout& layout,
                            const std::vector<GridLabel>& grid_labels,
+                           const std::vector<GridLabel>& codes,
                            const LabelOrder& order,
                            const std::vector<uint8_t>& flags) {
   double p = svg.px;
   MapLabels placed;
   LabelArea area = label_area(answer, svg, layout);
+  // The county codes stand where their areas are: the names give way.
+  for (const GridLabel& c : codes) {
+    area.obstacles.push_back(
+        text_box(c.x, c.y, c.size_px * p, c.anchor, c.text));
+  }
   placed.centre_text = centre_label_text(answer, layout.dots);
   if (layout.origin_in_frame) {
     double cx = layout.origin_x, cy = layout.origin_y, mark = layout.mark;
@@ -1071,9 +1285,10 @@ MapLabels place_map_labels(const Answer& answer, const Svg& svg,
   auto request = [&](size_t i) {
     size_t at = order.row(i);
     const Parish& parish = answer.rows[at].parish;
-    return LabelRequest{dot_x(parish), dot_y(parish),
-                        layout.dot,    label_text(parish, flags[at]),
-                        LABEL_PX * p,  false};
+    Point dot = layout.dot_at(answer, at);
+    return LabelRequest{dot.x,        dot.y,
+                        layout.dot,   label_text(parish, flags[at]),
+                        LABEL_PX * p, false};
   };
   placed.dots = place_labels(order.count, request, area);
   return placed;
@@ -1113,29 +1328,71 @@ void draw_map_labels(Svg* svg, const Answer& answer, const MapLabels& placed,
   svg->out += "</g>\n";
 }
 
+// The codes of the counties whose label points lie in the frame, each
+// where its area's label point is (its baseline a little below it, so that
+// the letters stand round the point).
+std::vector<GridLabel> county_codes(const Answer& answer, const MapBox& frame,
+                                    double px) {
+  constexpr double CODE_PX = 10;
+  std::vector<GridLabel> codes;
+  for (const MapArea& area : answer.map.county_areas) {
+    if (!area.has_label) continue;
+    double x = area.label.x, y = -area.label.y;
+    if (x < frame.left || x > frame.right || y < frame.top ||
+        y > frame.bottom) {
+      continue;
+    }
+    codes.push_back(
+        {x, y + CODE_PX * 0.35 * px, area.county, TextAnchor::middle, CODE_PX});
+  }
+  return codes;
+}
+
+void draw_county_codes(Svg* svg, const std::vector<GridLabel>& codes) {
+  if (codes.empty()) return;
+  svg->out +=
+      "<g fill=\"#202020\" font-weight=\"bold\" stroke=\"white\" "
+      "stroke-width=\"" +
+      num(HALO_PX) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+  for (const GridLabel& c : codes) {
+    svg->text(c.x, c.y, c.text, "county-code", c.size_px, c.anchor);
+  }
+  svg->out += "</g>\n";
+}
+
 // The whole map, in the order in which its layers cover each other.
 void draw_svg(const Answer& answer, Svg& svg) {
   MapLayout layout = lay_out_map(answer, &svg);
   std::map<std::string, size_t> colours =
       colour_counties(answer, layout, svg.px);
   std::string title = map_title(answer);
-  Margins margins =
-      draw_margins(answer, svg, layout, legend_entries(answer, colours), title);
+  std::vector<std::string> on_map = counties_on_map(answer, layout, svg.frame);
+  Margins margins = draw_margins(
+      answer, svg, layout, legend_entries(answer, colours, on_map), title);
   draw_document_head(&svg, margins.view, layout.scale, title);
   if (draws_land(answer)) draw_sea(&svg);
   // What lies on the grid is one group, cut to the frame, that a page can
   // move and scale at once while it waits for the map of a new view.
   svg.out += "<g clip-path=\"url(#velmoran-frame)\">\n<g class=\"view\">\n";
   if (draws_land(answer)) draw_land(&svg, *answer.map.coast);
+  if (!answer.map.county_areas.empty()) {
+    draw_county_areas(&svg, answer, colours);
+  }
+  draw_cells(&svg, answer);
   std::vector<GridLabel> grid_labels =
       draw_grid(&svg, answer.map.national_grid);
   draw_radius_or_line(&svg, answer, layout);
   draw_dots(&svg, answer, layout, colours);
   draw_centre_mark(&svg, layout);
+  std::vector<GridLabel> codes;
+  if (codes_in_areas(answer, on_map.size())) {
+    codes = county_codes(answer, svg.frame, svg.px);
+  }
   std::vector<uint8_t> flags = shared_name_flags(answer.rows, layout);
   LabelOrder order = label_order(answer, layout);
   MapLabels labels =
-      place_map_labels(answer, svg, layout, grid_labels, order, flags);
+      place_map_labels(answer, svg, layout, grid_labels, codes, order, flags);
+  draw_county_codes(&svg, codes);
   draw_map_labels(&svg, answer, labels, order, flags);
   svg.out += "</g>\n</g>\n";
   draw_frame_border(&svg);
@@ -1145,6 +1402,12 @@ void draw_svg(const Answer& answer, Svg& svg) {
 }
 
 }  // namespace
+
+MapBox svg_map_frame(const Answer& answer) {
+  Svg svg;
+  lay_out_map(answer, &svg);
+  return svg.frame;
+}
 
 std::string answer_svg(const Answer& answer) {
   Svg svg;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "answers/answer.h"
+#include "answers/map_box.h"
 
 // The map's user units are grid kilometres, with north up: a parish in the
 // kilometre square at grid (x, y) is drawn at its centre (x + 0.5,
@@ -25,6 +26,11 @@
 // extent; with a size asked for, the frame is that many pixels and the
 // legend lies below it.
 std::string answer_svg(const Answer& answer);
+
+// The part of the grid that the map of `answer` shows, in drawing units (km
+// east, km north negated): what the caller needs to find the county areas
+// for. It does not depend on the areas.
+MapBox svg_map_frame(const Answer& answer);
 
 // The same map written to `out` as it is drawn, a chunk at a time, so that
 // a map of a million dots is never held whole.

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "answers/answer_fixtures.h"
+#include "answers/county_colours.h"
 #include "harness.h"
 #include "svg_document.h"
 
@@ -595,8 +596,9 @@ TEST(SvgWriter, DotsAndLabelsNameTheRecordOfTheirParish) {
       if (r.parish.record == record) row = &r;
     }
     ASSERT_NE(row, nullptr) << record;
-    EXPECT_EQ(number_attribute(*dot, "cx"), row->parish.grid_x + 0.5);
-    EXPECT_EQ(number_attribute(*dot, "cy"), -(row->parish.grid_y + 0.5));
+    // In its own square, if not at its centre where it shares the square.
+    EXPECT_NEAR(number_attribute(*dot, "cx"), row->parish.grid_x + 0.5, 0.5);
+    EXPECT_NEAR(number_attribute(*dot, "cy"), -(row->parish.grid_y + 0.5), 0.5);
     EXPECT_EQ(
         dot->title.rfind(
             trimmed(row->parish.name) + ", " + row->parish.county + ",", 0),
@@ -654,3 +656,201 @@ TEST(SvgWriter, MoreDotsAreSmallerAndLabelsFollowTheScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// An area of grid km from (west, south) to (east, north), its code written
+// at its middle.
+MapArea square_area(const std::string& county, double west, double south,
+                    double east, double north) {
+  MapArea area;
+  area.county = county;
+  area.rings.push_back({{{west, south},
+                         {east, south},
+                         {east, north},
+                         {west, north},
+                         {west, south}}});
+  area.has_label = true;
+  area.label = {(west + east) / 2, (south + north) / 2};
+  return area;
+}
+
+// A find answer over strips of county land 10 km wide from grid x 300
+// eastwards, each with one parish in its middle, the map's view 130 km
+// square over them; `colours` numbers the counties in turn.
+Answer strips_answer(int strips) {
+  Answer a;
+  a.kind = AnswerKind::find;
+  a.query = "STRIP";
+  auto colours = std::make_shared<std::map<std::string, size_t>>();
+  for (int i = 0; i < strips; ++i) {
+    std::string code = std::string(i < 9 ? "S0" : "S") + std::to_string(i + 1);
+    double west = 300 + 10 * i;
+    a.map.county_areas.push_back(square_area(code, west, 100, west + 10, 230));
+    (*colours)[code] = static_cast<size_t>(i) % PALETTE_SIZE;
+    a.rows.push_back(
+        fixture_row(fixture_parish("STRIP", code.c_str(), "",
+                                   static_cast<int>(west) + 5, 120),
+                    nullptr));
+  }
+  // Far outside the view: a county that is not on the map.
+  a.map.county_areas.push_back(square_area("FAR", 900, 900, 910, 910));
+  (*colours)["FAR"] = 1;
+  a.map.county_colours = colours;
+  a.map.view.has_extent = true;
+  a.map.view.west = 300;
+  a.map.view.south = 100;
+  a.map.view.east = 430;
+  a.map.view.north = 230;
+  return a;
+}
+
+}  // namespace
+
+TEST(SvgWriter, DotsThatShareASquareStandSideBySideEachNamingItsParish) {
+  for (int sharing : {2, 3, 5}) {
+    SCOPED_TRACE(sharing);
+    Answer answer = near_bath_answer();
+    answer.rows.resize(1);
+    for (int i = 0; i < sharing; ++i) {
+      std::string name = "SHARING " + std::to_string(i + 1);
+      answer.rows.push_back(
+          fixture_row(fixture_parish(name.c_str(), "SOM", "ST7860", 378, 160),
+                      &answer.centre));
+    }
+    SvgDocument map = read_map(answer_svg(answer));
+    std::vector<const SvgElement*> dots;
+    std::set<std::string> titles;
+    for (const SvgElement* dot : map.of_class("parish")) {
+      if (dot->title.rfind("SHARING ", 0) != 0) continue;
+      dots.push_back(dot);
+      titles.insert(dot->title.substr(0, dot->title.find(',')));
+    }
+    ASSERT_EQ(dots.size(), static_cast<size_t>(sharing));
+    EXPECT_EQ(titles.size(), static_cast<size_t>(sharing));
+    for (size_t i = 0; i < dots.size(); ++i) {
+      double x = number_attribute(*dots[i], "cx");
+      double y = number_attribute(*dots[i], "cy");
+      double r = number_attribute(*dots[i], "r");
+      // Round the middle of their square, and clear of each other.
+      EXPECT_NEAR(x, 378.5, 4 * r);
+      EXPECT_NEAR(y, -160.5, 4 * r);
+      for (size_t j = 0; j < i; ++j) {
+        double gap = std::hypot(x - number_attribute(*dots[j], "cx"),
+                                y - number_attribute(*dots[j], "cy"));
+        EXPECT_GE(gap, 2 * r) << dots[i]->title << " / " << dots[j]->title;
+      }
+    }
+    // The dot of a square of its own stays at the square's middle.
+    for (const SvgElement* dot : map.of_class("parish")) {
+      if (dot->title.rfind("BATH,", 0) != 0) continue;
+      EXPECT_EQ(number_attribute(*dot, "cx"), 374.5);
+      EXPECT_EQ(number_attribute(*dot, "cy"), -164.5);
+    }
+  }
+}
+
+TEST(SvgWriter, CountyAreasAreTintedBorderedAndColouredAsTheCallerSays) {
+  Answer answer = strips_answer(3);
+  SvgDocument map = read_map(answer_svg(answer));
+  std::vector<const SvgElement*> areas = map.of_class("county-area");
+  // The county far outside the view is left out.
+  ASSERT_EQ(areas.size(), 3u);
+  for (const SvgElement* area : areas) {
+    const std::string& code = area->attributes.at("data-county");
+    size_t colour = answer.map.county_colours->at(code);
+    EXPECT_EQ(area->attributes.at("fill"), COUNTY_PALETTE[colour]) << code;
+    const SvgElement& group = map.elements[static_cast<size_t>(area->parent)];
+    // A light tint, with a border drawn round it.
+    double opacity = std::stod(group.attributes.at("fill-opacity"));
+    EXPECT_GT(opacity, 0);
+    EXPECT_LT(opacity, 0.5);
+    EXPECT_NE(group.attributes.at("stroke"), "none");
+  }
+  // The dots take their county's colour from the same numbers.
+  for (const SvgElement* dot : map.of_class("parish")) {
+    const SvgElement& group = map.elements[static_cast<size_t>(dot->parent)];
+    std::string code = dot->title.substr(dot->title.find(", ") + 2, 3);
+    EXPECT_EQ(group.attributes.at("fill"),
+              COUNTY_PALETTE[answer.map.county_colours->at(code)])
+        << dot->title;
+  }
+  bool said = false;
+  for (const SvgElement* note : map.of_class("note")) {
+    said = said || note->text ==
+                       "Areas drawn from the nearest parish's position, not "
+                       "historic boundaries";
+  }
+  EXPECT_TRUE(said);
+  // Without areas the map has none, and says nothing of them.
+  SvgDocument plain = read_map(answer_svg(near_bath_answer()));
+  EXPECT_TRUE(plain.of_class("county-area").empty());
+  for (const SvgElement* note : plain.of_class("note")) {
+    EXPECT_EQ(note->text.find("Areas"), std::string::npos) << note->text;
+  }
+}
+
+TEST(SvgWriter, TheLegendListsTheCountiesOnTheMapUpToTwelveElseTheCodesStand) {
+  struct Case {
+    int strips;
+    size_t legend_rows;  // the counties on the map, or none beyond twelve
+    size_t codes;        // written in their areas
+  };
+  const Case cases[] = {{1, 1, 0}, {12, 12, 0}, {13, 0, 13}, {20, 0, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strips);
+    Answer answer = strips_answer(c.strips);
+    SvgDocument map = read_map(answer_svg(answer));
+    std::vector<const SvgElement*> rows = map.of_class("legend-entry");
+    EXPECT_EQ(rows.size(), c.legend_rows);
+    for (const SvgElement* row : rows) {
+      EXPECT_EQ(row->text.rfind("S", 0), 0u) << row->text;  // never FAR
+    }
+    EXPECT_EQ(map.of_class("legend-title").size(), c.legend_rows > 0 ? 1u : 0u);
+    std::vector<const SvgElement*> codes = map.of_class("county-code");
+    // Twenty strips reach past the view's east edge at 430 km: only the
+    // codes whose place lies in the view are written.
+    EXPECT_EQ(codes.size(), c.codes);
+    for (const SvgElement* code : codes) {
+      MapBox box = svg_text_box(*code);
+      double middle = (box.left + box.right) / 2;
+      int strip = std::stoi(code->text.substr(1)) - 1;
+      EXPECT_GT(middle, 300 + 10 * strip) << code->text;
+      EXPECT_LT(middle, 310 + 10 * strip) << code->text;
+    }
+  }
+}
+
+TEST(SvgWriter, ANeighboursMapOutlinesTheCellsTheCentresMoreHeavily) {
+  Answer answer = near_bath_answer();
+  answer.kind = AnswerKind::neighbours;
+  answer.centre.record = 12;
+  answer.rows[0].parish.record = 12;
+  answer.shared_cell = 1;
+  answer.border_km.assign(answer.rows.size(), 1);
+  MapArea centre = square_area("SOM", 372, 162, 377, 167);
+  centre.record = 12;
+  answer.map.cells.push_back(centre);
+  answer.map.cells.push_back(square_area("SOM", 377, 162, 382, 167));
+  // A cell reaching far beyond the dots is shown whole.
+  answer.map.cells.push_back(square_area("WIL", 382, 162, 400, 190));
+  SvgDocument map = read_map(answer_svg(answer));
+  std::vector<const SvgElement*> cells;
+  for (const SvgElement& e : map.elements) {
+    auto cls = e.attributes.find("class");
+    if (cls != e.attributes.end() &&
+        (cls->second == "cell" || cls->second == "cell centre-cell")) {
+      cells.push_back(&e);
+    }
+  }
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0]->attributes.at("class"), "cell centre-cell");
+  EXPECT_EQ(cells[0]->attributes.at("data-record"), "12");
+  EXPECT_GT(std::stod(cells[0]->attributes.at("stroke-width")),
+            std::stod(cells[1]->attributes.at("stroke-width")));
+  MapBox frame = svg_rect_box(*map.of_class("frame").at(0));
+  EXPECT_GE(frame.right, 400);
+  EXPECT_LE(frame.top, -190);
+  EXPECT_EQ(map.of_class("title").at(0)->text,
+            "3 parishes next to BATH (SOM, ST7464)");
+}

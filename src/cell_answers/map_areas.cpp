@@ -1,0 +1,131 @@
+#include "cell_answers/map_areas.h"
+
+#include <cstring>
+#include <utility>
+
+#include "answers/svg_writer.h"
+#include "cells/county_areas.h"
+#include "cells/county_graph.h"
+
+namespace {
+
+MapRing ring_in_km(const CellRing& ring) {
+  MapRing out;
+  out.points.reserve(ring.points.size());
+  for (const CellPoint& q : ring.points) {
+    out.points.push_back({q.x / 1000, q.y / 1000});
+  }
+  return out;
+}
+
+// A shape's rings, outer rings and holes alike, in grid km.
+std::vector<MapRing> rings_in_km(const CellShape& shape) {
+  std::vector<MapRing> rings;
+  for (const CellPolygon& polygon : shape.polygons) {
+    rings.push_back(ring_in_km(polygon.outer));
+    for (const CellRing& hole : polygon.holes) {
+      rings.push_back(ring_in_km(hole));
+    }
+  }
+  return rings;
+}
+
+// The cells of a neighbours answer's rows, each once; the centre's cell
+// carries the centre's record, so that the map can tell it.
+std::vector<MapArea> answer_cells(const ParishCells& cells,
+                                  const Answer& answer) {
+  std::vector<MapArea> drawn;
+  std::vector<bool> taken(cells.cells.size(), false);
+  for (const AnswerRow& row : answer.rows) {
+    size_t at = cell_of_record(cells, row.parish.record);
+    if (at >= cells.cells.size() || taken[at]) continue;
+    taken[at] = true;
+    const ParishCell& cell = cells.cells[at];
+    MapArea area;
+    area.county = cell.county;
+    area.rings = rings_in_km(cell.shape);
+    area.record = &row == &answer.rows.front() ? row.parish.record
+                                               : cell.parishes.front().record;
+    drawn.push_back(std::move(area));
+  }
+  return drawn;
+}
+
+}  // namespace
+
+CellOptions map_cell_options(bool national_grid,
+                             std::shared_ptr<const CoastOutline> coast) {
+  CellOptions options;
+  if (national_grid) options.coast = std::move(coast);
+  return options;
+}
+
+bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
+                          GazetteerAreas* areas, std::string* error) {
+  if (!cells_available()) {
+    *error = BUILT_WITHOUT_GEOS;
+    return false;
+  }
+  GazetteerAreas loaded;
+  loaded.options = options;
+  loaded.parishes.reserve(static_cast<size_t>(reader->record_count()));
+  ReadResult read = scan_gazetteer(reader, [&](const Parish& parish) {
+    if (parish.grid_known) loaded.parishes.push_back(parish);
+    return true;
+  });
+  if (!read.ok()) {
+    *error =
+        std::string("cannot read the gazetteer: ") + std::strerror(read.error);
+    return false;
+  }
+  // The counties are coloured from the cells cut by their discs alone: two
+  // cells that share a border on land share it there too, so neighbours on
+  // land still differ, and so do counties that face each other across a
+  // narrow water, which a reader would otherwise take for one. It is also
+  // several times quicker than the cut to the coast, and every map pays it.
+  CellOptions discs = options;
+  discs.coast = nullptr;
+  auto colours = std::make_shared<std::map<std::string, size_t>>();
+  CellsResult coloured =
+      gazetteer_county_colours(loaded.parishes, discs, colours.get());
+  if (!coloured.ok()) {
+    *error = coloured.message;
+    return false;
+  }
+  loaded.colours = std::move(colours);
+  *areas = std::move(loaded);
+  return true;
+}
+
+bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
+                   std::string* error) {
+  ParishCells cells;
+  CellsResult built = build_window_cells(areas.parishes, svg_map_frame(*answer),
+                                         areas.options, &cells);
+  if (built.ok() && answer->kind == AnswerKind::neighbours) {
+    // The map frames the cells it outlines: the county areas are then
+    // those of the wider frame.
+    answer->map.cells = answer_cells(cells, *answer);
+    built = build_window_cells(areas.parishes, svg_map_frame(*answer),
+                               areas.options, &cells);
+  }
+  std::vector<CountyArea> counties;
+  if (built.ok()) built = county_areas(cells, &counties);
+  if (!built.ok()) {
+    answer->map.cells.clear();
+    *error = built.message;
+    return false;
+  }
+  MapSources& map = answer->map;
+  map.county_colours = areas.colours;
+  map.county_areas.clear();
+  for (const CountyArea& county : counties) {
+    MapArea area;
+    area.county = county.county;
+    area.rings = rings_in_km(county.shape);
+    area.has_label = !county.shape.polygons.empty();
+    area.label = {county.label.x / 1000, county.label.y / 1000};
+    map.county_areas.push_back(std::move(area));
+  }
+  return true;
+}
