@@ -40,41 +40,9 @@ std::string places_format_names() {
   return names;
 }
 
-const char* place_outcome_name(PlaceOutcome outcome) {
-  switch (outcome) {
-    case PlaceOutcome::found:
-      return "found";
-    case PlaceOutcome::differs:
-      return "differs";
-    case PlaceOutcome::ambiguous:
-      return "ambiguous";
-    case PlaceOutcome::not_found:
-      return "not found";
-    case PlaceOutcome::no_position:
-      return "no position";
-    case PlaceOutcome::outside:
-      return "outside";
-  }
-  return "not found";
-}
-
-const char* place_match_kind_name(PlaceMatchKind kind) {
-  switch (kind) {
-    case PlaceMatchKind::none:
-      return "";
-    case PlaceMatchKind::exact:
-      return "exact";
-    case PlaceMatchKind::variant:
-      return "variant";
-    case PlaceMatchKind::county_narrowed:
-      return "county narrowed";
-  }
-  return "";
-}
-
 bool place_has_parish(const PlaceAnswer& place) {
-  return place.outcome == PlaceOutcome::found ||
-         place.outcome == PlaceOutcome::differs;
+  return place.match.outcome == PlaceOutcome::found ||
+         place.match.outcome == PlaceOutcome::differs;
 }
 
 size_t places_found(const PlacesAnswer& answer) {

@@ -12,6 +12,7 @@
 #include "answers/answer.h"
 #include "distance/units.h"
 #include "gazetteer/parish.h"
+#include "places/place_match.h"
 
 // The formats of a places answer: those of every answer, and the tree
 // itself with positions added.
@@ -34,34 +35,13 @@ const PlacesFormatInfo* places_format_named(const std::string& name);
 // "text, csv, json, geojson, geojsonseq, svg, gedcom".
 std::string places_format_names();
 
-// What became of one distinct place text.
-enum class PlaceOutcome {
-  found,        // one parish
-  differs,      // one parish, but the file's own MAP lies more than 5 km off
-  ambiguous,    // several parishes: see candidates
-  not_found,    // none: see suggestions
-  no_position,  // one parish, without a grid position
-  outside,      // a place of another country, never matched
-};
-
-// "found", "differs", "ambiguous", "not found", "no position", "outside".
-const char* place_outcome_name(PlaceOutcome outcome);
-
-// How the parish was matched: "exact", "variant", "county narrowed".
-enum class PlaceMatchKind { none, exact, variant, county_narrowed };
-const char* place_match_kind_name(PlaceMatchKind kind);
-
-// The farthest the file's MAP may lie from the parish found before the
-// outcome is `differs`.
-constexpr double PLACE_DIFFERS_KM = 5.0;
-
 // One distinct place text of the tree, and what was found for it.
 struct PlaceAnswer {
   std::string text;   // the PLAC value as the file gives it, in UTF-8
   size_t events = 0;  // the events that name it
-  PlaceOutcome outcome = PlaceOutcome::not_found;
-  PlaceMatchKind match = PlaceMatchKind::none;
-  Parish parish{};  // found, differs, no_position
+  // What the matcher found; outcome differs where the file's MAP lies
+  // more than DIFFERS_KM from the parish found.
+  PlaceMatch match;
   LonLat position;  // the parish's, where PROJ gives it
   // The file's own MAP under the first PLAC of this text that has one, and
   // its distance from the parish found (has_map_distance) in km.
@@ -70,8 +50,6 @@ struct PlaceAnswer {
   double map_longitude = 0;
   bool has_map_distance = false;
   double map_distance_km = 0;
-  std::vector<Parish> candidates;   // ambiguous: every candidate
-  std::vector<Parish> suggestions;  // not_found: at most three
 };
 
 // The places of one tree, in the order each text first appears.
@@ -90,12 +68,19 @@ struct PlacesAnswer {
 // True when the place has a parish with a position to show and write back.
 bool place_has_parish(const PlaceAnswer& place);
 
-// The counts of the summary line: places, found (found and differs), and
-// each outcome.
+// The distinct places whose parish was found (outcome found or differs).
 size_t places_found(const PlacesAnswer& answer);
 
 struct PlacesRequest {
   std::string gazetteer;  // the path of parish.dat
+  // The county table (chapman-codes.tsv) and the place-name table
+  // (place-names.tsv), found by the caller beside the gazetteer or in the
+  // installed data folder.
+  std::string county_table;
+  std::string name_table;
+  // A matcher already built from those three (a server answering many
+  // trees keeps one); null to build one for this answer.
+  const PlaceMatcher* matcher = nullptr;
   std::string tree_name;  // the tree as named in titles ("TREE.ged")
   PlacesFormat format = PlacesFormat::text;
   Unit unit = Unit::miles;
