@@ -262,9 +262,8 @@ int answer(const char* command, const CommandOptions& options,
     return usage_error(command, result.message);
   }
   if (!result.message.empty()) report(status_of(result.status), result.message);
-  if (result.status == AnswerStatus::file_fault && !options.file_given &&
-      is_missing(options.file)) {
-    report_where_gazetteers_are();
+  if (result.status == AnswerStatus::file_fault) {
+    report_missing_gazetteer(options);
   }
   if (!result.answered) return status_of(result.status);
   if (options.format == AnswerFormat::svg) {
@@ -283,6 +282,12 @@ int answer(const char* command, const CommandOptions& options,
 }
 
 }  // namespace
+
+void report_missing_gazetteer(const CommandOptions& options) {
+  if (!options.file_given && is_missing(options.file)) {
+    report_where_gazetteers_are();
+  }
+}
 
 const char* lon_lat_help_note() {
   return lon_lat_available() ? "" : WITHOUT_PROJ_NOTE;

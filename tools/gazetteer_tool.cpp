@@ -13,6 +13,7 @@
 #include "command_options.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
+#include "places_command.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const char* const HELP_TEXT =
     "       velmoran-gazetteer near [OPTION]... NAME RADIUS\n"
     "       velmoran-gazetteer near [OPTION]... --at REF RADIUS\n"
     "       velmoran-gazetteer distance [OPTION]... NAME1 NAME2\n"
+    "       velmoran-gazetteer places [OPTION]... TREE.ged\n"
     "       velmoran-gazetteer --help | --version\n"
     "\n"
     "Builds and checks parish.dat, the gazetteer of velmoran, and answers\n"
@@ -37,6 +39,8 @@ const char* const HELP_TEXT =
     "       N records, M problems.\n"
     "find, near and distance write their answer as text, csv, json,\n"
     "       geojson, geojsonseq or svg.\n"
+    "places finds the parishes of a family tree's places (GEDCOM), and\n"
+    "       gives the tree back with their positions (--format gedcom).\n"
     "'velmoran-gazetteer COMMAND --help' tells more of each command;\n"
     "velmoran-web gives the same answers in a browser.\n"
     "\n"
@@ -111,6 +115,7 @@ int usage_error(const std::string& what) {
 std::string help_of(const char* command) {
   if (std::strcmp(command, "build") == 0) return BUILD_HELP;
   if (std::strcmp(command, "check") == 0) return CHECK_HELP;
+  if (std::strcmp(command, "places") == 0) return places_help();
   return answer_help(command);
 }
 
@@ -137,6 +142,7 @@ int run_command(const char* command, int argc, char** argv) {
   if (std::strcmp(command, "check") == 0) {
     return check_command(options.operands[0]);
   }
+  if (std::strcmp(command, "places") == 0) return places_command(options);
   return answer_command(command, options);
 }
 

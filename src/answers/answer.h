@@ -80,6 +80,10 @@ struct Answer {
   // (a build without PROJ); empty when they are.
   std::string lon_lat_missing;
   MapSources map;  // for the svg map only
+  // svg: the events of a family tree that each row's parish stands for,
+  // by row: its dot grows with them and its tooltip counts them. Empty
+  // where every dot is alike.
+  std::vector<uint32_t> dot_events;
 };
 
 // A text field of a parish without the spaces that pad it.

@@ -2,9 +2,16 @@
 
 #include <strings.h>
 
+#include <optional>
 #include <unordered_map>
 
+#include "answers/geo_transform.h"
 #include "gedcom/gedcom_file.h"
+#include "gedcom/gedcom_write_back.h"
+#include "tree_answers/places_csv.h"
+#include "tree_answers/places_json.h"
+#include "tree_answers/places_map.h"
+#include "tree_answers/places_text.h"
 
 const PlacesFormatInfo PLACES_FORMATS[7] = {
     {PlacesFormat::text, "text", "text/plain; charset=utf-8", "txt"},
@@ -40,6 +47,18 @@ std::string places_format_names() {
   return names;
 }
 
+const PlaceOutcome PLACE_OUTCOMES[6] = {
+    PlaceOutcome::found,     PlaceOutcome::differs,     PlaceOutcome::ambiguous,
+    PlaceOutcome::not_found, PlaceOutcome::no_position, PlaceOutcome::outside};
+
+size_t places_with(const PlacesAnswer& answer, PlaceOutcome outcome) {
+  size_t count = 0;
+  for (const PlaceAnswer& place : answer.places) {
+    if (place.match.outcome == outcome) ++count;
+  }
+  return count;
+}
+
 bool place_has_parish(const PlaceAnswer& place) {
   return place.match.outcome == PlaceOutcome::found ||
          place.match.outcome == PlaceOutcome::differs;
@@ -53,6 +72,100 @@ size_t places_found(const PlacesAnswer& answer) {
   return found;
 }
 
+std::string places_title(const PlacesAnswer& answer) {
+  return std::to_string(answer.places.size()) + " places of " +
+         answer.tree_name + ", " + std::to_string(places_found(answer)) +
+         " found";
+}
+
+namespace {
+
+// The distinct place texts of the tree, in the order each first appears,
+// with their events counted, and for each event (file.places[i]) the
+// distinct place it names.
+std::vector<size_t> gather_places(const GedcomFile& file,
+                                  PlacesAnswer* answer) {
+  std::unordered_map<std::string_view, size_t> seen;
+  std::vector<size_t> place_of(file.places.size());
+  for (size_t i = 0; i < file.places.size(); ++i) {
+    const GedcomPlace& event = file.places[i];
+    auto [at, added] = seen.try_emplace(event.text, answer->places.size());
+    if (added) {
+      PlaceAnswer place;
+      place.text = event.text;
+      answer->places.push_back(std::move(place));
+    }
+    PlaceAnswer& place = answer->places[at->second];
+    ++place.events;
+    if (event.has_map && !place.has_map) {
+      place.has_map = true;
+      place.map_latitude = event.latitude;
+      place.map_longitude = event.longitude;
+    }
+    place_of[i] = at->second;
+  }
+  answer->events = file.places.size();
+  return place_of;
+}
+
+// The longitude and latitude of every parish found, and how far the file's
+// own MAP lies from it; a MAP too far makes the outcome `differs`. Without
+// PROJ only says why.
+bool locate_places(PlacesAnswer* answer, std::string* error) {
+  if (!lon_lat_available()) {
+    answer->lon_lat_missing = LON_LAT_MISSING;
+    answer->warnings.push_back(LON_LAT_MISSING);
+    return true;
+  }
+  GeoTransform geo;
+  if (open_geo_transform(DEFAULT_GRID_CRS, &geo, error) != GridFault::none) {
+    return false;
+  }
+  for (PlaceAnswer& place : answer->places) {
+    if (place.match.outcome != PlaceOutcome::found) continue;
+    const Parish& parish = place.match.parishes.front();
+    if (!parish.grid_known) continue;
+    if (!grid_to_lon_lat(geo, parish.grid_x, parish.grid_y, &place.position.lon,
+                         &place.position.lat, error)) {
+      return false;
+    }
+    place.position.known = true;
+    if (!place.has_map) continue;
+    place.has_map_distance = true;
+    place.map_distance_km =
+        great_circle_km(place.map_latitude, place.map_longitude,
+                        place.position.lat, place.position.lon);
+    if (map_differs(place.map_latitude, place.map_longitude, place.position.lat,
+                    place.position.lon)) {
+      place.match.outcome = PlaceOutcome::differs;
+    }
+  }
+  return true;
+}
+
+// The tree as it was read, with a MAP under each place found that has
+// none.
+bool write_tree(std::string_view tree_bytes, const GedcomFile& file,
+                const PlacesAnswer& answer, const std::vector<size_t>& place_of,
+                PlacesResult* result) {
+  auto position_of = [&](size_t event) -> std::optional<GedcomPosition> {
+    const PlaceAnswer& place = answer.places[place_of[event]];
+    if (place.match.outcome != PlaceOutcome::found || !place.position.known) {
+      return std::nullopt;
+    }
+    return GedcomPosition{place.position.lat, place.position.lon};
+  };
+  GedcomWrite written =
+      write_gedcom_positions(tree_bytes, file, position_of, &result->body);
+  if (written.status == GedcomStatus::ok) return true;
+  result->status = PlacesStatus::bad_tree;
+  result->message = written.message;
+  result->body.clear();
+  return false;
+}
+
+}  // namespace
+
 PlacesResult answer_places(std::string_view tree_bytes,
                            const PlacesRequest& request) {
   PlacesResult result;
@@ -62,22 +175,60 @@ PlacesResult answer_places(std::string_view tree_bytes,
     result.message = read.message;
     return result;
   }
-  result.answer.tree_name = request.tree_name;
-  result.answer.unit = request.unit;
-  std::unordered_map<std::string, size_t> seen;
-  for (const GedcomPlace& place : read.file.places) {
-    auto [at, added] =
-        seen.try_emplace(place.text, result.answer.places.size());
-    if (added) {
-      PlaceAnswer answer;
-      answer.text = place.text;
-      result.answer.places.push_back(answer);
+  PlaceMatcher built;
+  const PlaceMatcher* matcher = request.matcher;
+  if (matcher == nullptr) {
+    std::string error;
+    if (!load_place_matcher(request.gazetteer, request.county_table,
+                            request.name_table, &built, &error)) {
+      result.status = PlacesStatus::file_fault;
+      result.message = error;
+      return result;
     }
-    ++result.answer.places[at->second].events;
-    ++result.answer.events;
+    if (!built.warning.empty()) result.warnings.push_back(built.warning);
+    matcher = &built;
   }
-  result.status = places_found(result.answer) == result.answer.places.size()
+  PlacesAnswer& answer = result.answer;
+  answer.tree_name = request.tree_name;
+  answer.unit = request.unit;
+  answer.map = request.map;
+  std::vector<size_t> place_of = gather_places(read.file, &answer);
+  for (PlaceAnswer& place : answer.places) {
+    place.match = match_place(*matcher, place.text);
+  }
+  std::string error;
+  if (!locate_places(&answer, &error)) {
+    result.status = PlacesStatus::file_fault;
+    result.message = "cannot place the parishes: " + error;
+    return result;
+  }
+  result.warnings.insert(result.warnings.end(), answer.warnings.begin(),
+                         answer.warnings.end());
+  result.status = places_found(answer) == answer.places.size()
                       ? PlacesStatus::all_found
                       : PlacesStatus::not_all;
+  switch (request.format) {
+    case PlacesFormat::text:
+      result.body = places_text(answer);
+      break;
+    case PlacesFormat::csv:
+      result.body = places_csv(answer);
+      break;
+    case PlacesFormat::json:
+      result.body = places_json(answer);
+      break;
+    case PlacesFormat::geojson:
+      result.body = places_geojson(answer);
+      break;
+    case PlacesFormat::geojsonseq:
+      result.body = places_geojsonseq(answer);
+      break;
+    case PlacesFormat::svg:
+      result.body = places_svg(answer);
+      break;
+    case PlacesFormat::gedcom:
+      write_tree(tree_bytes, read.file, answer, place_of, &result);
+      break;
+  }
   return result;
 }

@@ -68,8 +68,18 @@ struct PlacesAnswer {
 // True when the place has a parish with a position to show and write back.
 bool place_has_parish(const PlaceAnswer& place);
 
+// Every outcome, in the order summaries count them.
+extern const PlaceOutcome PLACE_OUTCOMES[6];
+
+// The distinct places of that outcome.
+size_t places_with(const PlacesAnswer& answer, PlaceOutcome outcome);
+
 // The distinct places whose parish was found (outcome found or differs).
 size_t places_found(const PlacesAnswer& answer);
+
+// "46 places of TREE.ged, 39 found": the map's title, and the summary's
+// start.
+std::string places_title(const PlacesAnswer& answer);
 
 struct PlacesRequest {
   std::string gazetteer;  // the path of parish.dat
