@@ -120,6 +120,15 @@ int places_command(const CommandOptions& options) {
   request.gazetteer = options.file;
   request.county_table = found_data_file(data, COUNTY_FILE);
   request.name_table = found_data_file(data, PLACE_NAME_FILE);
+  for (const char* table : {COUNTY_FILE, PLACE_NAME_FILE}) {
+    if (found_data_file(data, table).empty()) {
+      report(STATUS_FAULT, std::string(table) +
+                               ": not found beside the gazetteer nor in " +
+                               shown_text(data.data_dir));
+      report_missing_gazetteer(options);
+      return STATUS_FAULT;
+    }
+  }
   request.tree_name = tree_name(path);
   request.format = options.places_format;
   request.unit = options.unit;
