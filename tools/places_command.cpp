@@ -132,6 +132,11 @@ int places_command(const CommandOptions& options) {
   request.tree_name = tree_name(path);
   request.format = options.places_format;
   request.unit = options.unit;
+  // The tree given back goes out as it is made, unless to a file that is
+  // to appear whole.
+  if (options.places_format == PlacesFormat::gedcom && options.output.empty()) {
+    request.out = stdout;
+  }
   std::vector<std::string> warnings;
   if (options.places_format == PlacesFormat::svg) {
     request.map = find_map_sources(data, options.title, "", &warnings);

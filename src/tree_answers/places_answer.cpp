@@ -81,18 +81,20 @@ std::string places_title(const PlacesAnswer& answer) {
 namespace {
 
 // The distinct place texts of the tree, in the order each first appears,
-// with their events counted, and for each event (file.places[i]) the
-// distinct place it names.
-std::vector<size_t> gather_places(const GedcomFile& file,
-                                  PlacesAnswer* answer) {
-  std::unordered_map<std::string_view, size_t> seen;
-  std::vector<size_t> place_of(file.places.size());
-  for (size_t i = 0; i < file.places.size(); ++i) {
-    const GedcomPlace& event = file.places[i];
-    auto [at, added] = seen.try_emplace(event.text, answer->places.size());
+// with their events counted, and for each event (in reading order) the
+// distinct place it names: the reader hands the events over one at a time
+// and keeps none, so that a large tree costs little more than its bytes.
+struct PlaceGathering {
+  PlacesAnswer* answer;
+  std::unordered_map<std::string, uint32_t> seen;
+  std::vector<uint32_t> place_of;
+
+  void take(size_t index, GedcomPlace&& event) {
+    auto [at, added] = seen.try_emplace(
+        event.text, static_cast<uint32_t>(answer->places.size()));
     if (added) {
       PlaceAnswer place;
-      place.text = event.text;
+      place.text = std::move(event.text);
       answer->places.push_back(std::move(place));
     }
     PlaceAnswer& place = answer->places[at->second];
@@ -102,11 +104,11 @@ std::vector<size_t> gather_places(const GedcomFile& file,
       place.map_latitude = event.latitude;
       place.map_longitude = event.longitude;
     }
-    place_of[i] = at->second;
+    if (place_of.size() <= index) place_of.resize(index + 1);
+    place_of[index] = at->second;
+    ++answer->events;
   }
-  answer->events = file.places.size();
-  return place_of;
-}
+};
 
 // The longitude and latitude of every parish found, and how far the file's
 // own MAP lies from it; a MAP too far makes the outcome `differs`. Without
@@ -146,9 +148,11 @@ bool locate_places(PlacesAnswer* answer, std::string* error) {
 // The tree as it was read, with a MAP under each place found that has
 // none.
 bool write_tree(std::string_view tree_bytes, const GedcomFile& file,
-                const PlacesAnswer& answer, const std::vector<size_t>& place_of,
+                const PlacesAnswer& answer,
+                const std::vector<uint32_t>& place_of, std::FILE* out,
                 PlacesResult* result) {
   auto position_of = [&](size_t event) -> std::optional<GedcomPosition> {
+    if (event >= place_of.size()) return std::nullopt;
     const PlaceAnswer& place = answer.places[place_of[event]];
     if (place.match.outcome != PlaceOutcome::found || !place.position.known) {
       return std::nullopt;
@@ -156,7 +160,10 @@ bool write_tree(std::string_view tree_bytes, const GedcomFile& file,
     return GedcomPosition{place.position.lat, place.position.lon};
   };
   GedcomWrite written =
-      write_gedcom_positions(tree_bytes, file, position_of, &result->body);
+      out != nullptr
+          ? write_gedcom_positions(tree_bytes, file, position_of, out)
+          : write_gedcom_positions(tree_bytes, file, position_of,
+                                   &result->body);
   if (written.status == GedcomStatus::ok) return true;
   result->status = PlacesStatus::bad_tree;
   result->message = written.message;
@@ -169,8 +176,15 @@ bool write_tree(std::string_view tree_bytes, const GedcomFile& file,
 PlacesResult answer_places(std::string_view tree_bytes,
                            const PlacesRequest& request) {
   PlacesResult result;
-  GedcomRead read = read_gedcom(tree_bytes);
+  PlacesAnswer& answer = result.answer;
+  PlaceGathering gathering{&answer, {}, {}};
+  GedcomRead read = read_gedcom_places(
+      tree_bytes, [&gathering](size_t index, GedcomPlace&& event) {
+        gathering.take(index, std::move(event));
+      });
+  gathering.seen.clear();
   if (read.status != GedcomStatus::ok) {
+    answer = PlacesAnswer();
     result.status = PlacesStatus::bad_tree;
     result.message = read.message;
     return result;
@@ -188,11 +202,9 @@ PlacesResult answer_places(std::string_view tree_bytes,
     if (!built.warning.empty()) result.warnings.push_back(built.warning);
     matcher = &built;
   }
-  PlacesAnswer& answer = result.answer;
   answer.tree_name = request.tree_name;
   answer.unit = request.unit;
   answer.map = request.map;
-  std::vector<size_t> place_of = gather_places(read.file, &answer);
   for (PlaceAnswer& place : answer.places) {
     place.match = match_place(*matcher, place.text);
   }
@@ -227,7 +239,8 @@ PlacesResult answer_places(std::string_view tree_bytes,
       result.body = places_svg(answer);
       break;
     case PlacesFormat::gedcom:
-      write_tree(tree_bytes, read.file, answer, place_of, &result);
+      write_tree(tree_bytes, read.file, answer, gathering.place_of, request.out,
+                 &result);
       break;
   }
   return result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,9 @@ struct PlacesRequest {
   // The svg map's title (empty for its own) and what it draws besides: the
   // caller finds them (map_files' find_map_sources).
   MapSources map;
+  // gedcom: when given, the tree is written to this stream as it is made
+  // (a large tree is then never held twice) and `body` stays empty.
+  std::FILE* out = nullptr;
 };
 
 enum class PlacesStatus {
