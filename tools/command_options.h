@@ -1,4 +1,4 @@
-// The command lines of velmoran-gazetteer's five commands, read one way:
+// The command lines of velmoran-gazetteer's six commands, read one way:
 // their options with getopt_long, --help and --version for each, and their
 // operands, counted and checked before any file is opened.
 #pragma once
