@@ -153,7 +153,11 @@ TEST(PlacesCommand, TheSampleTreesPlacesAsText) {
     SCOPED_TRACE(c.place);
     std::string row = text_row(run.out, c.place);
     ASSERT_FALSE(row.empty()) << run.out;
-    EXPECT_TRUE(has(row, std::string("  ") + c.outcome + "  ")) << row;
+    // Without longitude and latitude no MAP can be measured against.
+    const std::string outcome =
+        std::string(c.outcome) == "differs" && !lon_lat_available() ? "found"
+                                                                    : c.outcome;
+    EXPECT_TRUE(has(row, "  " + outcome + "  ")) << row;
     if (*c.match != '\0') {
       EXPECT_TRUE(has(row, std::string("  ") + c.match + "  ")) << row;
     }
