@@ -258,7 +258,15 @@ TEST(PlacesCommand, TheTreeGivenBackHoldsOnlyAddedLines) {
   const std::string lf = tree_of(
       {"Bath, Somerset", "Nowhere at all", "Wells, Somerset|N51.2094|W2.6470"});
   const std::string cr = tree_of({"Bath, Somerset", "Penzance"}, "\r");
-  for (const std::string* tree : {&sample, &lf, &cr}) {
+  // Windows-1252 and ANSEL bytes stay as they were: an e acute in each.
+  const std::string ansi =
+      "0 HEAD\r\n1 CHAR ANSI\r\n0 @I1@ INDI\r\n1 NAME Ren\xE9 /Hale/\r\n"
+      "1 BIRT\r\n2 PLAC Wells, Somerset\r\n0 TRLR\r\n";
+  const std::string ansel =
+      "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2"
+      "e /Hale/\n"
+      "1 BIRT\n2 PLAC Wells, Somerset\n0 TRLR\n";
+  for (const std::string* tree : {&sample, &lf, &cr, &ansi, &ansel}) {
     TreeFolder folder;
     folder.add("tree.ged", *tree);
     RunResult run = folder.places({"--format", "gedcom", "tree.ged"});
