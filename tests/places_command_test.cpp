@@ -484,6 +484,41 @@ TEST(PlacesCommand, EveryFormatOfTheSampleTree) {
   EXPECT_GT(feature_events, 0u);
 }
 
+// A parish without a grid position is named but has no position: no
+// place of it is found whole, none is given a MAP, and its row still names
+// the parish.
+TEST(PlacesCommand, AParishWithoutAGridPositionHasNone) {
+  TreeFolder folder;
+  write_file(
+      folder.dir.file("parish.dat"),
+      record_line("BATH", "SOM", "ENG", "ST7464", 374, 164) +
+          record_line("MIDDLE NOWHERE", "SOM", "ENG", "", "    ", "    "));
+  const std::string tree = tree_of({"Bath, Somerset", "Middle Nowhere"});
+  folder.add("tree.ged", tree);
+  RunResult text = folder.places({"tree.ged"});
+  EXPECT_EQ(text.status, 1) << text.err;
+  std::string row = text_row(text.out, "Middle Nowhere");
+  EXPECT_TRUE(has(row, "  no position  ")) << text.out;
+  EXPECT_TRUE(has(row, "  MIDDLE NOWHERE  ")) << row;
+  EXPECT_TRUE(has(text_row(text.out, "Bath, Somerset"), "  found  "));
+
+  RunResult js = folder.places({"--format", "json", "tree.ged"});
+  json answer = json::parse(js.out);
+  EXPECT_EQ(answer["summary"]["no_position"], 1);
+  EXPECT_TRUE(answer["places"][1]["parish"]["grid_x"].is_null());
+
+  RunResult geo = folder.places({"--format", "geojson", "tree.ged"});
+  EXPECT_EQ(json::parse(geo.out)["features"].size(), 1u);  // BATH alone
+
+  RunResult ged = folder.places({"--format", "gedcom", "tree.ged"});
+  size_t maps = 0;
+  for (size_t at = ged.out.find("3 MAP"); at != std::string::npos;
+       at = ged.out.find("3 MAP", at + 1)) {
+    ++maps;
+  }
+  EXPECT_EQ(maps, lon_lat_available() ? 1u : 0u);
+}
+
 TEST(PlacesCommand, HelpNamesEveryFormat) {
   TreeFolder folder;
   RunResult run = folder.places({"--help"});
