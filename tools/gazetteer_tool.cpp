@@ -29,7 +29,8 @@ const char* const HELP_TEXT =
     "       velmoran-gazetteer --help | --version\n"
     "\n"
     "Builds and checks parish.dat, the gazetteer of velmoran, and answers\n"
-    "from it: the parishes of a name, those near one, and distances.\n"
+    "from it: the parishes of a name, those near one, distances, and the\n"
+    "parishes of a family tree's places.\n"
     "\n"
     "build  reads a table of places (CSV) with a header line naming the\n"
     "       columns name, county, county2, map_ref, grid_x and grid_y, and\n"
@@ -46,7 +47,8 @@ const char* const HELP_TEXT =
     "\n"
     "Exit status: 0 done, 1 bad data, a file that cannot be read or\n"
     "written, or memory run out, 2 a wrong command line. find, near and\n"
-    "distance: 0 found, 1 nothing found, 2 also a name of several parishes.\n";
+    "distance: 0 found, 1 nothing found, 2 also a name of several parishes.\n"
+    "places: 0 every place found, 1 a place not found.\n";
 
 const char* const BUILD_HELP =
     "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
