@@ -231,6 +231,12 @@ TEST(PlacesCommand, WrongCommandLinesAndTreesThatCannotBeRead) {
       {{"missing.ged"}, 1, "missing.ged: cannot read: "},
       {{"not-gedcom.ged"}, 1, "not-gedcom.ged: "},
       {{"--file", "none.dat", "tree.ged"}, 1, "none.dat"},
+      {{"--format", "gedcom", "--output", "out.ged", "not-gedcom.ged"},
+       1,
+       "not-gedcom.ged: "},
+      {{"--output", "out.txt", "--file", "none.dat", "tree.ged"},
+       1,
+       "none.dat"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -244,8 +250,10 @@ TEST(PlacesCommand, WrongCommandLinesAndTreesThatCannotBeRead) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(has(run.err, c.message)) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
-    // Nothing is ever written over the tree.
+    // Nothing is ever written over the tree, and no answer, whole or in
+    // part, is left behind.
     EXPECT_EQ(read_file(folder.dir.file("tree.ged")), tree);
+    EXPECT_EQ(files_in(folder.dir.path).size(), 5u);
   }
 }
 

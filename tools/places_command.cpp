@@ -68,21 +68,17 @@ bool read_tree(const std::string& path, FileInput* input) {
   return read_whole_file(path, input);
 }
 
-// False with the message said when `body` cannot go to FILE.
-bool write_output(const CommandOptions& options, const std::string& body,
-                  int* status) {
+// The refusal of a symbolic link, or the reason why FILE cannot be
+// written, said.
+int output_fault(const CommandOptions& options, const std::string& link,
+                 const std::string& error) {
   const std::string out = shown_text(options.output);
-  std::string error, link;
-  if (!replace_file(options.output, body, &error, &link)) {
-    *status = report(STATUS_FAULT,
-                     link.empty() ? out + ": cannot write: " + error
-                                  : out + ": not written: the symbolic link " +
-                                        shown_text(link) +
-                                        " is another user's, in a sticky "
-                                        "folder that anyone may write");
-    return false;
-  }
-  return true;
+  return report(STATUS_FAULT,
+                link.empty() ? out + ": cannot write: " + error
+                             : out + ": not written: the symbolic link " +
+                                   shown_text(link) +
+                                   " is another user's, in a sticky folder "
+                                   "that anyone may write");
 }
 
 }  // namespace
@@ -132,11 +128,20 @@ int places_command(const CommandOptions& options) {
   request.tree_name = tree_name(path);
   request.format = options.places_format;
   request.unit = options.unit;
-  // The tree given back goes out as it is made, unless to a file that is
-  // to appear whole.
-  if (options.places_format == PlacesFormat::gedcom && options.output.empty()) {
-    request.out = stdout;
+  // --output goes through a temporary file, renamed only once the answer
+  // is whole; the tree given back is written as it is made, to it or to
+  // standard output, so that a large tree is never held twice.
+  WholeFile file;
+  if (!options.output.empty()) {
+    WholeFilePolicy policy;
+    policy.refuse_unwritable = true;
+    std::string error;
+    if (!open_whole_file(options.output, policy, &file, &error)) {
+      return output_fault(options, file.refused_link, error);
+    }
   }
+  std::FILE* out = options.output.empty() ? stdout : file.file;
+  if (options.places_format == PlacesFormat::gedcom) request.out = out;
   std::vector<std::string> warnings;
   if (options.places_format == PlacesFormat::svg) {
     request.map = find_map_sources(data, options.title, "", &warnings);
@@ -158,10 +163,12 @@ int places_command(const CommandOptions& options) {
   for (const std::string& warning : warnings) {
     report(STATUS_DONE, "warning: " + warning);
   }
-  if (!options.output.empty()) {
-    if (!write_output(options, result.body, &status)) return status;
-    return status;
+  std::fwrite(result.body.data(), 1, result.body.size(), out);
+  if (options.output.empty()) {
+    return check_standard_output("velmoran-gazetteer", status, STATUS_FAULT);
   }
-  std::fwrite(result.body.data(), 1, result.body.size(), stdout);
-  return check_standard_output("velmoran-gazetteer", status, STATUS_FAULT);
+  std::string error;
+  if (!finish_whole_file(&file, &error))
+    return output_fault(options, "", error);
+  return status;
 }
