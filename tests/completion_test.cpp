@@ -96,6 +96,8 @@ TEST_F(Completion, OffersCommandsOptionsFormatsAndFiles) {
   write_file(dir.file("places.csv"), "name\n");
   write_file(dir.file("parish.dat"), "");
   write_file(dir.file("notes.txt"), "");
+  write_file(dir.file("tree.ged"), "");
+  write_file(dir.file("trees.txt"), "");
   Words formats = split_list(output_format_names());
   std::sort(formats.begin(), formats.end());
   struct Case {
@@ -105,8 +107,14 @@ TEST_F(Completion, OffersCommandsOptionsFormatsAndFiles) {
   const Case cases[] = {
       {{""},
        {"--help", "--version", "build", "check", "distance", "find", "near",
-        "neighbours"}},
+        "neighbours", "places"}},
       {{"n"}, {"near", "neighbours"}},
+      {{"pl"}, {"places"}},
+      {{"places", "--f"}, {"--file", "--format"}},
+      {{"places", "--o"}, {"--output"}},
+      {{"places", "--format", "g"}, {"gedcom", "geojson", "geojsonseq"}},
+      {{"find", "--format", "g"}, {"geojson", "geojsonseq"}},
+      {{"places", "tr"}, {"tree.ged"}},
       {{"find", "--na"}, {"--names"}},
       {{"find", "--so"}, {"--soundex"}},  // --sorted is near's
       {{"near", "--a"}, {"--at"}},

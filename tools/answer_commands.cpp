@@ -322,9 +322,8 @@ int answer(const char* command, const CommandOptions& options,
     return usage_error(command, result.message);
   }
   if (!result.message.empty()) report(status_of(result.status), result.message);
-  if (result.status == AnswerStatus::file_fault && !options.file_given &&
-      is_missing(options.file)) {
-    report_where_gazetteers_are();
+  if (result.status == AnswerStatus::file_fault) {
+    report_missing_gazetteer(options);
   }
   if (!result.answered) return status_of(result.status);
   result.answer.warnings.insert(result.answer.warnings.end(),
@@ -344,6 +343,12 @@ int answer(const char* command, const CommandOptions& options,
 }
 
 }  // namespace
+
+void report_missing_gazetteer(const CommandOptions& options) {
+  if (!options.file_given && is_missing(options.file)) {
+    report_where_gazetteers_are();
+  }
+}
 
 const char* lon_lat_help_note() {
   return lon_lat_available() ? "" : WITHOUT_PROJ_NOTE;

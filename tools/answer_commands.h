@@ -16,6 +16,10 @@ std::string answer_help(const char* command);
 // name that matches several parishes.
 int answer_command(const char* command, const CommandOptions& options);
 
+// After a gazetteer that could not be read: when none was named and there
+// is no parish.dat here, how to name one (and the installed sample).
+void report_missing_gazetteer(const CommandOptions& options);
+
 // The paragraph that the help texts end with in a build without PROJ
 // (what csv, json, geojson and --at then do); empty in a build with it.
 const char* lon_lat_help_note();

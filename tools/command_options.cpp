@@ -25,6 +25,9 @@ enum OptionCode {
   OPT_NAMES,
   OPT_TITLE,
   OPT_SEARCH_KIND,  // one code for each kind, told apart by its index
+  OPT_PLACES_FORMAT,
+  OPT_MILES,
+  OPT_OUTPUT,
 };
 
 // What a command takes: its operands and the options of its own.
@@ -50,6 +53,7 @@ const CommandSyntax COMMANDS[] = {
     {"distance", 2, "NAME1 and NAME2", true, 2, true, false, true, false,
      false},
     {"neighbours", 1, "NAME", true, 1, true, false, true, true, false},
+    {"places", 1, "TREE.ged", false, 0, true, false, false, false, false},
 };
 
 const CommandSyntax* syntax_of(const char* command) {
@@ -93,6 +97,22 @@ bool apply_option(int code, int index, const char* value,
       return true;
     case OPT_KM:
       options->unit = Unit::km;
+      return true;
+    case OPT_MILES:
+      options->unit = Unit::miles;
+      return true;
+    case OPT_PLACES_FORMAT: {
+      const PlacesFormatInfo* format = places_format_named(value);
+      if (format == nullptr) {
+        *error = "--format " + quoted(value) + ": not one of " +
+                 places_format_names();
+        return false;
+      }
+      options->places_format = format->format;
+      return true;
+    }
+    case OPT_OUTPUT:
+      options->output = value;
       return true;
     case OPT_SORTED:
       options->sorted = true;
@@ -175,6 +195,16 @@ std::vector<option> long_options(const CommandSyntax& syntax) {
     for (const SearchKind& kind : SEARCH_KINDS) {
       table.push_back({kind.option, no_argument, nullptr, OPT_SEARCH_KIND});
     }
+  }
+  if (std::strcmp(syntax.name, "places") == 0) {
+    table.insert(table.end(),
+                 {
+                     {"file", required_argument, nullptr, OPT_FILE},
+                     {"format", required_argument, nullptr, OPT_PLACES_FORMAT},
+                     {"title", required_argument, nullptr, OPT_TITLE},
+                     {"miles", no_argument, nullptr, OPT_MILES},
+                     {"output", required_argument, nullptr, OPT_OUTPUT},
+                 });
   }
   if (syntax.has_km) table.push_back({"km", no_argument, nullptr, OPT_KM});
   if (syntax.has_sorted) {

@@ -10,6 +10,7 @@
 #include "answers/output_format.h"
 #include "distance/units.h"
 #include "search/search_kind.h"
+#include "tree_answers/places_answer.h"
 
 struct CommandOptions {
   bool help = false;
@@ -30,14 +31,19 @@ struct CommandOptions {
   std::vector<std::string> counties;
   std::vector<long> picks;
   std::vector<std::string> operands;
+  // places: its --format, and --output FILE (empty: standard output).
+  PlacesFormat places_format = PlacesFormat::text;
+  std::string output;
 };
 
-// True for "build", "check", "find", "near", "distance" and "neighbours".
+// True for "build", "check", "find", "near", "distance", "neighbours" and
+// "places".
 bool is_command(const char* command);
 
 // Reads the options and operands of `command` from argv[1...]: argv[0] is
 // the command's own name. build and check take --help and --version only;
-// find, near and distance the options of the answers too. With --help or
+// find, near and distance the options of the answers too; places its own
+// (--file, --format, --title, --km, --miles, --output). With --help or
 // --version the operands are not counted. On a wrong command line returns
 // false with the message in `error`, which names the option or operand at
 // fault (and, for a name of several words given unquoted, how to quote it).

@@ -13,6 +13,7 @@
 #include "command_options.h"
 #include "files/exit_status.h"
 #include "files/standard_output.h"
+#include "places_command.h"
 
 namespace {
 
@@ -25,11 +26,12 @@ const char* const HELP_TEXT =
     "       velmoran-gazetteer near [OPTION]... --at REF RADIUS\n"
     "       velmoran-gazetteer distance [OPTION]... NAME1 NAME2\n"
     "       velmoran-gazetteer neighbours [OPTION]... NAME\n"
+    "       velmoran-gazetteer places [OPTION]... TREE.ged\n"
     "       velmoran-gazetteer --help | --version\n"
     "\n"
     "Builds and checks parish.dat, the gazetteer of velmoran, and answers\n"
-    "from it: the parishes of a name, those near one, distances, and the\n"
-    "parishes next to one.\n"
+    "from it: the parishes of a name, those near one and next to one,\n"
+    "distances, and the parishes of a family tree's places.\n"
     "\n"
     "build  reads a table of places (CSV) with a header line naming the\n"
     "       columns name, county, county2, map_ref, grid_x and grid_y, and\n"
@@ -39,13 +41,15 @@ const char* const HELP_TEXT =
     "       N records, M problems.\n"
     "find, near, distance and neighbours write their answer as text, csv,\n"
     "       json, geojson, geojsonseq or svg.\n"
+    "places finds the parishes of a family tree's places (GEDCOM), and\n"
+    "       gives the tree back with their positions (--format gedcom).\n"
     "'velmoran-gazetteer COMMAND --help' tells more of each command;\n"
     "velmoran-web gives the same answers in a browser.\n"
     "\n"
     "Exit status: 0 done, 1 bad data, a file that cannot be read or\n"
     "written, or memory run out, 2 a wrong command line. find, near,\n"
     "distance and neighbours: 0 found, 1 nothing found, 2 also a name of\n"
-    "several parishes.\n";
+    "several parishes. places: 0 every place found, 1 a place not found.\n";
 
 const char* const BUILD_HELP =
     "Usage: velmoran-gazetteer build PLACES.csv OUT.dat\n"
@@ -114,6 +118,7 @@ int usage_error(const std::string& what) {
 std::string help_of(const char* command) {
   if (std::strcmp(command, "build") == 0) return BUILD_HELP;
   if (std::strcmp(command, "check") == 0) return CHECK_HELP;
+  if (std::strcmp(command, "places") == 0) return places_help();
   return answer_help(command);
 }
 
@@ -140,6 +145,7 @@ int run_command(const char* command, int argc, char** argv) {
   if (std::strcmp(command, "check") == 0) {
     return check_command(options.operands[0]);
   }
+  if (std::strcmp(command, "places") == 0) return places_command(options);
   return answer_command(command, options);
 }
 

@@ -1,5 +1,5 @@
 // The command line of velmoran-gazetteer: picks the command (build, check,
-// find, near, distance) and its arguments and prints the help text.
+// find, near, distance, places) and its arguments and prints the help text.
 #pragma once
 
 // Runs the tool with main's arguments; returns its exit status: 0 done,

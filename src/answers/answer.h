@@ -122,6 +122,10 @@ struct Answer {
   // cell shares with the centre's, in km (0 for the rows sharing its cell).
   size_t shared_cell = 0;
   std::vector<double> border_km;
+  // svg: the events of a family tree that each row's parish stands for,
+  // by row: its dot grows with them and its tooltip counts them. Empty
+  // where every dot is alike.
+  std::vector<uint32_t> dot_events;
 };
 
 // A text field of a parish without the spaces that pad it.

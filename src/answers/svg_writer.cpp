@@ -1012,6 +1012,12 @@ void draw_radius_or_line(Svg* svg, const Answer& answer,
   }
 }
 
+// A dot that stands for several events is drawn larger, its area growing
+// with them up to nine times a single event's.
+double dot_growth(uint32_t events) {
+  return std::min(3.0, std::sqrt(std::max(1.0, static_cast<double>(events))));
+}
+
 // The dots, a group per colour, each naming its parish on hover. The colour
 // of each row's dot is kept a byte a row while they are drawn.
 void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
@@ -1043,10 +1049,18 @@ void draw_dots(Svg* svg, const Answer& answer, const MapLayout& layout,
       put_number(&svg->out, at.x);
       svg->out += "\" cy=\"";
       put_number(&svg->out, at.y);
-      svg->out += "\" r=\"" + radius + "\"";
+      svg->out +=
+          "\" r=\"" +
+          (answer.dot_events.empty()
+               ? radius
+               : num(layout.dot * dot_growth(answer.dot_events[i]), 4)) +
+          "\"";
       svg->out += record_attribute(parish);
-      svg->out += "><title>" + xml_escaped(dot_title(answer, rows[i])) +
-                  "</title></circle>\n";
+      std::string title = dot_title(answer, rows[i]);
+      if (!answer.dot_events.empty()) {
+        title += ", " + plural(answer.dot_events[i], "event", "events");
+      }
+      svg->out += "><title>" + xml_escaped(title) + "</title></circle>\n";
       svg->flush();
     }
     svg->out += "</g>\n";
