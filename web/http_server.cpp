@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -25,11 +26,14 @@ constexpr size_t STREAM_PIECE = 64 * 1024;
 // Connections beyond the limit wait here until the server takes them.
 constexpr int LISTEN_BACKLOG = 1024;
 
-// One request in progress: its target as sent, before any decoding.
+// One request in progress: its target as sent, before any decoding, and
+// once its headers are in, the request with the body read so far.
 struct RequestState {
   std::string target;
+  WebRequest request;
   size_t body_bytes = 0;
   bool started = false;
+  bool keeps_body = false;  // a body that the answer reads
 };
 
 void* on_uri(void* /*cls*/, const char* uri, MHD_Connection* /*c*/) {
@@ -115,6 +119,21 @@ MHD_Result send(MHD_Connection* connection, WebResponse&& response) {
   return queued;
 }
 
+// A body beyond what the request may bring: answered at once, and the
+// connection closed rather than the rest read.
+MHD_Result refuse_body(MHD_Connection* connection, bool tree) {
+  WebResponse refused;
+  if (tree) {
+    refused = tree_too_large();
+  } else {
+    refused.status = 413;
+    refused.headers.emplace_back("Content-Type", "application/json");
+    refused.body = "{\n  \"error\": \"a request has no body here\"\n}\n";
+  }
+  refused.headers.emplace_back("Connection", "close");
+  return send(connection, std::move(refused));
+}
+
 MHD_Result on_request(void* cls, MHD_Connection* connection,
                       const char* /*url*/, const char* method,
                       const char* /*version*/, const char* upload_data,
@@ -122,28 +141,53 @@ MHD_Result on_request(void* cls, MHD_Connection* connection,
   const auto* context = static_cast<const ServerContext*>(cls);
   auto* state = static_cast<RequestState*>(*con_cls);
   if (state == nullptr) return MHD_NO;  // no memory for it: close
-  (void)upload_data;
+  WebRequest& request = state->request;
   if (!state->started) {
-    // The headers are in; a body, if any, comes in the next calls.
+    // The headers are in; a body, if any, comes in the next calls. A
+    // request refused for what it is is answered now, its body unread.
     state->started = true;
+    request.method = method != nullptr ? method : "";
+    request.target = state->target;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header,
+                              &request.headers);
+    WebResponse refused;
+    if (refused_before_body(*context->site, request, &refused)) {
+      refused.headers.emplace_back("Connection", "close");
+      return send(connection, std::move(refused));
+    }
+    state->keeps_body = takes_body(request);
+    const std::string* length = request_header(request, "Content-Length");
+    if (state->keeps_body && length != nullptr) {
+      // Taken whole at once, not grown piece by piece; the length was
+      // checked against the limit above.
+      try {
+        request.body.reserve(
+            std::min<size_t>(std::strtoull(length->c_str(), nullptr, 10),
+                             context->limits.tree_bytes));
+      } catch (...) {
+        return MHD_NO;
+      }
+    }
     return MHD_YES;
   }
   if (*upload_data_size > 0) {
-    state->body_bytes += *upload_data_size;
+    size_t limit = state->keeps_body ? context->limits.tree_bytes
+                                     : context->limits.body_bytes;
+    size_t piece = *upload_data_size;
     *upload_data_size = 0;
-    if (state->body_bytes <= context->limits.body_bytes) return MHD_YES;
-    WebResponse refused;
-    refused.status = 413;
-    refused.headers.emplace_back("Content-Type", "application/json");
-    refused.body = "{\n  \"error\": \"a request has no body here\"\n}\n";
-    refused.headers.emplace_back("Connection", "close");
-    return send(connection, std::move(refused));
+    if (piece > limit - std::min(limit, state->body_bytes)) {
+      return refuse_body(connection, state->keeps_body);
+    }
+    state->body_bytes += piece;
+    if (state->keeps_body) {
+      try {
+        request.body.append(upload_data, piece);
+      } catch (...) {
+        return MHD_NO;  // no memory for it: close
+      }
+    }
+    return MHD_YES;
   }
-  WebRequest request;
-  request.method = method != nullptr ? method : "";
-  request.target = state->target;
-  MHD_get_connection_values(connection, MHD_HEADER_KIND, collect_header,
-                            &request.headers);
   return send(connection, handle_request(*context->site, request));
 }
 

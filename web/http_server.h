@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "web_api/tree_upload.h"
 #include "web_api/web_request.h"
 
 struct MHD_Daemon;
@@ -20,6 +21,8 @@ struct ServerLimits {
   unsigned request_bytes = 16 * 1024;
   // A request body, which no GET needs.
   unsigned body_bytes = 4 * 1024;
+  // The body of a tree sent to be answered.
+  size_t tree_bytes = MAX_TREE_BYTES;
   unsigned idle_seconds = 10;  // a connection silent that long is closed
   unsigned threads = 0;        // 0: one per processor, from 2 to 8
 };

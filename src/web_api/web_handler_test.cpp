@@ -40,7 +40,7 @@ struct Site {
   WebResponse get(const std::string& target,
                   const std::string& host = "127.0.0.1:8080",
                   const std::string& method = "GET") const {
-    WebRequest request{method, target, {{"Host", host}}};
+    WebRequest request{method, target, {{"Host", host}}, ""};
     WebResponse response = handle_request(site, request);
     streamed = static_cast<bool>(response.stream);
     response.body = response_body(response);
@@ -369,9 +369,10 @@ TEST(WebHandler, OtherHostsAreRefused) {
   }
   EXPECT_EQ(s.get("/", "localhost:8080").status, 200);
   EXPECT_EQ(s.get("/", "[::1]:8080").status, 200);
-  WebRequest none{"GET", "/", {}};
+  WebRequest none{"GET", "/", {}, ""};
   EXPECT_EQ(handle_request(s.site, none).status, 403);
-  WebRequest two{"GET", "/", {{"Host", "127.0.0.1:8080"}, {"host", "evil:1"}}};
+  WebRequest two{
+      "GET", "/", {{"Host", "127.0.0.1:8080"}, {"host", "evil:1"}}, ""};
   EXPECT_EQ(handle_request(s.site, two).status, 400);
 }
 

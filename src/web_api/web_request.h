@@ -21,6 +21,7 @@ struct WebRequest {
   std::string method;  // "GET", "HEAD", ...
   std::string target;  // as sent: the path and the query string
   HeaderList headers;  // names in any case
+  std::string body;    // of a POST, whole
 };
 
 // A file of the page, built into the server.
