@@ -10,8 +10,9 @@ Then, a step each: two parishes of one square open each their own; a
 refused radius and a damaged gazetteer clear the answer and say why beside
 the form; the wheel, the + button, a drag, the keyboard and two fingers
 bring the map of a new extent; a map reference and a county narrow the
-search. At 375 pixels nothing scrolls sideways, and a long table is a card
-a parish whose words all fit. The browser's console must show no error
+search; a family tree chosen on this computer is sent, shown, opened from
+its map and downloaded. At 375 pixels nothing scrolls sideways, and a long
+table is a card a parish whose words all fit. The browser's console must show no error
 but the refusals asked for. Skipped (status 77) when Chromium, its driver
 or Selenium is missing.
 
@@ -494,6 +495,84 @@ def search_by_reference_and_county(driver, url):
         r[:2] for r in rows_of(d, "find-table")] == [["WICK", "CAI (SCT)"]])
 
 
+# A small tree, as a genealogy program writes one: a place of the sample
+# twice, one abroad, one misspelt.
+FAMILY_TREE = (
+    "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n"
+    "1 BIRT\n2 DATE 1 JAN 1800\n2 PLAC Freshford, Somerset, England\n"
+    "1 BURI\n2 PLAC Boston, Massachusetts, USA\n"
+    "0 @I2@ INDI\n1 NAME Mary /Jones/\n"
+    "1 BIRT\n2 PLAC Freshfrd, Somerset\n"
+    "1 DEAT\n2 PLAC Freshford, Somerset, England\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+    "1 MARR\n2 PLAC Durham, Co. Durham\n"
+    "0 TRLR\n")
+
+
+def tree_rows(driver):
+    return rows_of(driver, "tree-table")
+
+
+def family_tree(driver, url, tool_bin, sample, work, downloads):
+    """A tree chosen on this computer is sent, its places shown in the
+    table and on the map; a click on a dot opens that parish's radius
+    answer; the tree with positions and the CSV download as the tool
+    writes them."""
+    path = os.path.join(work, "smith.ged")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(FAMILY_TREE)
+    driver.get(url)
+    driver.find_element(By.ID, "tree-file").send_keys(path)
+    driver.find_element(By.CSS_SELECTOR, "#tree-form button").click()
+    wait_for(driver, "the tree's four places", lambda d: len(tree_rows(d)) == 4,
+             lambda d: "%r" % tree_rows(d))
+    rows = {r[0]: r for r in tree_rows(driver)}
+    check(set(rows) == {"Freshford, Somerset, England",
+                        "Boston, Massachusetts, USA", "Freshfrd, Somerset",
+                        "Durham, Co. Durham"}, "the places: %r" % rows)
+    freshford = rows["Freshford, Somerset, England"]
+    check(freshford[1] == "2" and "FRESHFORD" in freshford,
+          "Freshford's row: %r" % freshford)
+    summary = driver.find_element(By.ID, "tree-summary").text
+    check("smith.ged" in summary, "the summary: " + summary)
+
+    # Its dot on the map opens what lies around it.
+    record = tool_record(tool_bin, sample, "FRESHFORD", "SOM")
+    hit = wait_for(driver, "FRESHFORD's dot on the tree's map", lambda d: js(
+        d, "return document.querySelector("
+           "'#tree-map circle.hit[data-record=\"' + arguments[0] + '\"]')",
+        str(record)))
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})",
+                          hit)
+    webdriver.ActionChains(driver).move_to_element(hit).click().perform()
+    wait_for(driver, "the page centred on FRESHFORD",
+             lambda d: centre(d) == "FRESHFORD, SOM" and
+             "near=FRESHFORD" in d.current_url,
+             lambda d: "%s at %s" % (centre(d), d.current_url))
+
+    # The downloads are the tool's answers to the same file.
+    for fmt, suffix in [("gedcom", ".ged"), ("csv", ".csv")]:
+        before = set(os.listdir(downloads))
+        driver.find_element(
+            By.CSS_SELECTOR, "#tree-downloads a[data-format=%s]" % fmt).click()
+        wait_for(driver, "the %s download" % fmt, lambda d: [
+            n for n in os.listdir(downloads)
+            if n.endswith(suffix) and n not in before])
+        files = [n for n in settled_download(downloads, suffix)
+                 if n not in before]
+        check(len(files) == 1, "downloaded: %r" % files)
+        with open(os.path.join(downloads, files[0]), "rb") as f:
+            downloaded = f.read()
+        expected = subprocess.run(
+            [tool_bin, "places", path, "--format", fmt, "--file", sample],
+            capture_output=True).stdout
+        check(downloaded == expected,
+              "the %s download differs from the tool's:\n%s\n---\n%s"
+              % (fmt, downloaded.decode(errors="replace"),
+                 expected.decode(errors="replace")))
+
+
 def run(web_bin, tool_bin, sample, screenshot):
     work = tempfile.mkdtemp(prefix="velmoran-browser-")
     downloads = os.path.join(work, "downloads")
@@ -613,6 +692,7 @@ def run(web_bin, tool_bin, sample, screenshot):
         damaged_file_is_refused(driver, url, gazetteer)
         map_moves_ask_for_new_extents(driver, url)
         search_by_reference_and_county(driver, url)
+        family_tree(driver, url, tool_bin, gazetteer, work, downloads)
         driver.get(state)
 
         # At 375 pixels wide nothing scrolls sideways.
@@ -647,6 +727,7 @@ def run(web_bin, tool_bin, sample, screenshot):
     print("passed: search, radius, map, recentre, back, CSV download, "
           "distance, Chapman codes, reload, a shared square, refusals, a "
           "damaged file, moves of the map, search by reference and county, "
+          "a family tree, "
           "375 pixels, no console error")
 
 

@@ -120,17 +120,6 @@ bool read_choice(const QueryParams& params, const std::string& county,
   return true;
 }
 
-bool read_unit(const QueryParams& params, Unit* unit, std::string* error) {
-  const std::string* u = params.find("unit");
-  if (u == nullptr || *u == "miles") return true;
-  if (*u == "km") {
-    *unit = Unit::km;
-    return true;
-  }
-  *error = "unit " + quoted(*u) + ": not miles or km";
-  return false;
-}
-
 bool required(const QueryParams& params, const std::string& name,
               std::string* value, std::string* error) {
   const std::string* given = params.find(name);
@@ -312,23 +301,6 @@ void replace_all(std::string* text, const std::string& from,
   }
 }
 
-// `message` without the server's own folders, which the request did not
-// name: the gazetteer by its file name, the files beside it too, and the
-// installed data folder by that name.
-std::string without_server_paths(const WebSite& site, std::string message) {
-  const std::string& path = site.gazetteer;
-  size_t slash = path.rfind('/');
-  if (slash != std::string::npos) {
-    replace_all(&message, path, path.substr(slash + 1));
-    replace_all(&message, path.substr(0, slash + 1), "");
-  }
-  if (!site.data_dir.empty()) {
-    replace_all(&message, site.data_dir + "/", "");
-    replace_all(&message, site.data_dir, "the installed data folder");
-  }
-  return message;
-}
-
 // An answer that found nothing still says what was asked: its command, the
 // name and, of a near, the radius, as an answer that lists nothing does.
 void label_unanswered(const AnswerRequest& request, AnswerResult* result) {
@@ -454,12 +426,10 @@ std::string gazetteer_label(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The answer from the gazetteer as it is now, a file replaced since the
-// last request included, once its version has passed the whole check; a
-// damaged file is refused with the check's first problem in `error`. An
-// answer read while the file was replaced is made again from the new one.
-bool checked_answer(const WebSite& site, const AnswerRequest& request,
-                    AnswerResult* result, std::string* error) {
+}  // namespace
+
+bool checked_answer(const WebSite& site, const std::function<bool()>& answer,
+                    std::string* error) {
   constexpr int TRIES = 3;
   for (int attempt = 0; attempt < TRIES; ++attempt) {
     Verdict verdict = gazetteer_verdict(site.verdicts, site.gazetteer,
@@ -473,16 +443,12 @@ bool checked_answer(const WebSite& site, const AnswerRequest& request,
       case VerdictState::unreadable:
         // The answer says why the file cannot be read; one that could be
         // read after all is checked first.
-        *result = answer_query(site.gazetteer, request);
-        if (result->status == AnswerStatus::file_fault ||
-            result->status == AnswerStatus::wrong_value) {
-          return true;
-        }
+        if (answer()) return true;
         continue;
       case VerdictState::passed:
         break;
     }
-    *result = answer_query(site.gazetteer, request);
+    answer();
     FileVersion now;
     if (file_version(site.gazetteer, &now) && now == verdict.version) {
       return true;
@@ -493,7 +459,30 @@ bool checked_answer(const WebSite& site, const AnswerRequest& request,
   return false;
 }
 
-}  // namespace
+bool read_unit(const QueryParams& params, Unit* unit, std::string* error) {
+  const std::string* u = params.find("unit");
+  if (u == nullptr || *u == "miles") return true;
+  if (*u == "km") {
+    *unit = Unit::km;
+    return true;
+  }
+  *error = "unit " + quoted(*u) + ": not miles or km";
+  return false;
+}
+
+std::string without_server_paths(const WebSite& site, std::string message) {
+  const std::string& path = site.gazetteer;
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    replace_all(&message, path, path.substr(slash + 1));
+    replace_all(&message, path.substr(0, slash + 1), "");
+  }
+  if (!site.data_dir.empty()) {
+    replace_all(&message, site.data_dir + "/", "");
+    replace_all(&message, site.data_dir, "the installed data folder");
+  }
+  return message;
+}
 
 bool is_api_path(const std::string& path) { return api_path(path) != nullptr; }
 
@@ -537,7 +526,12 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
     return error_response(400, error);
   }
   AnswerResult result;
-  if (!checked_answer(site, values.request, &result, &error)) {
+  auto answer = [&] {
+    result = answer_query(site.gazetteer, values.request);
+    return result.status == AnswerStatus::file_fault ||
+           result.status == AnswerStatus::wrong_value;
+  };
+  if (!checked_answer(site, answer, &error)) {
     return error_response(503, error);
   }
   switch (result.status) {

@@ -5,11 +5,19 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "answers/answer_values.h"
+#include "map_files/map_sources.h"
+#include "tree_answers/places_answer.h"
 #include "web_api/api_answers.h"
 
 const char* const TREE_PATH = "/api/places";
 
 namespace {
+
+// The place-name table beside the gazetteer, as the tool finds it.
+constexpr const char* NAME_TABLE_FILE = "place-names.tsv";
+// The longest tree name taken, for titles and file names.
+constexpr size_t MAX_NAME_BYTES = 255;
 
 // The media type of a header value, without its parameters and spaces,
 // for a comparison without case.
@@ -19,6 +27,57 @@ std::string media_type_of(const std::string& value) {
   size_t first = type.find_first_not_of(" \t");
   size_t last = type.find_last_not_of(" \t");
   return first == std::string::npos ? "" : type.substr(first, last - first + 1);
+}
+
+// The parameters that a tree takes; any other is refused.
+const char* const TREE_PARAMETERS[] = {"format", "name", "unit"};
+
+// The tree's name as a browser gives a chosen file's: its last part, as
+// titles show it.
+std::string tree_name_of(const std::string& given) {
+  size_t slash = given.find_last_of("/\\");
+  std::string name =
+      slash == std::string::npos ? given : given.substr(slash + 1);
+  return name.empty() ? "tree.ged" : name;
+}
+
+bool read_tree_values(const QueryParams& params, PlacesRequest* places,
+                      const PlacesFormatInfo** format, std::string* error) {
+  for (const auto& [name, value] : params.pairs) {
+    bool known = false;
+    for (const char* p : TREE_PARAMETERS) known = known || name == p;
+    if (!known) {
+      *error = "unknown parameter '" + name + "' (" + TREE_PATH +
+               " takes format, name, unit)";
+      return false;
+    }
+  }
+  if (const std::string* f = params.find("format")) {
+    *format = places_format_named(*f);
+    if (*format == nullptr) {
+      *error = "format " + quoted(*f) + ": not one of " + places_format_names();
+      return false;
+    }
+  }
+  places->format = (*format)->format;
+  const std::string* name = params.find("name");
+  places->tree_name = tree_name_of(name != nullptr ? *name : "");
+  if (places->tree_name.size() > MAX_NAME_BYTES) {
+    *error = "name: longer than " + std::to_string(MAX_NAME_BYTES) + " bytes";
+    return false;
+  }
+  return read_unit(params, &places->unit, error);
+}
+
+// The name that a download of the answer takes: the tree's own with
+// "-places" (the tree itself with "-positions"), in the format's extension.
+std::string tree_file_name(const std::string& tree,
+                           const PlacesFormatInfo& format) {
+  size_t dot = tree.rfind('.');
+  std::string stem = dot == std::string::npos || dot == 0 ? tree
+                                                          : tree.substr(0, dot);
+  stem += format.format == PlacesFormat::gedcom ? "-positions" : "-places";
+  return safe_file_name(stem) + "." + format.file_extension;
 }
 
 }  // namespace
@@ -60,10 +119,48 @@ bool tree_request_allowed(const WebRequest& request, WebResponse* refusal) {
   return true;
 }
 
-WebResponse tree_answer(const WebSite& /*site*/, const QueryParams& /*params*/,
+WebResponse tree_answer(const WebSite& site, const QueryParams& params,
                         const WebRequest& request) {
-  if (request.body.size() > MAX_TREE_BYTES) {
-    return tree_too_large();
+  if (request.body.size() > MAX_TREE_BYTES) return tree_too_large();
+  std::string error;
+  PlacesRequest places;
+  const PlacesFormatInfo* format = &places_format(PlacesFormat::json);
+  if (!read_tree_values(params, &places, &format, &error)) {
+    return error_response(400, error);
   }
-  return error_response(501, "the places of a tree are not answered yet");
+  places.gazetteer = site.gazetteer;
+  const DataPlaces data{site.gazetteer, site.data_dir};
+  places.county_table = found_data_file(data, COUNTY_FILE);
+  places.name_table = found_data_file(data, NAME_TABLE_FILE);
+  std::vector<std::string> warnings;
+  if (format->format == PlacesFormat::svg) {
+    // The land and the county names as the files are now; a fault of
+    // theirs leaves their part out, as the tool's map does.
+    places.map = find_map_sources(data, "", "", &warnings);
+  }
+  PlacesResult result;
+  auto answer = [&] {
+    result = answer_places(request.body, places);
+    return result.status == PlacesStatus::file_fault ||
+           result.status == PlacesStatus::bad_tree;
+  };
+  if (!checked_answer(site, answer, &error)) return error_response(503, error);
+  switch (result.status) {
+    case PlacesStatus::bad_tree:
+      return error_response(400, result.message);
+    case PlacesStatus::file_fault:
+      return error_response(503, without_server_paths(site, result.message));
+    case PlacesStatus::all_found:
+    case PlacesStatus::not_all:
+      break;
+  }
+  WebResponse response;
+  response.headers.emplace_back("Content-Type", format->media_type);
+  bool shown = format->format == PlacesFormat::json;
+  response.headers.emplace_back(
+      "Content-Disposition",
+      std::string(shown ? "inline" : "attachment") + "; filename=\"" +
+          tree_file_name(places.tree_name, *format) + "\"");
+  response.body = std::move(result.body);
+  return response;
 }

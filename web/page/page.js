@@ -1,7 +1,8 @@
 // The page of velmoran-web: a search, the parishes around the one chosen
-// (table and map), the distance to a second one and the Chapman codes, all
-// from the server's API. The state is the address's query, so that links,
-// reloads and the back button work. Names go into the page as text only.
+// (table and map), the distance to a second one, the Chapman codes and the
+// places of a family tree, all from the server's API. The state is the
+// address's query, so that links, reloads and the back button work. Names
+// go into the page as text only.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -23,6 +24,7 @@ const MESSAGES = {
   near: 'near-message',
   second: 'second-message',
   chapman: 'chapman-message',
+  tree: 'tree-message',
   page: 'message',
 };
 
@@ -32,22 +34,27 @@ function showMessage(where, text) {
 
 function clearMessages() {
   for (const id of Object.values(MESSAGES)) {
-    if (id !== MESSAGES.chapman) $(id).textContent = '';
+    // The code list's and the tree's belong to no address.
+    if (id !== MESSAGES.chapman && id !== MESSAGES.tree) $(id).textContent = '';
   }
 }
 
-async function getJson(path, params) {
-  const response = await fetch(path + '?' + query(params));
+// The error of a response that is not ok: the server's words when it gave
+// them.
+async function responseError(response) {
   let body = null;
   try {
     body = await response.json();
   } catch (e) {
     body = null;
   }
-  if (!response.ok) {
-    throw new Error(body && body.error ? body.error : 'the server answered ' + response.status);
-  }
-  return body;
+  return new Error(body && body.error ? body.error : 'the server answered ' + response.status);
+}
+
+async function getJson(path, params) {
+  const response = await fetch(path + '?' + query(params));
+  if (!response.ok) throw await responseError(response);
+  return response.json();
 }
 
 function cell(row, text, label, className) {
@@ -296,11 +303,11 @@ function clearMap() {
 }
 
 // The map's units for one screen pixel.
-function unitsPerPixel() {
-  const ctm = map.svg && map.svg.getScreenCTM();
+function unitsPerPixel(svg = map.svg) {
+  const ctm = svg && svg.getScreenCTM();
   if (ctm && ctm.a > 0) return 1 / ctm.a;
-  const box = map.svg.viewBox.baseVal;
-  return box.width / map.svg.width.baseVal.value;
+  const box = svg.viewBox.baseVal;
+  return box.width / svg.width.baseVal.value;
 }
 
 // A point of the screen in the map's units.
@@ -382,15 +389,7 @@ async function loadMap(extent) {
   try {
     const response = await fetch('/api/near?' + query(params));
     if (generation !== map.generation) return;
-    if (!response.ok) {
-      let body = null;
-      try {
-        body = await response.json();
-      } catch (e) {
-        body = null;
-      }
-      throw new Error(body && body.error ? body.error : 'the server answered ' + response.status);
-    }
+    if (!response.ok) throw await responseError(response);
     text = await response.text();
   } catch (e) {
     if (generation !== map.generation) return;
@@ -423,14 +422,15 @@ async function loadMap(extent) {
     box.dataset.extent = extentText({west: map.frame.x, south: -(map.frame.y + map.frame.h),
       east: map.frame.x + map.frame.w, north: -map.frame.y});
   }
-  wireMap(shown);
+  wireMap(shown, map.parishes, 'near', map.view || shown);
 }
 
 // A hit target of the map for the parish of `record`: a click, RETURN or
-// the space bar on it centres the page on the parish.
-function wireTarget(target, parish) {
+// the space bar on it centres the page on the parish; `origin` names the
+// form whose message says what went wrong.
+function wireTarget(target, parish, origin) {
   target.setAttribute('aria-label', 'Centre on ' + parish.name + ', ' + parish.county);
-  const open = () => centreOn(parish, 'near');
+  const open = () => centreOn(parish, origin);
   target.addEventListener('click', open);
   target.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' || event.key === ' ') {
@@ -445,14 +445,15 @@ function wireTarget(target, parish) {
 // across on the screen, that takes the clicks (the dots' also the keyboard
 // focus and the tooltip): the dots are drawn small. A dot or a name names
 // its parish by its record number, so that two parishes of one square or
-// of one name each open their own.
-function wireMap(svg) {
+// of one name each open their own. `parishes` holds the parishes of the
+// answer by record number; the targets go into `container`.
+function wireMap(svg, parishes, origin, container) {
   const svgNs = 'http://www.w3.org/2000/svg';
   const layer = document.createElementNS(svgNs, 'g');
   layer.setAttribute('class', 'hits');
-  const units = unitsPerPixel();
+  const units = unitsPerPixel(svg);
   for (const text of svg.querySelectorAll('text.label[data-record], text.centre-name[data-record]')) {
-    const parish = map.parishes.get(Number(text.dataset.record));
+    const parish = parishes.get(Number(text.dataset.record));
     if (!parish) continue;
     let box;
     try {
@@ -471,11 +472,11 @@ function wireMap(svg) {
     hit.setAttribute('height', String(box.height + 2 * grow));
     hit.setAttribute('fill', 'transparent');
     hit.dataset.record = text.dataset.record;
-    wireTarget(hit, parish);
+    wireTarget(hit, parish, origin);
     layer.appendChild(hit);
   }
   for (const dot of svg.querySelectorAll('circle.parish[data-record]')) {
-    const parish = map.parishes.get(Number(dot.dataset.record));
+    const parish = parishes.get(Number(dot.dataset.record));
     if (!parish) continue;
     const hit = document.createElementNS(svgNs, 'circle');
     hit.setAttribute('class', 'hit');
@@ -490,10 +491,10 @@ function wireMap(svg) {
     const shown = dot.querySelector('title');
     title.textContent = shown ? shown.textContent : parish.name + ', ' + parish.county;
     hit.appendChild(title);
-    wireTarget(hit, parish);
+    wireTarget(hit, parish, origin);
     layer.appendChild(hit);
   }
-  (map.view || svg).appendChild(layer);
+  container.appendChild(layer);
 }
 
 // The mouse wheel, dragging, two fingers and the keyboard move and zoom the
@@ -791,6 +792,151 @@ async function loadCounties() {
   if (readState().find) select.value = wanted;
 }
 
+// The family tree: the file chosen is sent whole, as its bytes, to the
+// server, which keeps nothing of it. The table and the map are two answers
+// to the same bytes; a download asks for its format the same way and is
+// made in the page from what comes back.
+const TREE_PATH = '/api/places';
+const tree = {
+  file: null,
+  number: 0,            // one more for every tree sent
+  parishes: new Map(),  // record number -> parish found
+  urls: [],             // the downloads made, let go with the next tree
+};
+
+async function postTree(file, format) {
+  const response = await fetch(TREE_PATH + '?' + query({format: format, name: file.name}), {
+    method: 'POST',
+    // The header and the type that only this page sends: a page of another
+    // site would need the server's leave first, which it never gives.
+    headers: {'X-Velmoran': '1', 'Content-Type': 'application/octet-stream'},
+    body: file,
+  });
+  if (!response.ok) throw await responseError(response);
+  return response;
+}
+
+// The file name that the server gives an answer, '' when none.
+function attachmentName(response) {
+  const found = /filename="([^"]*)"/.exec(response.headers.get('Content-Disposition') || '');
+  return found ? found[1] : '';
+}
+
+function clearTree() {
+  tree.number += 1;
+  tree.parishes = new Map();
+  for (const url of tree.urls) URL.revokeObjectURL(url);
+  tree.urls = [];
+  for (const link of $('tree-downloads').querySelectorAll('a')) {
+    link.removeAttribute('href');
+    link.removeAttribute('download');
+  }
+  clear($('tree-table').tBodies[0]);
+  clear($('tree-map'));
+  $('tree-summary').textContent = '';
+  $('tree-answer').hidden = true;
+}
+
+// "BATH (SOM)": a parish as a table cell names it.
+function parishLabel(parish) {
+  return parish.name + ' (' + parish.county + ')';
+}
+
+function treeRow(place) {
+  const row = document.createElement('tr');
+  cell(row, place.place, 'Place');
+  cell(row, String(place.events), 'Events', 'number');
+  cell(row, place.outcome + (place.kind ? ', ' + place.kind : ''), 'Outcome');
+  const parish = place.parish;
+  const name = cell(row, '', 'Parish');
+  if (parish) {
+    row.dataset.record = String(parish.record);
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'name';
+    button.textContent = parish.name;
+    button.setAttribute('aria-label', 'Around ' + parish.name + ', ' + parish.county);
+    button.addEventListener('click', () => openParish(parish));
+    name.appendChild(button);
+  } else {
+    const others = place.candidates || place.suggestions || [];
+    name.textContent = others.length === 0 ? ''
+      : (place.candidates ? 'one of ' : 'perhaps ') + others.map(parishLabel).join(', ');
+  }
+  cell(row, parish ? countyText(parish) : '', 'County');
+  cell(row, parish ? parish.map_ref : '', 'Map', 'map-ref');
+  return row;
+}
+
+// The radius answer of a parish of the tree, shown above.
+async function openParish(parish) {
+  await centreOn(parish, 'tree');
+  $('near-area').scrollIntoView();
+}
+
+async function showTreeMap(file, number) {
+  const response = await postTree(file, 'svg');
+  const text = await response.text();
+  if (number !== tree.number) return;
+  const svg = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+  if (!svg || svg.nodeName !== 'svg') return;
+  const shown = document.importNode(cleanSvg(svg), true);
+  const box = $('tree-map');
+  clear(box);
+  box.appendChild(shown);
+  wireMap(shown, tree.parishes, 'tree', shown.querySelector('g.view') || shown);
+}
+
+async function sendTree(file) {
+  clearTree();
+  showMessage('tree', '');
+  tree.file = file;
+  const number = tree.number;
+  let answer;
+  try {
+    answer = await (await postTree(file, 'json')).json();
+  } catch (e) {
+    if (number === tree.number) showMessage('tree', e.message);
+    return;
+  }
+  if (number !== tree.number) return;
+  const places = answer.places || [];
+  const tbody = $('tree-table').tBodies[0];
+  for (const place of places) {
+    if (place.parish) tree.parishes.set(place.parish.record, place.parish);
+    tbody.appendChild(treeRow(place));
+  }
+  const found = places.filter((p) => p.parish).length;
+  $('tree-summary').textContent = places.length + (places.length === 1 ? ' place' : ' places') +
+      ' of ' + file.name + ', ' + found + ' found.';
+  $('tree-answer').hidden = false;
+  try {
+    await showTreeMap(file, number);
+  } catch (e) {
+    if (number === tree.number) showMessage('tree', e.message);
+  }
+}
+
+// A download's first click asks for its answer, which then stays in the
+// page, under the link, until the next tree.
+async function downloadTree(link, event) {
+  if (link.getAttribute('href')) return;
+  event.preventDefault();
+  const number = tree.number;
+  try {
+    const response = await postTree(tree.file, link.dataset.format);
+    const blob = await response.blob();
+    if (number !== tree.number) return;
+    const url = URL.createObjectURL(blob);
+    tree.urls.push(url);
+    link.download = attachmentName(response);
+    link.href = url;
+    link.click();
+  } catch (e) {
+    if (number === tree.number) showMessage('tree', e.message);
+  }
+}
+
 function start() {
   $('search-form').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -848,6 +994,14 @@ function start() {
       showMessage('second', e.message);
     }
   });
+  $('tree-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const file = $('tree-file').files[0];
+    if (file) sendTree(file);
+  });
+  for (const link of $('tree-downloads').querySelectorAll('a')) {
+    link.addEventListener('click', (event) => downloadTree(link, event));
+  }
   $('chapman').addEventListener('toggle', () => {
     if ($('chapman').open) loadChapman();
   });
