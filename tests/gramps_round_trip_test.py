@@ -209,9 +209,9 @@ def tool_places(tool, sample, tree):
     answer = json.loads(run.stdout.decode("utf-8"))
     found = {}
     for place in answer["places"]:
-        lat = place.get("lat")
-        lon = place.get("lon")
-        found[place["place"]] = (place["outcome"], lat, lon)
+        parish = place["parish"] or {}
+        found[place["place"]] = (place["outcome"], parish.get("lat"),
+                                 parish.get("lon"))
     return found
 
 

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "tree_answers/places_answer.h"
 #include "web_api/web_handler.h"
 
 namespace {
@@ -172,6 +174,92 @@ TEST(TreeUpload, WrongParametersAre400) {
     WebResponse r = s.post(std::string(TREE_PATH) + query);
     EXPECT_EQ(r.status, 400) << query;
     EXPECT_FALSE(json::parse(r.body)["error"].get<std::string>().empty());
+  }
+}
+
+// The lines of `text`, each with its line end.
+std::vector<std::string> lines_with_ends(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+TEST(TreeUpload, ATreeIsAnsweredInEveryFormatOfTheTool) {
+  Site s;
+  for (const PlacesFormatInfo& format : PLACES_FORMATS) {
+    SCOPED_TRACE(format.name);
+    WebResponse r = s.post(std::string(TREE_PATH) + "?name=smith.ged&format=" +
+                           format.name);
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(r.header("Content-Type"), format.media_type);
+    std::string stem =
+        format.format == PlacesFormat::gedcom ? "smith-positions" : "smith-places";
+    EXPECT_EQ(r.header("Content-Disposition"),
+              std::string(format.format == PlacesFormat::json ? "inline"
+                                                              : "attachment") +
+                  "; filename=\"" + stem + "." + format.file_extension + "\"");
+    EXPECT_EQ(r.header("Cache-Control"), "no-store");
+    if (format.format != PlacesFormat::gedcom) {
+      EXPECT_NE(r.body.find("FRESHFORD"), std::string::npos);
+    }
+  }
+}
+
+TEST(TreeUpload, TheJsonNamesTheTreeAndEachPlace) {
+  Site s;
+  WebResponse r = s.post(std::string(TREE_PATH) + "?name=C%3A%5Ctrees%5Csmith.ged");
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(r.header("Content-Type"), "application/json");
+  json answer = json::parse(r.body);
+  // The name without the folders that a browser may give.
+  EXPECT_EQ(answer["title"], "3 places of smith.ged, 1 found");
+  ASSERT_EQ(answer["places"].size(), 3u);
+  EXPECT_EQ(answer["places"][0]["place"], "Freshford, Somerset, England");
+  EXPECT_EQ(answer["places"][0]["events"], 2);
+  EXPECT_EQ(answer["places"][0]["outcome"], "found");
+  EXPECT_EQ(answer["places"][0]["parish"]["name"], "FRESHFORD");
+  EXPECT_EQ(answer["places"][1]["outcome"], "outside");
+  EXPECT_EQ(answer["places"][2]["outcome"], "not found");
+  EXPECT_EQ(s.post(std::string(TREE_PATH) + "?unit=km").status, 200);
+}
+
+// The tree comes back as it was sent, in its own line ends, with a
+// position under each place found.
+TEST(TreeUpload, TheTreeComesBackWithItsPositions) {
+  Site s;
+  WebResponse r = s.post(std::string(TREE_PATH) + "?format=gedcom");
+  ASSERT_EQ(r.status, 200) << r.body;
+  std::vector<std::string> sent = lines_with_ends(TREE);
+  std::vector<std::string> kept, added;
+  for (const std::string& line : lines_with_ends(r.body)) {
+    bool position = line.rfind("3 MAP", 0) == 0 ||
+                    line.rfind("4 LATI ", 0) == 0 ||
+                    line.rfind("4 LONG ", 0) == 0;
+    (position ? added : kept).push_back(line);
+  }
+  EXPECT_EQ(kept, sent);
+  ASSERT_EQ(added.size(), 6u);  // under each of Freshford's two events
+  EXPECT_EQ(added[0], "3 MAP\r\n");
+  EXPECT_EQ(added[1].substr(0, 10), "4 LATI N51");
+  EXPECT_EQ(added[2].substr(0, 9), "4 LONG W2");
+  EXPECT_EQ(added[1].size(), std::string("4 LATI N51.3452\r\n").size());
+}
+
+TEST(TreeUpload, WhatIsNotATreeIsRefusedWithTheReadersWords) {
+  Site s;
+  const char* bodies[] = {"", "hello\n", "0 INDI\n0 TRLR\n",
+                          "0 HEAD\n2 CHAR UTF-8\n0 TRLR\n"};
+  for (const char* body : bodies) {
+    WebResponse r = s.post(TREE_PATH, body);
+    EXPECT_EQ(r.status, 400) << body;
+    EXPECT_FALSE(json::parse(r.body)["error"].get<std::string>().empty())
+        << body;
   }
 }
 

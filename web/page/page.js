@@ -842,12 +842,18 @@ function parishLabel(parish) {
   return parish.name + ' (' + parish.county + ')';
 }
 
+// The parish of a place that is on the map: found, or found far from the
+// file's own position.
+function placeParish(place) {
+  return place.outcome === 'found' || place.outcome === 'differs' ? place.parish : null;
+}
+
 function treeRow(place) {
   const row = document.createElement('tr');
   cell(row, place.place, 'Place');
   cell(row, String(place.events), 'Events', 'number');
-  cell(row, place.outcome + (place.kind ? ', ' + place.kind : ''), 'Outcome');
-  const parish = place.parish;
+  cell(row, place.outcome + (place.match ? ', ' + place.match : ''), 'Outcome');
+  const parish = placeParish(place);
   const name = cell(row, '', 'Parish');
   if (parish) {
     row.dataset.record = String(parish.record);
@@ -858,13 +864,16 @@ function treeRow(place) {
     button.setAttribute('aria-label', 'Around ' + parish.name + ', ' + parish.county);
     button.addEventListener('click', () => openParish(parish));
     name.appendChild(button);
-  } else {
-    const others = place.candidates || place.suggestions || [];
-    name.textContent = others.length === 0 ? ''
-      : (place.candidates ? 'one of ' : 'perhaps ') + others.map(parishLabel).join(', ');
+  } else if (place.candidates.length > 0) {
+    name.textContent = 'one of ' + place.candidates.map(parishLabel).join(', ');
+  } else if (place.suggestions.length > 0) {
+    name.textContent = 'perhaps ' + place.suggestions.map(parishLabel).join(', ');
+  } else if (place.parish) {
+    name.textContent = place.parish.name;
   }
-  cell(row, parish ? countyText(parish) : '', 'County');
-  cell(row, parish ? parish.map_ref : '', 'Map', 'map-ref');
+  const shown = parish || place.parish;
+  cell(row, shown ? countyText(shown) : '', 'County');
+  cell(row, shown ? shown.map_ref : '', 'Map', 'map-ref');
   return row;
 }
 
@@ -903,12 +912,11 @@ async function sendTree(file) {
   const places = answer.places || [];
   const tbody = $('tree-table').tBodies[0];
   for (const place of places) {
-    if (place.parish) tree.parishes.set(place.parish.record, place.parish);
+    const parish = placeParish(place);
+    if (parish) tree.parishes.set(parish.record, parish);
     tbody.appendChild(treeRow(place));
   }
-  const found = places.filter((p) => p.parish).length;
-  $('tree-summary').textContent = places.length + (places.length === 1 ? ' place' : ' places') +
-      ' of ' + file.name + ', ' + found + ' found.';
+  $('tree-summary').textContent = answer.title + '.';
   $('tree-answer').hidden = false;
   try {
     await showTreeMap(file, number);
