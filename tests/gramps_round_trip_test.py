@@ -316,11 +316,16 @@ def round_trip(gramps, tool, sample, tree, name, before):
             got = (degrees(after[text][0]), degrees(after[text][1]))
             check(None not in got, "%s: Gramps has no position for %s"
                   % (name, text))
-            want = (round(lat, 4), round(lon, 4))
-            check(abs(got[0] - want[0]) < 5e-9 and
-                  abs(got[1] - want[1]) < 5e-9,
+            # Equal to four decimals: within half a unit of the fourth of
+            # the tool's answer, which gives more (rounding the answer's
+            # own rounding again could move a half the other way).
+            want = (lat, lon)
+            check(all(abs(g - w) <= 0.5e-4 + 1e-9 for g, w in zip(got, want)),
                   "%s: %s is at %r in Gramps, at %r in the tool's answer"
                   % (name, text, got, want))
+            check(all(abs(g * 1e4 - round(g * 1e4)) < 1e-6 for g in got),
+                  "%s: %s is at %r in Gramps, not to four decimals"
+                  % (name, text, got))
         else:
             check(after[text] == had,
                   "%s: %s (%s) changed from %r to %r"

@@ -190,12 +190,13 @@ def settled_download(downloads, suffix):
 
 def gazetteer_copy(sample, work):
     """A copy of the sample's gazetteer that the test may damage, with the
-    map's land and the county names of the sample beside it."""
+    map's land, the county names and the place-name table of the sample
+    beside it."""
     folder = os.path.join(work, "data")
     os.mkdir(folder)
     shutil.copyfile(sample, os.path.join(folder, "parish.dat"))
     source = os.path.dirname(os.path.abspath(sample))
-    for name in ["coast", "chapman-codes.tsv"]:
+    for name in ["coast", "chapman-codes.tsv", "place-names.tsv"]:
         os.symlink(os.path.join(source, name), os.path.join(folder, name))
     return os.path.join(folder, "parish.dat")
 
