@@ -264,6 +264,93 @@ TEST(WebServer, KeepsServingAfterMalformedRequests) {
   EXPECT_EQ(server.stop(), 0);
 }
 
+// Headers only, the connection left open for a body never sent: what the
+// server answers before reading one.
+std::string answer_to_headers(int port, const std::string& headers) {
+  int fd = connect_to(port);
+  if (fd < 0) return "";
+  send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buffer[4096];
+  ssize_t n = 0;
+  while (reply.find("\r\n\r\n") == std::string::npos &&
+         (n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return reply;
+}
+
+TEST(WebServer, TakesATreeAsTheBodyOfAPost) {
+  TempDir dir;
+  for (const char* name : {"chapman-codes.tsv", "place-names.tsv"}) {
+    write_file(dir.file(name),
+               read_file(std::string(VELMORAN_SOURCE_DIR) + "/data/" + name));
+  }
+  write_file(dir.file("parish.dat"), read_file(SAMPLE));
+  WebServer server({"--file", dir.file("parish.dat")});
+  ASSERT_GT(server.port, 0);
+  std::string host = "Host: 127.0.0.1:" + std::to_string(server.port) +
+                     "\r\nConnection: close\r\n";
+  const std::string page = host +
+                           "X-Velmoran: 1\r\n"
+                           "Content-Type: application/octet-stream\r\n";
+  // A tree far longer than one piece of the connection's reading.
+  std::string tree = "0 HEAD\n1 CHAR UTF-8\n";
+  const int people = 20000;
+  for (int i = 1; i <= people; ++i) {
+    tree += "0 @I" + std::to_string(i) +
+            "@ INDI\n1 BIRT\n2 PLAC Freshford, Somerset, England\n";
+  }
+  tree += "0 TRLR\n";
+  std::string reply = send_and_read(
+      server.port, "POST /api/places?format=csv HTTP/1.1\r\n" + page +
+                       "Content-Length: " + std::to_string(tree.size()) +
+                       "\r\n\r\n" + tree);
+  EXPECT_EQ(status_line(reply), "HTTP/1.1 200 OK");
+  EXPECT_NE(reply.find("\"Freshford, Somerset, England\"," +
+                       std::to_string(people) + ",found,"),
+            std::string::npos)
+      << reply.substr(0, 2000);
+
+  struct Case {
+    const char* what;
+    std::string headers;
+    std::string status;  // its code: the words vary with the library
+  };
+  const Case cases[] = {
+      {"more than the limit",
+       "POST /api/places HTTP/1.1\r\n" + page +
+           "Content-Length: 100000000\r\n\r\n",
+       "HTTP/1.1 413"},
+      {"without the marker",
+       "POST /api/places HTTP/1.1\r\n" + host +
+           "Content-Type: application/octet-stream\r\n"
+           "Content-Length: 1000\r\n\r\n",
+       "HTTP/1.1 403"},
+      {"as a form",
+       "POST /api/places HTTP/1.1\r\n" + host +
+           "X-Velmoran: 1\r\nContent-Type: text/plain\r\n"
+           "Content-Length: 1000\r\n\r\n",
+       "HTTP/1.1 415"},
+      {"a preflight",
+       "OPTIONS /api/places HTTP/1.1\r\n" + host +
+           "Origin: http://evil.example\r\n"
+           "Access-Control-Request-Method: POST\r\n"
+           "Access-Control-Request-Headers: x-velmoran\r\n\r\n",
+       "HTTP/1.1 403"},
+  };
+  for (const Case& c : cases) {
+    std::string early = answer_to_headers(server.port, c.headers);
+    EXPECT_EQ(status_line(early).substr(0, c.status.size()), c.status)
+        << c.what;
+    EXPECT_EQ(early.find("Access-Control-Allow"), std::string::npos) << c.what;
+    ASSERT_EQ(status_line(good(server)), "HTTP/1.1 200 OK")
+        << "after " << c.what;
+  }
+  EXPECT_EQ(server.stop(), 0);
+}
+
 TEST(WebServer, MoreConnectionsThanItsLimitDoNotStopIt) {
   WebServer server;
   ASSERT_GT(server.port, 0);

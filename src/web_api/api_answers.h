@@ -7,7 +7,6 @@
 #include <string>
 
 #include "distance/units.h"
-
 #include "web_api/query_string.h"
 #include "web_api/web_request.h"
 

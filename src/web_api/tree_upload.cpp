@@ -74,8 +74,8 @@ bool read_tree_values(const QueryParams& params, PlacesRequest* places,
 std::string tree_file_name(const std::string& tree,
                            const PlacesFormatInfo& format) {
   size_t dot = tree.rfind('.');
-  std::string stem = dot == std::string::npos || dot == 0 ? tree
-                                                          : tree.substr(0, dot);
+  std::string stem =
+      dot == std::string::npos || dot == 0 ? tree : tree.substr(0, dot);
   stem += format.format == PlacesFormat::gedcom ? "-positions" : "-places";
   return safe_file_name(stem) + "." + format.file_extension;
 }

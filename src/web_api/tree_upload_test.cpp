@@ -90,8 +90,8 @@ TEST(TreeUpload, WhatAnotherSitesPageCouldSendIsRefusedBeforeItsBody) {
       {"no type", "POST", TREE_PATH, page_headers_but("Content-Type", nullptr),
        415},
       // The three types that a form of another site may send unasked.
-      {"text", "POST", TREE_PATH, page_headers_but("Content-Type", "text/plain"),
-       415},
+      {"text", "POST", TREE_PATH,
+       page_headers_but("Content-Type", "text/plain"), 415},
       {"a form", "POST", TREE_PATH,
        page_headers_but("Content-Type", "application/x-www-form-urlencoded"),
        415},
@@ -150,8 +150,7 @@ TEST(TreeUpload, OnlyATreeBringsABody) {
                     {"x-velmoran", "1"},
                     {"content-type", "Application/Octet-Stream; x=1"}},
                    ""};
-  EXPECT_FALSE(refused_before_body(s.site, spelt, &response))
-      << response.body;
+  EXPECT_FALSE(refused_before_body(s.site, spelt, &response)) << response.body;
   EXPECT_FALSE(takes_body(WebRequest{"GET", TREE_PATH, PAGE_HEADERS, ""}));
   EXPECT_FALSE(takes_body(WebRequest{"POST", "/api/find", PAGE_HEADERS, ""}));
   EXPECT_FALSE(refused_before_body(
@@ -163,7 +162,8 @@ TEST(TreeUpload, ABodyAboveTheLimitIsRefused) {
   Site s;
   WebResponse r = s.post(TREE_PATH, TREE + std::string(MAX_TREE_BYTES, ' '));
   EXPECT_EQ(r.status, 413);
-  EXPECT_EQ(json::parse(r.body)["error"], "a tree of more than 64 MB is not taken");
+  EXPECT_EQ(json::parse(r.body)["error"],
+            "a tree of more than 64 MB is not taken");
 }
 
 TEST(TreeUpload, WrongParametersAre400) {
@@ -194,12 +194,12 @@ TEST(TreeUpload, ATreeIsAnsweredInEveryFormatOfTheTool) {
   Site s;
   for (const PlacesFormatInfo& format : PLACES_FORMATS) {
     SCOPED_TRACE(format.name);
-    WebResponse r = s.post(std::string(TREE_PATH) + "?name=smith.ged&format=" +
-                           format.name);
+    WebResponse r = s.post(std::string(TREE_PATH) +
+                           "?name=smith.ged&format=" + format.name);
     ASSERT_EQ(r.status, 200) << r.body;
     EXPECT_EQ(r.header("Content-Type"), format.media_type);
-    std::string stem =
-        format.format == PlacesFormat::gedcom ? "smith-positions" : "smith-places";
+    std::string stem = format.format == PlacesFormat::gedcom ? "smith-positions"
+                                                             : "smith-places";
     EXPECT_EQ(r.header("Content-Disposition"),
               std::string(format.format == PlacesFormat::json ? "inline"
                                                               : "attachment") +
@@ -213,7 +213,8 @@ TEST(TreeUpload, ATreeIsAnsweredInEveryFormatOfTheTool) {
 
 TEST(TreeUpload, TheJsonNamesTheTreeAndEachPlace) {
   Site s;
-  WebResponse r = s.post(std::string(TREE_PATH) + "?name=C%3A%5Ctrees%5Csmith.ged");
+  WebResponse r =
+      s.post(std::string(TREE_PATH) + "?name=C%3A%5Ctrees%5Csmith.ged");
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.header("Content-Type"), "application/json");
   json answer = json::parse(r.body);
