@@ -1,9 +1,11 @@
 // Fuzz target: the web server's request handler. The input is a request:
 // its first line the method, its second the target, each further line a
-// header "Name: value". On a small gazetteer every request must be answered
-// with one of the server's statuses, never an internal error, with the
-// safety headers, a JSON body that parses where JSON is said, and a
-// download name of safe bytes only.
+// header "Name: value" up to an empty line, and the rest its body (a tree,
+// for a POST). On a small gazetteer every request must be answered with one
+// of the server's statuses, never an internal error, with the safety
+// headers, a JSON body that parses where JSON is said, and a download name
+// of safe bytes only; a request refused on its headers is refused alike
+// once its body has come.
 #include <unistd.h>
 
 #include <cstddef>
@@ -43,6 +45,11 @@ WebSite* site() {
     expect(codes != nullptr);
     std::fputs("code\tname\nAAA\tA shire\n", codes);
     std::fclose(codes);
+    std::FILE* names =
+        std::fopen((std::string(folder) + "/place-names.tsv").c_str(), "wb");
+    expect(names != nullptr);
+    std::fputs("word\tSAINT\tST\nbreak\t-\n", names);
+    std::fclose(names);
     auto* s = new WebSite;
     s->gazetteer = path;
     s->own = {"127.0.0.1", 8080};
@@ -91,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.target = next_line(bytes, &at);
   while (at < bytes.size()) {
     std::string line = next_line(bytes, &at);
+    if (line.empty()) {
+      if (at < bytes.size()) request.body = bytes.substr(at);
+      break;
+    }
     size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     size_t value = line.find_first_not_of(' ', colon + 1);
@@ -98,9 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         line.substr(0, colon),
         value == std::string::npos ? "" : line.substr(value));
   }
+  WebRequest headers_only = request;
+  headers_only.body.clear();
+  WebResponse early;
+  bool refused = refused_before_body(*site(), headers_only, &early);
   WebResponse response = handle_request(*site(), request);
   response.body = response_body(response);
-  const int statuses[] = {200, 400, 403, 404, 405, 414, 503};
+  if (refused) expect(response.status == early.status);
+  const int statuses[] = {200, 400, 403, 404, 405, 413, 414, 415, 503};
   bool known = false;
   for (int status : statuses) known = known || response.status == status;
   expect(known);
