@@ -86,7 +86,18 @@ WebResponse tree_too_large() {
   return error_response(413, "a tree of more than 64 MB is not taken");
 }
 
-bool tree_request_allowed(const WebRequest& request, WebResponse* refusal) {
+bool tree_request_allowed(const OwnHost& own, const WebRequest& request,
+                          WebResponse* refusal) {
+  // A browser names the page that sends a POST: only this server's own.
+  const std::string* origin = request_header(request, "Origin");
+  const std::string scheme = "http://";
+  if (origin != nullptr &&
+      (origin->compare(0, scheme.size(), scheme) != 0 ||
+       !host_allowed(own, origin->substr(scheme.size())))) {
+    *refusal =
+        error_response(403, "a tree is taken only from this server's page");
+    return false;
+  }
   // A page of another site can send a POST of a few types without asking
   // first; this header and this type make its browser ask, with a
   // preflight that the server refuses.
@@ -132,10 +143,11 @@ WebResponse tree_answer(const WebSite& site, const QueryParams& params,
   const DataPlaces data{site.gazetteer, site.data_dir};
   places.county_table = found_data_file(data, COUNTY_FILE);
   places.name_table = found_data_file(data, NAME_TABLE_FILE);
-  std::vector<std::string> warnings;
   if (format->format == PlacesFormat::svg) {
     // The land and the county names as the files are now; a fault of
-    // theirs leaves their part out, as the tool's map does.
+    // theirs leaves their part out, as the tool's map does (what the tool
+    // warns of on standard error has no place in a response).
+    std::vector<std::string> warnings;
     places.map = find_map_sources(data, "", "", &warnings);
   }
   PlacesResult result;

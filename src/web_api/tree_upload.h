@@ -17,10 +17,12 @@ constexpr size_t MAX_TREE_BYTES = size_t{64} * 1024 * 1024;
 
 // True when the headers of `request` to TREE_PATH may bring a tree: the
 // header X-Velmoran: 1 and the type application/octet-stream, which no page
-// of another site can send without a preflight (refused), and no length
-// above MAX_TREE_BYTES. Otherwise false with the refusal in `refusal`. The
-// body is not looked at, so this can answer before it is read.
-bool tree_request_allowed(const WebRequest& request, WebResponse* refusal);
+// of another site can send without a preflight (refused), no Origin but the
+// page's own (`own`), and no length above MAX_TREE_BYTES. Otherwise false
+// with the refusal in `refusal`. The body is not looked at, so this can
+// answer before it is read.
+bool tree_request_allowed(const OwnHost& own, const WebRequest& request,
+                          WebResponse* refusal);
 
 // The 413 of a tree above MAX_TREE_BYTES.
 WebResponse tree_too_large();

@@ -79,18 +79,7 @@ bool refused(const WebSite& site, const WebRequest& request,
     *response = error_response(400, "the request's target is not a path");
     return true;
   }
-  if (!tree) return false;
-  // A browser names the page that sends a POST; only this server's own.
-  const std::string* origin = request_header(request, "Origin");
-  const std::string scheme = "http://";
-  if (origin != nullptr &&
-      (origin->compare(0, scheme.size(), scheme) != 0 ||
-       !host_allowed(site.own, origin->substr(scheme.size())))) {
-    *response =
-        error_response(403, "a tree is taken only from this server's page");
-    return true;
-  }
-  return !tree_request_allowed(request, response);
+  return tree && !tree_request_allowed(site.own, request, response);
 }
 
 WebResponse routed(const WebSite& site, const WebRequest& request) {
