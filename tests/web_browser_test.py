@@ -518,8 +518,8 @@ def tree_rows(driver):
 def family_tree(driver, url, tool_bin, sample, work, downloads):
     """A tree chosen on this computer is sent, its places shown in the
     table and on the map; a click on a dot opens that parish's radius
-    answer; the tree with positions and the CSV download as the tool
-    writes them."""
+    answer; every download, the tree with positions among them, is what
+    the tool writes."""
     path = os.path.join(work, "smith.ged")
     with open(path, "w", encoding="utf-8") as f:
         f.write(FAMILY_TREE)
@@ -553,7 +553,10 @@ def family_tree(driver, url, tool_bin, sample, work, downloads):
              lambda d: "%s at %s" % (centre(d), d.current_url))
 
     # The downloads are the tool's answers to the same file.
-    for fmt, suffix in [("gedcom", ".ged"), ("csv", ".csv")]:
+    for fmt, suffix in [("gedcom", ".ged"), ("csv", ".csv"),
+                        ("text", ".txt"), ("json", ".json"),
+                        ("geojson", ".geojson"),
+                        ("geojsonseq", ".geojsons"), ("svg", ".svg")]:
         before = set(os.listdir(downloads))
         driver.find_element(
             By.CSS_SELECTOR, "#tree-downloads a[data-format=%s]" % fmt).click()
