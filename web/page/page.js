@@ -54,7 +54,11 @@ async function responseError(response) {
 async function getJson(path, params) {
   const response = await fetch(path + '?' + query(params));
   if (!response.ok) throw await responseError(response);
-  return response.json();
+  try {
+    return await response.json();
+  } catch (e) {
+    return null;
+  }
 }
 
 function cell(row, text, label, className) {
