@@ -343,6 +343,13 @@ def main():
     if program is None:
         print("SKIPPED: gramps is not installed (Debian's gramps)")
         sys.exit(SKIP)
+    # Positions are written back only by a tool that has longitude and
+    # latitude.
+    version = subprocess.run([tool, "--version"], capture_output=True,
+                             text=True).stdout
+    if "longitude and latitude (PROJ): yes" not in version:
+        print("SKIPPED: this velmoran-gazetteer was built without PROJ")
+        sys.exit(SKIP)
     with tempfile.TemporaryDirectory(prefix="velmoran-gramps-") as folder:
         gramps = Gramps(program, folder)
         made = os.path.join(folder, "tree.csv")

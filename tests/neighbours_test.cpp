@@ -13,6 +13,7 @@
 #include "cells/parish_cells.h"
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
+#include "lon_lat_build.h"
 #include "svg_document.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST(Neighbours, OnAGridEachParishHasTheCellsThatShareAnEdgeWithItsOwn) {
     for (const char* a : {"--km", "--format", "json"}) args.push_back(a);
     RunResult r = gazetteer.run(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, lon_lat_warning());
     json parishes = parishes_of(r);
     ASSERT_EQ(parishes.size(), 1 + c.sharing.size() + c.neighbours.size());
     EXPECT_EQ(name_of(parishes[0]), c.centre);

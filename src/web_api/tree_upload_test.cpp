@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lon_lat_build.h"
 #include "tree_answers/places_answer.h"
 #include "web_api/web_handler.h"
 
@@ -233,6 +234,7 @@ TEST(TreeUpload, TheJsonNamesTheTreeAndEachPlace) {
 // The tree comes back as it was sent, in its own line ends, with a
 // position under each place found.
 TEST(TreeUpload, TheTreeComesBackWithItsPositions) {
+  SKIP_WITHOUT_LON_LAT();
   Site s;
   WebResponse r = s.post(std::string(TREE_PATH) + "?format=gedcom");
   ASSERT_EQ(r.status, 200) << r.body;
