@@ -566,6 +566,13 @@ function startMapMoves() {
       map.dragged = false;
     }
   }, true);
+  // A click on the land, away from the dots and names, opens the parish
+  // whose area holds that spot.
+  box.addEventListener('click', (event) => {
+    if (!map.view || event.target.closest('.hit, .hit-label')) return;
+    const spot = gridSpot(event.clientX, event.clientY);
+    if (spot) openAreaAt(spot);
+  });
   box.addEventListener('keydown', (event) => {
     if (!map.view || event.altKey || event.ctrlKey || event.metaKey) return;
     const step = 80;
@@ -595,6 +602,35 @@ function startMapMoves() {
   });
 }
 
+// The spot of the grid under a point of the screen, in grid km (north up),
+// or null outside the map's frame.
+function gridSpot(clientX, clientY) {
+  const p = mapPoint(clientX, clientY);
+  const f = map.frame;
+  if (p.x < f.x || p.x > f.x + f.w || p.y < f.y || p.y > f.y + f.h) return null;
+  const point = map.svg.createSVGPoint();
+  point.x = clientX;
+  point.y = clientY;
+  const grid = point.matrixTransform(map.view.getScreenCTM().inverse());
+  return {x: grid.x, y: -grid.y};
+}
+
+// The parish whose area holds the spot, if any: the sea and the land far
+// from every parish belong to none, and a click there does nothing.
+async function openAreaAt(spot) {
+  const generation = map.generation;
+  let answer;
+  try {
+    answer = await getJson('/api/cell', {x: spot.x.toFixed(3), y: spot.y.toFixed(3)});
+  } catch (e) {
+    showMessage('near', e.message);
+    return;
+  }
+  if (generation !== map.generation) return;
+  const parishes = answer.parishes || [];
+  if (parishes.length > 0) centreOn(parishes[0], 'near');
+}
+
 function wholeAnswer() {
   if (!map.params) return;
   map.generation += 1;
@@ -602,7 +638,76 @@ function wholeAnswer() {
   loadMap(null);
 }
 
+function clearNeighbours() {
+  clear($('neighbours-list'));
+  $('neighbours-summary').textContent = '';
+  $('neighbours-area').hidden = true;
+}
+
+// The address of the answer around `parish`, with the radius, unit and
+// order of the one shown.
+function answerAddress(state, parish, pick) {
+  return '/?' + stateQuery(Object.assign({}, state, {
+    find: '', at: '', near: parish.name, county: parish.county, pick: pick,
+    to: '', toCounty: '', toPick: '',
+  }));
+}
+
+function neighbourItem(state, parish, pick, unit) {
+  const item = document.createElement('li');
+  item.dataset.record = String(parish.record);
+  const link = document.createElement('a');
+  link.href = answerAddress(state, parish, pick);
+  link.textContent = parish.name;
+  link.addEventListener('click', (event) => {
+    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+      return;
+    }
+    event.preventDefault();
+    history.pushState(null, '', link.getAttribute('href'));
+    render('near');
+  });
+  item.appendChild(link);
+  let text = ', ' + parish.county;
+  if (typeof parish.distance === 'number') text += ', ' + parish.distance.toFixed(2) + ' ' + unit;
+  item.appendChild(document.createTextNode(text));
+  return item;
+}
+
+// The parishes whose areas border the centre's, nearest first, each a link
+// to its own answer.
+async function renderNeighbours(state, number) {
+  clearNeighbours();
+  let answer;
+  try {
+    answer = await getJson('/api/neighbours',
+        {name: state.near, county: state.county, pick: state.pick, unit: state.unit});
+  } catch (e) {
+    if (superseded(number)) return;
+    $('neighbours-area').hidden = false;
+    $('neighbours-summary').textContent = e.message;
+    return;
+  }
+  if (superseded(number)) return;
+  const parishes = (answer.parishes || []).filter((p) => !answer.centre || p.record !== answer.centre.record);
+  // Each link holds the parish's pick among those of its name in its
+  // county, so that it opens that one and no other.
+  const picks = await Promise.all(parishes.map((p) => choiceFor(p).then((c) => c.pick, () => '')));
+  if (superseded(number)) return;
+  const list = $('neighbours-list');
+  for (let i = 0; i < parishes.length; ++i) {
+    list.appendChild(neighbourItem(state, parishes[i], picks[i], answer.unit));
+  }
+  $('neighbours-summary').textContent = answer.message
+      ? answer.message
+      : parishes.length === 0 ? 'No parish borders this one.'
+      : parishes.length + (parishes.length === 1 ? ' parish borders' : ' parishes border') +
+        ' this one, nearest first.';
+  $('neighbours-area').hidden = false;
+}
+
 function clearNear() {
+  clearNeighbours();
   clear($('near-table').tBodies[0]);
   $('near-summary').textContent = '';
   map.params = null;
@@ -677,7 +782,10 @@ async function renderNear(state, origin, number) {
   $('near-answer').hidden = false;
   map.params = apiNearParams(state);
   clearMap();
+  // The neighbours of a parish come while the map is drawn.
+  const neighbours = state.near ? renderNeighbours(state, number) : clearNeighbours();
   await loadMap(null);
+  await neighbours;
   if (superseded(number)) return;
   $('distance-area').hidden = !state.near;
   if (state.near) await renderDistance(state, number);
