@@ -70,6 +70,14 @@ void neighbour_rows(const ParishCells& cells, size_t at, const Parish& centre,
   answer->border_km = std::move(borders);
 }
 
+// Where the answer's cell is looked for: the centre's square, or the
+// position of --at.
+GridPoint answer_point(const Answer& answer) {
+  return answer.has_reference ? answer.reference.point
+                              : GridPoint{answer.centre.grid_x + 0.5,
+                                          answer.centre.grid_y + 0.5};
+}
+
 }  // namespace
 
 AnswerResult neighbour_query(const std::string& path,
@@ -91,13 +99,18 @@ AnswerResult neighbour_query_in(GazetteerReader* reader,
   if (!result.answered) return result;
   if (!cells_available()) return fault(BUILT_WITHOUT_GEOS);
   Answer& answer = result.answer;
-  GridPoint point =
-      answer.has_reference
-          ? answer.reference.point
-          : GridPoint{answer.centre.grid_x + 0.5, answer.centre.grid_y + 0.5};
+  GridPoint point = answer_point(answer);
   ParishCells cells;
   CellsResult built = cells_round(answer, point, options, &cells);
   if (!built.ok()) return fault(built.message);
+  neighbours_from_cells(cells, &result);
+  return result;
+}
+
+void neighbours_from_cells(const ParishCells& cells, AnswerResult* found) {
+  AnswerResult& result = *found;
+  Answer& answer = result.answer;
+  GridPoint point = answer_point(answer);
   size_t at = answer.has_reference
                   ? cell_at(cells, point.x_km * 1000, point.y_km * 1000)
                   : cell_of_record(cells, answer.centre.record);
@@ -108,7 +121,7 @@ AnswerResult neighbour_query_in(GazetteerReader* reader,
         answer.has_reference
             ? "no parish's cell holds " + quoted(answer.reference.given)
             : "no cell for " + quoted(answer.query);
-    return result;
+    return;
   }
   if (answer.has_reference) {
     // The parish of the cell is the one the answer is about.
@@ -120,5 +133,4 @@ AnswerResult neighbour_query_in(GazetteerReader* reader,
   result.status = answer.rows.size() > answer.shared_cell
                       ? AnswerStatus::found
                       : AnswerStatus::nothing_found;
-  return result;
 }

@@ -27,3 +27,9 @@ AnswerResult neighbour_query_in(GazetteerReader* reader,
                                 const std::string& path,
                                 const AnswerRequest& request,
                                 const CellOptions& options);
+
+// Turns `found`, a neighbours answer of answer_query whose centre (or
+// position of `at`) is found, into the neighbours answer from `cells`,
+// which hold the centre's cell and its neighbours as the whole file gives
+// them (the whole file's own cells, which a server keeps, will do).
+void neighbours_from_cells(const ParishCells& cells, AnswerResult* found);
