@@ -29,6 +29,7 @@ std::string record(const char* name, const char* county, int x, int y) {
 WebSite* site() {
   static LonLatPool pool;
   static GazetteerVerdicts verdicts;
+  static KeptCells cells;
   static WebSite* made = [] {
     char folder[] = "/tmp/velmoran-web-fuzz-XXXXXX";
     expect(mkdtemp(folder) != nullptr);
@@ -56,6 +57,7 @@ WebSite* site() {
     s->pages = {{"/", "text/html; charset=utf-8", "<!DOCTYPE html>"}};
     s->lon_lat = &pool;
     s->verdicts = &verdicts;
+    s->cells = &cells;
     return s;
   }();
   return made;

@@ -43,12 +43,14 @@ int main(int argc, char** argv) {
 
   LonLatPool lon_lat;
   GazetteerVerdicts verdicts;
+  KeptCells cells;
   WebSite site;
   site.gazetteer = options.file;
   site.data_dir = installed_data_folder();
   site.pages = page_files();
   site.lon_lat = &lon_lat;
   site.verdicts = &verdicts;
+  site.cells = &cells;
   HttpServer server;
   if (!start_server(&site, options.listen, options.port, ServerLimits{},
                     &server, &error)) {

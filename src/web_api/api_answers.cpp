@@ -1,5 +1,7 @@
 #include "web_api/api_answers.h"
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "answers/answer_query.h"
@@ -7,6 +9,9 @@
 #include "answers/json_text.h"
 #include "answers/json_writer.h"
 #include "answers/output_format.h"
+#include "base/number_text.h"
+#include "cell_answers/map_areas.h"
+#include "cell_answers/neighbour_query.h"
 #include "map_files/map_sources.h"
 #include "search/search_kind.h"
 
@@ -30,6 +35,9 @@ const ApiPath API_PATHS[] = {
      {"a", "b", "county_a", "county_b", "pick_a", "pick_b", "unit", "format",
       "extent", "size"}},
     {"/api/chapman", {}},
+    {"/api/neighbours",
+     {"name", "at", "county", "pick", "unit", "format", "extent", "size"}},
+    {"/api/cell", {"x", "y"}},
 };
 
 const ApiPath* api_path(const std::string& path) {
@@ -178,8 +186,9 @@ bool read_values(const std::string& path, const QueryParams& params,
     return true;
   }
   if (!read_unit(params, &request.unit, error)) return false;
-  if (path == "/api/near") {
-    request.kind = AnswerKind::near;
+  if (path == "/api/near" || path == "/api/neighbours") {
+    const bool near = path == "/api/near";
+    request.kind = near ? AnswerKind::near : AnswerKind::neighbours;
     const std::string* at = params.find("at");
     if (at != nullptr) {
       // As near --at: a map reference or latitude,longitude in place of a
@@ -199,7 +208,9 @@ bool read_values(const std::string& path, const QueryParams& params,
       *error = "parameter 'name' or 'at' is needed";
       return false;
     }
-    if (!required(params, "radius", &request.radius, error)) return false;
+    if (near && !required(params, "radius", &request.radius, error)) {
+      return false;
+    }
     if (at == nullptr) request.names.push_back(name);
     NameChoice choice;
     if (!read_choice(params, "county", "pick", &choice, error)) return false;
@@ -330,13 +341,16 @@ std::string file_name(const AnswerRequest& request, const Answer& answer,
     std::string error;
     if (name_query(name, &query, &error)) stem += "-" + query;
   }
-  if (answer.has_centre && request.kind == AnswerKind::near) {
+  if (answer.has_centre && (request.kind == AnswerKind::near ||
+                            request.kind == AnswerKind::neighbours)) {
     stem += "-" + std::string(answer.centre.county);
   }
   return safe_file_name(stem) + "." + format.file_extension;
 }
 
+// `cells`, when given, bring the county areas and colours of a map.
 WebResponse formatted_answer(const WebSite& site, const ApiValues& values,
+                             const GazetteerCells* cells,
                              AnswerResult* result) {
   const AnswerRequest& request = values.request;
   const OutputFormat& format = *values.format;
@@ -353,6 +367,11 @@ WebResponse formatted_answer(const WebSite& site, const ApiValues& values,
     result->answer.map = find_map_sources({site.gazetteer, site.data_dir}, "",
                                           "", &result->answer.warnings);
     result->answer.map.view = values.view;
+    std::string error;
+    if (cells != nullptr &&
+        !add_map_areas(cells->areas, &result->answer, &error)) {
+      result->answer.warnings.push_back("no county areas: " + error);
+    }
   }
   if (format.needs_lon_lat) {
     std::string reason;
@@ -429,7 +448,7 @@ std::string gazetteer_label(const std::string& path) {
 }  // namespace
 
 bool checked_answer(const WebSite& site, const std::function<bool()>& answer,
-                    std::string* error) {
+                    std::string* error, FileVersion* version) {
   constexpr int TRIES = 3;
   for (int attempt = 0; attempt < TRIES; ++attempt) {
     Verdict verdict = gazetteer_verdict(site.verdicts, site.gazetteer,
@@ -451,6 +470,7 @@ bool checked_answer(const WebSite& site, const std::function<bool()>& answer,
     answer();
     FileVersion now;
     if (file_version(site.gazetteer, &now) && now == verdict.version) {
+      if (version != nullptr) *version = verdict.version;
       return true;
     }
   }
@@ -483,6 +503,94 @@ std::string without_server_paths(const WebSite& site, std::string message) {
   }
   return message;
 }
+
+namespace {
+
+// The kept cells of the gazetteer in the version `version`; null with the
+// reason, without the server's folders, in `error`.
+std::shared_ptr<const GazetteerCells> cells_of(const WebSite& site,
+                                               const FileVersion& version,
+                                               std::string* error) {
+  std::shared_ptr<const GazetteerCells> cells = gazetteer_cells(
+      site.cells, {site.gazetteer, site.data_dir}, version, error);
+  if (cells == nullptr) *error = without_server_paths(site, *error);
+  return cells;
+}
+
+// A coordinate of a spot on the grid, in km: a number as a radius is read
+// (no blanks, the decimal grammar only) within the sides an extent may have.
+bool read_spot_coordinate(const QueryParams& params, const std::string& name,
+                          double* value, std::string* error) {
+  std::string text;
+  if (!required(params, name, &text, error)) return false;
+  size_t used = 0;
+  if (text.empty() || is_blank(text[0]) ||
+      !parse_decimal_number(text.c_str(), value, &used) ||
+      used != text.size() || !(std::fabs(*value) <= MAX_EXTENT_SIDE_KM)) {
+    *error = name + " " + quoted(text) +
+             ": not a grid position in km, from -100000 to 100000";
+    return false;
+  }
+  return true;
+}
+
+// The parishes whose cell holds the spot (x, y) of the grid, in km: those
+// of one kilometre square share a cell. None for the sea and for land out
+// of reach of every parish.
+WebResponse cell_answer(const WebSite& site, const QueryParams& params) {
+  double x = 0, y = 0;
+  std::string error;
+  if (!read_spot_coordinate(params, "x", &x, &error) ||
+      !read_spot_coordinate(params, "y", &y, &error)) {
+    return error_response(400, error);
+  }
+  const std::string label = gazetteer_label(site.gazetteer);
+  Verdict verdict = gazetteer_verdict(site.verdicts, site.gazetteer, label);
+  switch (verdict.state) {
+    case VerdictState::refused:
+      return error_response(503, verdict.refusal);
+    case VerdictState::changing:
+      return error_response(503,
+                            label + " changed while it was read; try again");
+    case VerdictState::unreadable:
+      return error_response(503, label + " cannot be read");
+    case VerdictState::passed:
+      break;
+  }
+  std::shared_ptr<const GazetteerCells> cells =
+      cells_of(site, verdict.version, &error);
+  if (cells == nullptr) return error_response(503, error);
+  size_t at = cell_at(cells->cells, x * 1000, y * 1000);
+  std::string out = "{";
+  bool first = true;
+  json_member(&out, 2, "command", &first);
+  append_json_string(&out, "cell");
+  json_member(&out, 2, "x", &first);
+  append_json_number(&out, x, 3);
+  json_member(&out, 2, "y", &first);
+  append_json_number(&out, y, 3);
+  json_member(&out, 2, "parishes", &first);
+  out += "[";
+  if (at != SIZE_MAX) {
+    bool first_parish = true;
+    for (const Parish& parish : cells->cells.cells[at].parishes) {
+      out += first_parish ? "\n    {" : ",\n    {";
+      first_parish = false;
+      bool first_member = true;
+      json_parish_members(&out, 6, parish, nullptr, &first_member);
+      json_record_member(&out, 6, parish, &first_member);
+      out += "\n    }";
+    }
+    out += "\n  ]";
+  } else {
+    out += "]";
+    json_member(&out, 2, "message", &first);
+    append_json_string(&out, "no parish's cell holds this spot");
+  }
+  return json_response(200, out + "\n}\n");
+}
+
+}  // namespace
 
 bool is_api_path(const std::string& path) { return api_path(path) != nullptr; }
 
@@ -521,6 +629,7 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
     return error_response(400, error);
   }
   if (path == "/api/chapman") return chapman_answer(site);
+  if (path == "/api/cell") return cell_answer(site, params);
   ApiValues values;
   if (!read_values(path, params, &values, &error)) {
     return error_response(400, error);
@@ -531,8 +640,20 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
     return result.status == AnswerStatus::file_fault ||
            result.status == AnswerStatus::wrong_value;
   };
-  if (!checked_answer(site, answer, &error)) {
+  FileVersion version;
+  if (!checked_answer(site, answer, &error, &version)) {
     return error_response(503, error);
+  }
+  std::shared_ptr<const GazetteerCells> cells;
+  if (values.request.kind == AnswerKind::neighbours && result.answered) {
+    // The centre is found as for near; its neighbours come from the cells
+    // of the whole file, worked out once for this version.
+    cells = cells_of(site, version, &error);
+    if (cells == nullptr) return error_response(503, error);
+    neighbours_from_cells(cells->cells, &result);
+  } else if (values.format->format == AnswerFormat::svg && result.answered) {
+    // A map without its county areas is still a map.
+    cells = cells_of(site, version, &error);
   }
   switch (result.status) {
     case AnswerStatus::wrong_value:
@@ -550,5 +671,5 @@ WebResponse api_answer(const WebSite& site, const std::string& path,
   if (!result.message.empty() && result.message.back() == '\n') {
     result.message.pop_back();
   }
-  return formatted_answer(site, values, &result);
+  return formatted_answer(site, values, cells.get(), &result);
 }

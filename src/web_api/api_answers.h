@@ -1,6 +1,7 @@
-// The API of the local web server: /api/find, /api/near, /api/distance and
-// /api/chapman, each a GET whose parameters go through the tool's readers,
-// answered in the tool's JSON or in the format= asked for.
+// The API of the local web server: /api/find, /api/near, /api/distance,
+// /api/neighbours, /api/cell and /api/chapman, each a GET whose parameters
+// go through the tool's readers, answered in the tool's JSON or in the
+// format= asked for.
 #pragma once
 
 #include <functional>
@@ -33,8 +34,10 @@ std::string safe_file_name(const std::string& text);
 // an answer read while the file was replaced is made again. `answer`
 // returns true when what it found holds even of a file that cannot be read
 // (it says why, or a value was wrong before the file was read).
+// The version of the file that the answer was read from goes to `version`
+// when it is given.
 bool checked_answer(const WebSite& site, const std::function<bool()>& answer,
-                    std::string* error);
+                    std::string* error, FileVersion* version = nullptr);
 
 // The unit= of a request, miles when not given. False with the message in
 // `error` for any other value than miles and km.

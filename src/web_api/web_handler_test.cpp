@@ -26,6 +26,7 @@ const std::string SAMPLE =
 struct Site {
   LonLatPool pool;
   GazetteerVerdicts verdicts;
+  KeptCells cells;
   WebSite site;
   mutable bool streamed = false;  // the last response's body was streamed
   explicit Site(const std::string& gazetteer = SAMPLE) {
@@ -36,6 +37,7 @@ struct Site {
                   {"/page.js", "text/javascript; charset=utf-8", "0;"}};
     site.lon_lat = &pool;
     site.verdicts = &verdicts;
+    site.cells = &cells;
   }
   WebResponse get(const std::string& target,
                   const std::string& host = "127.0.0.1:8080",

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "web_api/gazetteer_cells.h"
 #include "web_api/gazetteer_verdict.h"
 #include "web_api/host_check.h"
 #include "web_api/lon_lat_pool.h"
@@ -41,6 +42,8 @@ struct WebSite {
   LonLatPool* lon_lat = nullptr;  // shared by the requests; never null
   // The check of the gazetteer, kept between requests; never null.
   GazetteerVerdicts* verdicts = nullptr;
+  // The cells of the gazetteer, kept between requests; never null.
+  KeptCells* cells = nullptr;
 };
 
 struct WebResponse {
