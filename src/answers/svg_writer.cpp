@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "answers/county_colours.h"
@@ -894,6 +895,31 @@ std::vector<std::string> map_notes(const Answer& answer,
   return notes;
 }
 
+// `note` in lines of at most `width` at the text size `size`, broken at
+// spaces (a word wider than that alone on its line): a map sized to a page
+// is no wider than its frame.
+std::vector<std::string> note_lines(const std::string& note, double width,
+                                    double size) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < note.size()) {
+    size_t space = note.find(' ', at);
+    if (space == std::string::npos) space = note.size();
+    std::string word = note.substr(at, space - at);
+    std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && text_width(longer, size) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = space + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 // What is drawn round the frame, and the view box that holds it all.
 struct Margins {
   Svg svg;
@@ -931,7 +957,17 @@ Margins draw_margins(const Answer& answer, const Svg& map,
   double note_y = f.bottom + 16 * p;
   double right = std::max(legend_right, f.right);
   bool below = false;
+  std::vector<std::string> notes;
   for (const std::string& note : map_notes(answer, layout.without_position)) {
+    if (!sized) {
+      notes.push_back(note);
+      continue;
+    }
+    for (std::string& line : note_lines(note, f.width(), NOTE_PX * p)) {
+      notes.push_back(std::move(line));
+    }
+  }
+  for (const std::string& note : notes) {
     double width = text_width(note, NOTE_PX * p);
     if (!below && f.right - width < scale_right + 10 * p) {
       below = true;
