@@ -9,8 +9,15 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "answers/geo_transform.h"
+#include "answers/output_format.h"
+#include "answers/svg_writer.h"
+#include "answers/text_writer.h"
+#include "cell_answers/map_areas.h"
+#include "cell_answers/neighbour_query.h"
 #include "gazetteer_files/gazetteer_check.h"
 #include "harness.h"
 #include "texts/message_text.h"
@@ -564,6 +571,335 @@ TEST(WebHandler, ChapmanCodesBesideTheGazetteer) {
   EXPECT_EQ(one["codes"][0]["name"], "A shire");
   write_file(dir.file("chapman-codes.tsv"), "county\tname\n");
   EXPECT_EQ(elsewhere.get("/api/chapman").status, 503);
+}
+
+// The parishes of a JSON answer as name and county, in order.
+std::vector<std::string> names_of(const json& parishes) {
+  std::vector<std::string> names;
+  for (const json& p : parishes) {
+    names.push_back(p["name"].get<std::string>() + " " +
+                    p["county"].get<std::string>());
+  }
+  return names;
+}
+
+TEST(WebHandler, NeighboursAsTheToolAnswersThem) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  // The server answers from the whole file's cells, the tool from the
+  // cells round the centre: the margin makes them the same.
+  std::vector<std::string> warnings;
+  CellOptions options = map_cell_options(
+      true, find_map_sources({SAMPLE, ""}, "", "", &warnings).coast);
+  struct Case {
+    std::string query;  // of the request
+    std::string name, county;
+  };
+  const Case cases[] = {
+      {"name=BATH&county=SOM", "BATH", "SOM"},
+      {"name=wick&county=cai", "WICK", "CAI"},
+      {"name=NEWPORT&county=IOW", "NEWPORT", "IOW"},  // on an island
+      {"name=LIMPLEY%20STOKE", "LIMPLEY STOKE", ""},  // shares its square
+      {"name=KIRKWALL&unit=km", "KIRKWALL", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    WebResponse r = s.get("/api/neighbours?" + c.query + "&format=text");
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(r.header("Content-Type"), "text/plain; charset=utf-8");
+    AnswerRequest request;
+    request.kind = AnswerKind::neighbours;
+    request.names = {c.name};
+    request.unit =
+        c.query.find("unit=km") != std::string::npos ? Unit::km : Unit::miles;
+    request.choices = {{c.county, 0}};
+    AnswerResult tool = neighbour_query(SAMPLE, request, options);
+    ASSERT_EQ(tool.status, AnswerStatus::found) << tool.message;
+    EXPECT_EQ(r.body, written_answer(write_answer_text, tool.answer));
+  }
+  EXPECT_EQ(s.cells.builds, 1);
+}
+
+TEST(WebHandler, NeighboursNearestFirstAndEachListsTheOtherBack) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  WebResponse r = s.get("/api/neighbours?name=BATH&county=SOM&unit=km");
+  ASSERT_EQ(r.status, 200) << r.body;
+  json answer = body_json(r);
+  EXPECT_EQ(answer["command"], "neighbours");
+  EXPECT_EQ(answer["unit"], "km");
+  json parishes = answer["parishes"];
+  ASSERT_GT(parishes.size(), 2u);
+  // The centre first, in its own cell; the others border it, nearest first.
+  EXPECT_EQ(parishes[0]["record"], answer["centre"]["record"]);
+  EXPECT_EQ(parishes[0]["shares_cell"], true);
+  double last = 0;
+  for (size_t i = 1; i < parishes.size(); ++i) {
+    const json& p = parishes[i];
+    EXPECT_EQ(p["shares_cell"], false) << p;
+    EXPECT_GT(p["border"].get<double>(), 0) << p;
+    EXPECT_GE(p["distance"].get<double>(), last) << p;
+    last = p["distance"];
+    WebResponse back =
+        s.get("/api/neighbours?name=" + p["name"].get<std::string>() +
+              "&county=" + p["county"].get<std::string>() + "&pick=1");
+    ASSERT_EQ(back.status, 200) << back.body;
+    bool listed = false;
+    const json listing = body_json(back);
+    for (const json& q : listing["parishes"]) {
+      listed = listed || q["record"] == answer["centre"]["record"];
+    }
+    EXPECT_TRUE(listed) << p["name"] << " does not list BATH";
+  }
+  // The two parishes of one square share its cell, and say so.
+  json shared = body_json(s.get("/api/neighbours?name=FRESHFORD"));
+  ASSERT_GE(shared["parishes"].size(), 2u);
+  EXPECT_EQ(names_of(shared["parishes"])[1], "LIMPLEY STOKE WIL");
+  EXPECT_EQ(shared["parishes"][1]["shares_cell"], true);
+  EXPECT_EQ(shared["parishes"][1]["border"], 0.0);
+  // An island parish borders the parishes of its island only.
+  for (const std::string& n : names_of(body_json(
+           s.get("/api/neighbours?name=NEWPORT&county=IOW"))["parishes"])) {
+    EXPECT_EQ(n.substr(n.size() - 3), "IOW") << n;
+  }
+  // The cells were worked out once for all of these.
+  EXPECT_EQ(s.cells.builds, 1);
+}
+
+TEST(WebHandler, NeighboursOfAPositionAndOfANameOfSeveral) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  // The square's centre lies in the cell of its parish.
+  json at = body_json(s.get("/api/neighbours?at=ST7464"));
+  EXPECT_EQ(at["centre"]["name"], "BATH");
+  EXPECT_EQ(at["parishes"][0]["name"], "BATH");
+  json several = body_json(s.get("/api/neighbours?name=WICK"));
+  ASSERT_EQ(several["candidates"].size(), 3u);
+  EXPECT_EQ(several["command"], "neighbours");
+  EXPECT_EQ(several["choose"], "Choose one with county=CODE or pick=N.");
+  json picked = body_json(s.get("/api/neighbours?name=WICK&pick=1"));
+  EXPECT_EQ(picked["centre"]["county"], "CAI");
+}
+
+TEST(WebHandler, NeighboursInEveryFormat) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  struct Case {
+    std::string format, type, disposition;
+  };
+  const Case cases[] = {
+      {"json", "application/json",
+       "inline; filename=\"neighbours-BATH-SOM.json\""},
+      {"csv", "text/csv; charset=utf-8",
+       "attachment; filename=\"neighbours-BATH-SOM.csv\""},
+      {"geojson", "application/geo+json",
+       "attachment; filename=\"neighbours-BATH-SOM.geojson\""},
+      {"geojsonseq", "application/geo+json-seq",
+       "attachment; filename=\"neighbours-BATH-SOM.geojsons\""},
+      {"svg", "image/svg+xml",
+       "attachment; filename=\"neighbours-BATH-SOM.svg\""},
+      {"text", "text/plain; charset=utf-8",
+       "attachment; filename=\"neighbours-BATH-SOM.txt\""},
+  };
+  for (const Case& c : cases) {
+    WebResponse r =
+        s.get("/api/neighbours?name=BATH&county=SOM&format=" + c.format);
+    EXPECT_EQ(r.status, 200) << c.format << ": " << r.body;
+    EXPECT_EQ(r.header("Content-Type"), c.type) << c.format;
+    EXPECT_EQ(r.header("Content-Disposition"), c.disposition) << c.format;
+    EXPECT_NE(r.body.find("CORSTON"), std::string::npos) << c.format;
+  }
+}
+
+TEST(WebHandler, TheServersMapsAreTheTools) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  std::vector<std::string> warnings;
+  struct Case {
+    std::string target;
+    AnswerKind kind;
+    std::string name, county, radius;
+  };
+  const Case cases[] = {
+      {"/api/near?name=BATH&radius=10&format=svg", AnswerKind::near, "BATH", "",
+       "10"},
+      {"/api/neighbours?name=BATH&county=SOM&format=svg",
+       AnswerKind::neighbours, "BATH", "SOM", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    WebResponse r = s.get(c.target);
+    ASSERT_EQ(r.status, 200) << r.body;
+    // County areas are drawn on the server's maps as on the tool's.
+    AnswerRequest request;
+    request.kind = c.kind;
+    request.names = {c.name};
+    request.choices = {{c.county, 0}};
+    request.radius = c.radius;
+    MapSources map = find_map_sources({SAMPLE, ""}, "", "", &warnings);
+    CellOptions options = map_cell_options(true, map.coast);
+    AnswerResult tool = c.kind == AnswerKind::neighbours
+                            ? neighbour_query(SAMPLE, request, options)
+                            : answer_query(SAMPLE, request);
+    ASSERT_TRUE(tool.answered) << tool.message;
+    tool.answer.map = map;
+    GazetteerReader reader;
+    ASSERT_EQ(open_gazetteer(&reader, SAMPLE.c_str()), OpenStatus::opened);
+    GazetteerAreas areas;
+    std::string error;
+    ASSERT_TRUE(load_gazetteer_areas(&reader, options, &areas, &error))
+        << error;
+    ASSERT_TRUE(add_map_areas(areas, &tool.answer, &error)) << error;
+    ASSERT_FALSE(tool.answer.map.county_areas.empty());
+    EXPECT_EQ(r.body, written_answer(write_svg, tool.answer));
+  }
+}
+
+TEST(WebHandler, TheParishesOfTheCellThatHoldsASpot) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  struct Case {
+    std::string spot;
+    std::vector<std::string> parishes;
+  };
+  const Case cases[] = {
+      // The centre of a parish's square lies in its cell.
+      {"x=374.5&y=164.5", {"BATH SOM"}},
+      {"x=374.9&y=164.1", {"BATH SOM"}},
+      // Those of one square share its cell, in file order.
+      {"x=378.5&y=160.5", {"FRESHFORD SOM", "LIMPLEY STOKE WIL"}},
+      // The Solent, between the island and the mainland: in reach of
+      // parishes on both sides, but sea.
+      {"x=434.5&y=92.5", {}},
+      // Far out at sea, out of every parish's reach.
+      {"x=-90&y=-90", {}},
+  };
+  for (const Case& c : cases) {
+    WebResponse r = s.get("/api/cell?" + c.spot);
+    ASSERT_EQ(r.status, 200) << c.spot << ": " << r.body;
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    json answer = body_json(r);
+    EXPECT_EQ(answer["command"], "cell");
+    EXPECT_EQ(names_of(answer["parishes"]), c.parishes) << c.spot;
+    EXPECT_EQ(answer.contains("message"), c.parishes.empty()) << c.spot;
+    for (const json& p : answer["parishes"]) {
+      EXPECT_TRUE(p["record"].is_number()) << p;
+    }
+  }
+  EXPECT_EQ(body_json(s.get("/api/cell?x=0&y=0"))["message"],
+            "no parish's cell holds this spot");
+}
+
+TEST(WebHandler, WrongNeighboursAndCellParametersAre400) {
+  Site s;
+  struct Case {
+    std::string target, error;
+  };
+  const Case cases[] = {
+      {"/api/neighbours", "parameter 'name' or 'at' is needed"},
+      {"/api/neighbours?name=BATH&radius=3",
+       "unknown parameter 'radius' (/api/neighbours takes name, at, county, "
+       "pick, unit, format, extent, size)"},
+      {"/api/neighbours?name=BATH&at=ST7464", "give 'name' or 'at', not both"},
+      {"/api/neighbours?at=ST7464&pick=1",
+       "'at' names a position, with no parish to choose by county or pick"},
+      {"/api/neighbours?name=WICK&pick=4",
+       "--pick 4: 'WICK' matches only 3 parishes"},
+      {"/api/neighbours?name=WICK&county=C1I",
+       "county 'C1I': not a county code of three letters"},
+      {"/api/neighbours?name=BATH&unit=furlongs",
+       "unit 'furlongs': not miles or km"},
+      {"/api/neighbours?name=BATH&format=xml",
+       "format 'xml': not one of text, csv, json, geojson, geojsonseq, svg"},
+      {"/api/neighbours?name=BATH&extent=300,100,400,200",
+       "'extent' is for a map: give it with format=svg"},
+      {"/api/cell?x=374", "parameter 'y' is needed"},
+      {"/api/cell?y=164", "parameter 'x' is needed"},
+      {"/api/cell?x=east&y=164",
+       "x 'east': not a grid position in km, from -100000 to 100000"},
+      {"/api/cell?x=374&y=%20164",
+       "y ' 164': not a grid position in km, from -100000 to 100000"},
+      {"/api/cell?x=374&y=164km",
+       "y '164km': not a grid position in km, from -100000 to 100000"},
+      {"/api/cell?x=1e6&y=164",
+       "x '1e6': not a grid position in km, from -100000 to 100000"},
+      {"/api/cell?x=nan&y=164",
+       "x 'nan': not a grid position in km, from -100000 to 100000"},
+      {"/api/cell?x=0x10&y=164",
+       "x '0x10': not a grid position in km, from -100000 to 100000"},
+      {"/api/cell?x=1&y=1&format=svg",
+       "unknown parameter 'format' (/api/cell takes x, y)"},
+  };
+  for (const Case& c : cases) {
+    WebResponse r = s.get(c.target);
+    EXPECT_EQ(r.status, 400) << c.target;
+    EXPECT_EQ(body_json(r)["error"], c.error) << c.target;
+  }
+  // Nothing about a value needs the cells.
+  EXPECT_EQ(s.cells.builds, 0);
+}
+
+TEST(WebHandler, TheCellsOfAGazetteerReplacedOrDamaged) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  TempDir dir;
+  std::string path = dir.file("parish.dat");
+  Site s(path);
+  EXPECT_EQ(s.get("/api/cell?x=100.5&y=100.5").status, 503);
+  EXPECT_EQ(s.get("/api/neighbours?name=ALPHA").status, 503);
+  write_gazetteer(path, {{"ALPHA", "AAA", "ENG", "", 100, 100},
+                         {"BETA", "AAA", "ENG", "", 110, 100}});
+  EXPECT_EQ(
+      names_of(body_json(s.get("/api/neighbours?name=ALPHA"))["parishes"]),
+      (std::vector<std::string>{"ALPHA AAA", "BETA AAA"}));
+  // The spot between them, nearer BETA.
+  EXPECT_EQ(names_of(body_json(s.get("/api/cell?x=106&y=100.5"))["parishes"]),
+            (std::vector<std::string>{"BETA AAA"}));
+  const std::string next = dir.file("parish.dat.new");
+  write_gazetteer(next, {{"ALPHA", "AAA", "ENG", "", 100, 100},
+                         {"GAMMA", "AAA", "ENG", "", 104, 100}});
+  ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
+  EXPECT_EQ(
+      names_of(body_json(s.get("/api/neighbours?name=ALPHA"))["parishes"]),
+      (std::vector<std::string>{"ALPHA AAA", "GAMMA AAA"}));
+  EXPECT_EQ(names_of(body_json(s.get("/api/cell?x=106&y=100.5"))["parishes"]),
+            (std::vector<std::string>{"GAMMA AAA"}));
+  EXPECT_EQ(s.cells.builds, 2);
+  // A damaged file is refused, as every answer of it is.
+  write_file(path, record_line("BETA", "AAA", "ENG", "", 110, 100) +
+                       record_line("ALPHA", "AAA", "ENG", "", 100, 100));
+  for (const char* target :
+       {"/api/cell?x=100.5&y=100.5", "/api/neighbours?name=ALPHA"}) {
+    WebResponse r = s.get(target);
+    EXPECT_EQ(r.status, 503) << target;
+    EXPECT_NE(body_json(r)["error"].get<std::string>().find(
+                  "try velmoran-gazetteer check parish.dat"),
+              std::string::npos)
+        << r.body;
+  }
+  EXPECT_EQ(s.cells.builds, 2);
+}
+
+TEST(WebHandler, ManyRequestsAtOnceShareTheCells) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  const std::string targets[] = {
+      "/api/neighbours?name=BATH&county=SOM",
+      "/api/cell?x=374.5&y=164.5",
+      "/api/near?name=BATH&radius=5&format=svg",
+      "/api/neighbours?name=WICK&county=CAI&format=svg",
+  };
+  std::vector<int> statuses(16, 0);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < statuses.size(); ++i) {
+    threads.emplace_back([&, i] {
+      WebRequest request{
+          "GET", targets[i % 4], {{"Host", "127.0.0.1:8080"}}, ""};
+      statuses[i] = handle_request(s.site, request).status;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int status : statuses) EXPECT_EQ(status, 200);
+  EXPECT_EQ(s.cells.builds, 1);
 }
 
 }  // namespace

@@ -668,14 +668,16 @@ function neighbourItem(state, parish, pick, unit) {
     render('near');
   });
   item.appendChild(link);
-  let text = ', ' + parish.county;
-  if (typeof parish.distance === 'number') text += ', ' + parish.distance.toFixed(2) + ' ' + unit;
+  const text = parish.shares_cell
+    ? ', ' + parish.county + ', in the same kilometre square'
+    : ', ' + parish.county + ', ' + parish.distance.toFixed(2) + ' ' + unit +
+      ' away, a border of ' + parish.border.toFixed(2) + ' ' + unit;
   item.appendChild(document.createTextNode(text));
   return item;
 }
 
-// The parishes whose areas border the centre's, nearest first, each a link
-// to its own answer.
+// The parishes whose areas border the centre's, nearest first, after those
+// of its own square, which share its area; each a link to its own answer.
 async function renderNeighbours(state, number) {
   clearNeighbours();
   let answer;
@@ -698,11 +700,14 @@ async function renderNeighbours(state, number) {
   for (let i = 0; i < parishes.length; ++i) {
     list.appendChild(neighbourItem(state, parishes[i], picks[i], answer.unit));
   }
+  const bordering = parishes.filter((p) => !p.shares_cell).length;
+  const sharing = parishes.length - bordering;
   $('neighbours-summary').textContent = answer.message
       ? answer.message
-      : parishes.length === 0 ? 'No parish borders this one.'
-      : parishes.length + (parishes.length === 1 ? ' parish borders' : ' parishes border') +
-        ' this one, nearest first.';
+      : (bordering === 0 ? 'No parish borders its area'
+        : bordering + (bordering === 1 ? ' parish borders' : ' parishes border') +
+          ' its area, nearest first') +
+        (sharing === 0 ? '.' : sharing === 1 ? '; 1 shares it.' : '; ' + sharing + ' share it.');
   $('neighbours-area').hidden = false;
 }
 
