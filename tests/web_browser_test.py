@@ -9,10 +9,12 @@ measures the distance to THURSO, opens the Chapman codes and reloads.
 Then, a step each: two parishes of one square open each their own; a
 refused radius and a damaged gazetteer clear the answer and say why beside
 the form; the wheel, the + button, a drag, the keyboard and two fingers
-bring the map of a new extent; a map reference and a county narrow the
-search; a family tree chosen on this computer is sent, shown, opened from
-its map and downloaded. At 375 pixels nothing scrolls sideways, and a long
-table is a card a parish whose words all fit. The browser's console must show no error
+bring the map of a new extent; a parish's neighbouring parishes open
+their own answers, and so does a click on the land of the map; a map
+reference and a county narrow the search; a family tree chosen on this
+computer is sent, shown, opened from its map and downloaded. At 375 pixels
+nothing scrolls sideways, and a long table is a card a parish whose words
+all fit. The browser's console must show no error
 but the refusals asked for. Skipped (status 77) when Chromium, its driver
 or Selenium is missing.
 
@@ -344,7 +346,9 @@ def damaged_file_is_refused(driver, url, gazetteer):
     """A damaged file moved over the gazetteer: the page shows the
     refusal, with the advice to run the check, and no answer."""
     driver.get(url + "?near=WICK&county=CAI&radius=25")
-    wait_for(driver, "WICK's answer", lambda d: rows_of(d))
+    # The whole answer, its neighbours too, before the file is damaged.
+    wait_for(driver, "WICK's answer", lambda d: rows_of(d) and
+             neighbour_links(d))
     with open(gazetteer, "rb") as f:
         good = f.read()
     # Two records swapped: every record keeps its 67 bytes and CR LF.
@@ -472,6 +476,120 @@ def cards_at_375_pixels(driver, url):
     for above, top in zip(["near-form", "near-downloads", "second-form"],
                           tops[1:]):
         check(top < tops[0], "%s is below the table (%r)" % (above, tops))
+
+
+def neighbour_links(driver):
+    """The neighbouring parishes listed, each as the text of its link, its
+    address and the text of its line, read in one call."""
+    return js(driver, """
+        return [...document.querySelectorAll('#neighbours-list li')].map(
+            (li) => [li.querySelector('a').textContent,
+                     li.querySelector('a').getAttribute('href'),
+                     li.textContent]);""")
+
+
+def land_spots(driver):
+    """Spots of the map round the centre, 3 to 6 km from it, where a
+    click meets neither a dot nor a name: each as its grid position (km)
+    and its offset from the middle of the map's box, read in one call."""
+    return js(driver, """
+        const box = document.getElementById('map');
+        box.scrollIntoView({block: 'start'});
+        const svg = box.querySelector('svg');
+        const view = svg.querySelector('g.view');
+        const centre = svg.querySelector('circle.centre');
+        const rect = box.getBoundingClientRect();
+        const ctm = view.getScreenCTM();
+        const cx = parseFloat(centre.getAttribute('cx'));
+        const cy = parseFloat(centre.getAttribute('cy'));
+        const spots = [];
+        for (const r of [3, 3.5, 4, 5, 6]) {
+          for (let a = 0; a < 360; a += 15) {
+            const p = svg.createSVGPoint();
+            p.x = cx + r * Math.cos(a * Math.PI / 180);
+            p.y = cy + r * Math.sin(a * Math.PI / 180);
+            const s = p.matrixTransform(ctm);
+            const x = Math.round(s.x);
+            const y = Math.round(s.y);
+            // Clear by a few pixels, whatever rounding the click meets.
+            const clear = [[0, 0], [3, 0], [-3, 0], [0, 3], [0, -3]].every(
+                ([ox, oy]) => {
+                  const e = document.elementFromPoint(x + ox, y + oy);
+                  return e && box.contains(e) && !e.closest('.hit, .hit-label');
+                });
+            if (!clear) continue;
+            const q = svg.createSVGPoint();
+            q.x = x;
+            q.y = y;
+            const grid = q.matrixTransform(ctm.inverse());
+            spots.push([grid.x, -grid.y, x - (rect.left + rect.width / 2),
+                        y - (rect.top + rect.height / 2)]);
+          }
+        }
+        return spots;""")
+
+
+def neighbours_and_clicks_on_land(driver, url, tool_bin, sample):
+    """A parish's answer lists its neighbouring parishes, as the tool's
+    neighbours answer does, each a link to its own answer; a click on the
+    land away from the dots opens the parish whose area holds the spot: on
+    land inland, the parish whose square's centre is nearest."""
+    driver.get(url + "?near=BATH&county=SOM&radius=10")
+    wait_for(driver, "BATH's neighbours and map", lambda d:
+             neighbour_links(d) and frame_of(d) is not None)
+    answer = json.loads(subprocess.run(
+        [tool_bin, "neighbours", "BATH", "--county", "SOM", "--format",
+         "json", "--file", sample], capture_output=True, check=True).stdout)
+    expected = [p for p in answer["parishes"]
+                if p["record"] != answer["centre"]["record"]]
+    links = neighbour_links(driver)
+    check([link[0] for link in links] == [p["name"] for p in expected],
+          "the neighbours listed: %r" % links)
+    check(all(p["county"] in link[2] for p, link in zip(expected, links)),
+          "the neighbours' counties: %r" % links)
+    for link in links:
+        check("radius=10" in link[1] and "county=" in link[1] and
+              link[1].startswith("/?near="), "a link to %r" % link[1])
+    bordering = [p for p in expected if not p["shares_cell"]][0]
+    driver.find_element(
+        By.CSS_SELECTOR, "#neighbours-list li[data-record='%d'] a" %
+        bordering["record"]).click()
+    named = "%s, %s" % (bordering["name"], bordering["county"])
+    wait_for(driver, "the page centred on " + named, lambda d:
+             centre(d) == named and neighbour_links(d) and
+             "radius=10" in d.current_url)
+    driver.back()
+    wait_for(driver, "BATH again", lambda d: centre(d) == "BATH, SOM" and
+             neighbour_links(d) and frame_of(d) is not None)
+
+    # The spot's parish, worked out here from the tool's answer round BATH:
+    # every square within 10 miles is in it, and a spot 6 km from BATH has
+    # no nearer square outside it. Inland, as BATH is, every spot is land.
+    around = json.loads(subprocess.run(
+        [tool_bin, "near", "BATH", "10", "--county", "SOM", "--format",
+         "json", "--file", sample], capture_output=True, check=True).stdout)
+
+    chosen = None
+    for x, y, dx, dy in land_spots(driver):
+        ranked = sorted(((p["grid_x"] + 0.5 - x) ** 2 +
+                         (p["grid_y"] + 0.5 - y) ** 2, p["record"], p)
+                        for p in around["parishes"])
+        first, second = ranked[0][0] ** 0.5, ranked[1][0] ** 0.5
+        # Clear of a border between two areas, and not BATH's own, so that
+        # the click shows.
+        if second - first > 0.3 and ranked[0][2]["record"] != \
+                answer["centre"]["record"]:
+            chosen = (dx, dy, ranked[0][2])
+            break
+    check(chosen is not None, "no spot of land clear of the dots and names")
+    dx, dy, parish = chosen
+    area = driver.find_element(By.ID, "map")
+    webdriver.ActionChains(driver).move_to_element_with_offset(
+        area, int(round(dx)), int(round(dy))).click().perform()
+    named = "%s, %s" % (parish["name"], parish["county"])
+    wait_for(driver, "the page centred on %s by a click on its land" % named,
+             lambda d: centre(d) == named and
+             "near=" + parish["name"].replace(" ", "+") in d.current_url)
 
 
 def search_by_reference_and_county(driver, url):
@@ -695,6 +813,7 @@ def run(web_bin, tool_bin, sample, screenshot):
         refused_radius_clears_the_answer(driver, url)
         damaged_file_is_refused(driver, url, gazetteer)
         map_moves_ask_for_new_extents(driver, url)
+        neighbours_and_clicks_on_land(driver, url, tool_bin, gazetteer)
         search_by_reference_and_county(driver, url)
         family_tree(driver, url, tool_bin, gazetteer, work, downloads)
         driver.get(state)
@@ -730,8 +849,8 @@ def run(web_bin, tool_bin, sample, screenshot):
     check(status == 0, "the server ended with status %d" % status)
     print("passed: search, radius, map, recentre, back, CSV download, "
           "distance, Chapman codes, reload, a shared square, refusals, a "
-          "damaged file, moves of the map, search by reference and county, "
-          "a family tree, "
+          "damaged file, moves of the map, neighbours and clicks on land, "
+          "search by reference and county, a family tree, "
           "375 pixels, no console error")
 
 

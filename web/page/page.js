@@ -646,26 +646,28 @@ function clearNeighbours() {
 
 // The address of the answer around `parish`, with the radius, unit and
 // order of the one shown.
-function answerAddress(state, parish, pick) {
+function answerAddress(state, parish) {
   return '/?' + stateQuery(Object.assign({}, state, {
-    find: '', at: '', near: parish.name, county: parish.county, pick: pick,
+    find: '', at: '', near: parish.name, county: parish.county, pick: '',
     to: '', toCounty: '', toPick: '',
   }));
 }
 
-function neighbourItem(state, parish, pick, unit) {
+// A neighbour's link opens its answer; a click here finds which of the
+// parishes of its name in its county it is, so that it opens that one and
+// no other (the address alone lists them all when there are several).
+function neighbourItem(state, parish, unit) {
   const item = document.createElement('li');
   item.dataset.record = String(parish.record);
   const link = document.createElement('a');
-  link.href = answerAddress(state, parish, pick);
+  link.href = answerAddress(state, parish);
   link.textContent = parish.name;
   link.addEventListener('click', (event) => {
     if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
       return;
     }
     event.preventDefault();
-    history.pushState(null, '', link.getAttribute('href'));
-    render('near');
+    centreOn(parish, 'near');
   });
   item.appendChild(link);
   const text = parish.shares_cell
@@ -692,14 +694,8 @@ async function renderNeighbours(state, number) {
   }
   if (superseded(number)) return;
   const parishes = (answer.parishes || []).filter((p) => !answer.centre || p.record !== answer.centre.record);
-  // Each link holds the parish's pick among those of its name in its
-  // county, so that it opens that one and no other.
-  const picks = await Promise.all(parishes.map((p) => choiceFor(p).then((c) => c.pick, () => '')));
-  if (superseded(number)) return;
   const list = $('neighbours-list');
-  for (let i = 0; i < parishes.length; ++i) {
-    list.appendChild(neighbourItem(state, parishes[i], picks[i], answer.unit));
-  }
+  for (const parish of parishes) list.appendChild(neighbourItem(state, parish, answer.unit));
   const bordering = parishes.filter((p) => !p.shares_cell).length;
   const sharing = parishes.length - bordering;
   $('neighbours-summary').textContent = answer.message
