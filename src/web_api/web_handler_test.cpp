@@ -84,29 +84,38 @@ TEST(WebHandler, NearAnswersInTheToolsJson) {
   EXPECT_EQ(answer.contains("note"), !lon_lat_available());
 }
 
-TEST(WebHandler, EveryFormatWithItsTypeAndASafeFileName) {
-  Site s;
+// The answer to `target` (without its format) in every format, each with
+// its media type and a file name of `stem`, and each listing `listed`.
+void expect_every_format(const Site& s, const std::string& target,
+                         const std::string& stem, const std::string& listed) {
   struct Case {
-    std::string format, type, disposition;
+    std::string format, type, extension;
   };
   const Case cases[] = {
-      {"json", "application/json", "inline; filename=\"near-WICK-CAI.json\""},
-      {"csv", "text/csv; charset=utf-8",
-       "attachment; filename=\"near-WICK-CAI.csv\""},
-      {"geojson", "application/geo+json",
-       "attachment; filename=\"near-WICK-CAI.geojson\""},
-      {"svg", "image/svg+xml", "attachment; filename=\"near-WICK-CAI.svg\""},
-      {"text", "text/plain; charset=utf-8",
-       "attachment; filename=\"near-WICK-CAI.txt\""},
+      {"json", "application/json", "json"},
+      {"csv", "text/csv; charset=utf-8", "csv"},
+      {"geojson", "application/geo+json", "geojson"},
+      {"geojsonseq", "application/geo+json-seq", "geojsons"},
+      {"svg", "image/svg+xml", "svg"},
+      {"text", "text/plain; charset=utf-8", "txt"},
   };
   for (const Case& c : cases) {
-    WebResponse r =
-        s.get("/api/near?name=WICK&county=cai&radius=25&format=" + c.format);
+    WebResponse r = s.get(target + "&format=" + c.format);
     EXPECT_EQ(r.status, 200) << c.format << ": " << r.body;
     EXPECT_EQ(r.header("Content-Type"), c.type) << c.format;
-    EXPECT_EQ(r.header("Content-Disposition"), c.disposition) << c.format;
-    EXPECT_NE(r.body.find("THURSO"), std::string::npos) << c.format;
+    // Only the JSON is shown in the page; every other one is a download.
+    EXPECT_EQ(r.header("Content-Disposition"),
+              std::string(c.format == "json" ? "inline" : "attachment") +
+                  "; filename=\"" + stem + "." + c.extension + "\"")
+        << c.format;
+    EXPECT_NE(r.body.find(listed), std::string::npos) << c.format;
   }
+}
+
+TEST(WebHandler, EveryFormatWithItsTypeAndASafeFileName) {
+  Site s;
+  expect_every_format(s, "/api/near?name=WICK&county=cai&radius=25",
+                      "near-WICK-CAI", "THURSO");
   WebResponse odd = s.get(
       "/api/find?name=%22%3B%20x%3D..%2F..%2Fetc&kind=substring&format=csv");
   ASSERT_EQ(odd.status, 200) << odd.body;
@@ -684,31 +693,8 @@ TEST(WebHandler, NeighboursOfAPositionAndOfANameOfSeveral) {
 TEST(WebHandler, NeighboursInEveryFormat) {
   if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   Site s;
-  struct Case {
-    std::string format, type, disposition;
-  };
-  const Case cases[] = {
-      {"json", "application/json",
-       "inline; filename=\"neighbours-BATH-SOM.json\""},
-      {"csv", "text/csv; charset=utf-8",
-       "attachment; filename=\"neighbours-BATH-SOM.csv\""},
-      {"geojson", "application/geo+json",
-       "attachment; filename=\"neighbours-BATH-SOM.geojson\""},
-      {"geojsonseq", "application/geo+json-seq",
-       "attachment; filename=\"neighbours-BATH-SOM.geojsons\""},
-      {"svg", "image/svg+xml",
-       "attachment; filename=\"neighbours-BATH-SOM.svg\""},
-      {"text", "text/plain; charset=utf-8",
-       "attachment; filename=\"neighbours-BATH-SOM.txt\""},
-  };
-  for (const Case& c : cases) {
-    WebResponse r =
-        s.get("/api/neighbours?name=BATH&county=SOM&format=" + c.format);
-    EXPECT_EQ(r.status, 200) << c.format << ": " << r.body;
-    EXPECT_EQ(r.header("Content-Type"), c.type) << c.format;
-    EXPECT_EQ(r.header("Content-Disposition"), c.disposition) << c.format;
-    EXPECT_NE(r.body.find("CORSTON"), std::string::npos) << c.format;
-  }
+  expect_every_format(s, "/api/neighbours?name=BATH&county=SOM",
+                      "neighbours-BATH-SOM", "CORSTON");
 }
 
 TEST(WebHandler, TheServersMapsAreTheTools) {
