@@ -109,6 +109,24 @@ WAIT_SECONDS = 60
 POLL_SECONDS = 0.05
 
 
+# Whether the server has parish cells (a build without GEOS has none, and
+# refuses its neighbours and the clicks on land with a 503): set by run().
+CELLS = True
+# What the console shows of those refusals.
+NO_CELLS = "/api/neighbours?"
+
+
+def server_has_cells(web_bin):
+    shown = subprocess.run([web_bin, "--version"], capture_output=True,
+                           text=True).stdout
+    return "parish cells (GEOS): yes" in shown
+
+
+def neighbours_done(driver):
+    """True once the neighbours are listed, or at once without cells."""
+    return not CELLS or bool(neighbour_links(driver))
+
+
 def page_error(driver):
     """What the page shows in its messages (its own line and each beside a
     form): its errors, or ""."""
@@ -260,6 +278,7 @@ def refusals_only(driver, refused):
     """Reads the browser's console so far: its errors must be the refusals
     asked for (a network error for each address holding a text of
     `refused`) and nothing else."""
+    refused = refused + ([] if CELLS else [NO_CELLS])
     errors = [e for e in driver.get_log("browser")
               if e.get("level") == "SEVERE" and not (
                   e.get("source") == "network" and
@@ -348,7 +367,7 @@ def damaged_file_is_refused(driver, url, gazetteer):
     driver.get(url + "?near=WICK&county=CAI&radius=25")
     # The whole answer, its neighbours too, before the file is damaged.
     wait_for(driver, "WICK's answer", lambda d: rows_of(d) and
-             neighbour_links(d))
+             neighbours_done(d))
     with open(gazetteer, "rb") as f:
         good = f.read()
     # Two records swapped: every record keeps its 67 bytes and CR LF.
@@ -813,7 +832,11 @@ def run(web_bin, tool_bin, sample, screenshot):
         refused_radius_clears_the_answer(driver, url)
         damaged_file_is_refused(driver, url, gazetteer)
         map_moves_ask_for_new_extents(driver, url)
-        neighbours_and_clicks_on_land(driver, url, tool_bin, gazetteer)
+        if CELLS:
+            neighbours_and_clicks_on_land(driver, url, tool_bin, gazetteer)
+        else:
+            print("a build without parish cells: no neighbours, no clicks on "
+                  "land")
         search_by_reference_and_county(driver, url)
         family_tree(driver, url, tool_bin, gazetteer, work, downloads)
         driver.get(state)
@@ -833,9 +856,7 @@ def run(web_bin, tool_bin, sample, screenshot):
               "sideways scrolling at 375 pixels: %r" % widths)
         cards_at_375_pixels(driver, url)
 
-        errors = [entry for entry in driver.get_log("browser")
-                  if entry.get("level") == "SEVERE"]
-        check(not errors, "the console shows errors: %r" % errors)
+        refusals_only(driver, [])
     finally:
         if driver is not None:
             driver.quit()
@@ -864,5 +885,6 @@ if __name__ == "__main__":
         skip("Chromium is not installed (Debian's chromium)")
     if CHROMEDRIVER is None:
         skip("chromedriver is not installed (Debian's chromium-driver)")
+    CELLS = server_has_cells(sys.argv[1])
     run(sys.argv[1], sys.argv[2], sys.argv[3],
         sys.argv[4] if len(sys.argv) == 5 else None)
