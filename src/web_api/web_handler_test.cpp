@@ -888,4 +888,19 @@ TEST(WebHandler, ManyRequestsAtOnceShareTheCells) {
   EXPECT_EQ(s.cells.builds, 1);
 }
 
+TEST(WebHandler, WithoutCellsNeighboursAndSpotsAreRefusedSayingWhy) {
+  if (cells_available()) GTEST_SKIP() << "this build has parish cells";
+  Site s;
+  for (const char* target :
+       {"/api/neighbours?name=BATH", "/api/cell?x=374.5&y=164.5"}) {
+    WebResponse r = s.get(target);
+    EXPECT_EQ(r.status, 503) << target;
+    EXPECT_EQ(body_json(r)["error"], BUILT_WITHOUT_GEOS) << target;
+  }
+  // The maps are drawn as they were, without county areas.
+  WebResponse map = s.get("/api/near?name=BATH&radius=5&format=svg");
+  EXPECT_EQ(map.status, 200);
+  EXPECT_EQ(map.body.find("county-area"), std::string::npos);
+}
+
 }  // namespace
