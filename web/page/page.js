@@ -279,6 +279,7 @@ function cleanSvg(svg) {
 const map = {
   params: null,          // the near answer's parameters
   parishes: new Map(),   // record number -> parish of the answer
+  centre: 0,             // the record number of the answer's centre, or 0
   svg: null,
   view: null,            // the map's group of what lies on the grid
   frame: null,           // the frame, in the map's units {x, y, w, h}
@@ -628,7 +629,11 @@ async function openAreaAt(spot) {
   }
   if (generation !== map.generation) return;
   const parishes = answer.parishes || [];
-  if (parishes.length > 0) centreOn(parishes[0], 'near');
+  // The centre's own area, which the parishes of its square share, shows
+  // what is shown already.
+  if (parishes.length > 0 && !parishes.some((p) => p.record === map.centre)) {
+    centreOn(parishes[0], 'near');
+  }
 }
 
 function wholeAnswer() {
@@ -713,6 +718,7 @@ function clearNear() {
   $('near-summary').textContent = '';
   map.params = null;
   map.parishes = new Map();
+  map.centre = 0;
   clearMap();
   for (const link of $('near-downloads').querySelectorAll('a')) link.removeAttribute('href');
   $('near-answer').hidden = true;
@@ -774,6 +780,7 @@ async function renderNear(state, origin, number) {
   $('centre-name').textContent = centre ? centre.name + ', ' + centre.county : state.at;
   const parishes = answer.parishes || [];
   map.parishes = new Map(parishes.map((p) => [p.record, p]));
+  map.centre = centre ? centre.record : 0;
   for (const parish of parishes) tbody.appendChild(nearRow(parish, centre, answer.unit));
   $('near-summary').textContent = answer.message
       ? answer.message
