@@ -116,16 +116,21 @@ bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
     *error = built.message;
     return false;
   }
-  MapSources& map = answer->map;
-  map.county_colours = areas.colours;
-  map.county_areas.clear();
+  answer->map.county_colours = areas.colours;
+  answer->map.county_areas = map_county_areas(counties);
+  return true;
+}
+
+std::vector<MapArea> map_county_areas(const std::vector<CountyArea>& counties) {
+  std::vector<MapArea> areas;
+  areas.reserve(counties.size());
   for (const CountyArea& county : counties) {
     MapArea area;
     area.county = county.county;
     area.rings = rings_in_km(county.shape);
     area.has_label = !county.shape.polygons.empty();
     area.label = {county.label.x / 1000, county.label.y / 1000};
-    map.county_areas.push_back(std::move(area));
+    areas.push_back(std::move(area));
   }
-  return true;
+  return areas;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answers/answer.h"
+#include "cells/county_areas.h"
 #include "cells/parish_cells.h"
 #include "gazetteer/gazetteer_reader.h"
 
@@ -40,3 +41,7 @@ CellOptions map_cell_options(bool national_grid,
 // out; the map is then left as it was (it colours its own dots).
 bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
                    std::string* error);
+
+// County areas as a map draws them: rings in grid km, and the point where
+// each county's code is written, in the order given.
+std::vector<MapArea> map_county_areas(const std::vector<CountyArea>& counties);
