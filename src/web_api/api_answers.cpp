@@ -369,7 +369,7 @@ WebResponse formatted_answer(const WebSite& site, const ApiValues& values,
     result->answer.map.view = values.view;
     std::string error;
     if (cells != nullptr &&
-        !add_map_areas(cells->areas, &result->answer, &error)) {
+        !add_kept_map_areas(*cells, &result->answer, &error)) {
       result->answer.warnings.push_back("no county areas: " + error);
     }
   }

@@ -1,7 +1,10 @@
 #include "web_api/gazetteer_cells.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "answers/svg_writer.h"
+#include "cells/county_areas.h"
 #include "gazetteer/gazetteer_reader.h"
 
 namespace {
@@ -10,6 +13,20 @@ bool kept_for(const GazetteerCells& cells, const FileVersion& version,
               const std::string& coast_path, const FileVersion& coast) {
   return cells.version == version && cells.coast_path == coast_path &&
          cells.coast_version == coast;
+}
+
+// The box of `area` in a map's drawing units (y grows downwards).
+MapBox area_box(const MapArea& area) {
+  MapBox box{1e300, 1e300, -1e300, -1e300};
+  for (const MapRing& ring : area.rings) {
+    for (const MapPoint& p : ring.points) {
+      box.left = std::min(box.left, p.x);
+      box.right = std::max(box.right, p.x);
+      box.top = std::min(box.top, -p.y);
+      box.bottom = std::max(box.bottom, -p.y);
+    }
+  }
+  return box;
 }
 
 }  // namespace
@@ -46,9 +63,15 @@ std::shared_ptr<const GazetteerCells> gazetteer_cells(
   }
   CellsResult built = build_parish_cells(made->areas.parishes,
                                          made->areas.options, &made->cells);
+  std::vector<CountyArea> counties;
+  if (built.ok()) built = county_areas(made->cells, &counties);
   if (!built.ok()) {
     *error = built.message;
     return nullptr;
+  }
+  made->county_areas = map_county_areas(counties);
+  for (const MapArea& area : made->county_areas) {
+    made->area_boxes.push_back(area_box(area));
   }
   FileVersion after;
   if (!file_version(places.gazetteer, &after) || !(after == version)) {
@@ -58,4 +81,29 @@ std::shared_ptr<const GazetteerCells> gazetteer_cells(
   ++kept->builds;
   kept->kept = made;
   return made;
+}
+
+bool add_kept_map_areas(const GazetteerCells& cells, Answer* answer,
+                        std::string* error) {
+  if (answer->kind == AnswerKind::neighbours) {
+    return add_map_areas(cells.areas, answer, error);
+  }
+  const MapBox frame = svg_map_frame(*answer);
+  size_t held = 0;
+  for (const ParishCell& cell : cells.cells.cells) {
+    double x = cell.site_x() / 1000, y = -cell.site_y() / 1000;
+    held += x >= frame.left && x <= frame.right && y >= frame.top &&
+            y <= frame.bottom;
+  }
+  if (held <= WHOLE_AREAS_CELLS) {
+    return add_map_areas(cells.areas, answer, error);
+  }
+  answer->map.county_colours = cells.areas.colours;
+  answer->map.county_areas.clear();
+  for (size_t i = 0; i < cells.county_areas.size(); ++i) {
+    if (cells.area_boxes[i].overlaps(frame)) {
+      answer->map.county_areas.push_back(cells.county_areas[i]);
+    }
+  }
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "cell_answers/map_areas.h"
 #include "cells/parish_cells.h"
@@ -21,6 +22,10 @@ struct GazetteerCells {
   FileVersion coast_version;  // of that outline
   GazetteerAreas areas;       // the parishes, the cut, the county colours
   ParishCells cells;          // of the whole file
+  // The area of every county, by code, as a map draws it, and the box of
+  // each in a map's drawing units.
+  std::vector<MapArea> county_areas;
+  std::vector<MapBox> area_boxes;
 };
 
 // The cells of the last version worked out. Shared by the server's threads:
@@ -40,3 +45,16 @@ struct KeptCells {
 std::shared_ptr<const GazetteerCells> gazetteer_cells(
     KeptCells* kept, const DataPlaces& places, const FileVersion& version,
     std::string* error);
+
+// A map of more cells than this draws the kept county areas whole.
+constexpr size_t WHOLE_AREAS_CELLS = 1000;
+
+// The county colours and areas of the map of `answer`, from `cells`: for a
+// map whose frame holds more than WHOLE_AREAS_CELLS sites, the kept areas of
+// the counties that meet it, whole (the frame clips them), as working out
+// the union of that many cells again would take longer than the rest of
+// the answer; for a smaller map, and a neighbours map, the areas of the
+// cells round its frame, as the tool draws them. False with the reason in
+// `error` when those cannot be worked out; the map is then left as it was.
+bool add_kept_map_areas(const GazetteerCells& cells, Answer* answer,
+                        std::string* error);

@@ -709,6 +709,9 @@ TEST(WebHandler, TheServersMapsAreTheTools) {
   const Case cases[] = {
       {"/api/near?name=BATH&radius=10&format=svg", AnswerKind::near, "BATH", "",
        "10"},
+      // The whole country, from the county areas that the server keeps.
+      {"/api/near?name=BATH&radius=1000&format=svg", AnswerKind::near, "BATH",
+       "", "1000"},
       {"/api/neighbours?name=BATH&county=SOM&format=svg",
        AnswerKind::neighbours, "BATH", "SOM", ""},
   };
