@@ -67,6 +67,12 @@ TEST(GazetteerCells, EachVersionOfTheFileIsWorkedOutOnce) {
   EXPECT_EQ(neighbour_names(*first, 1), (std::vector<std::string>{"BETA"}));
   ASSERT_NE(first->areas.colours, nullptr);
   EXPECT_EQ(first->areas.colours->size(), 1u);
+  // One county, one area, with its box round the three discs.
+  ASSERT_EQ(first->county_areas.size(), 1u);
+  EXPECT_EQ(first->county_areas[0].county, "AAA");
+  EXPECT_NEAR(first->area_boxes[0].left, 100.5 - 15, 0.2);
+  EXPECT_NEAR(first->area_boxes[0].right, 120.5 + 15, 0.2);
+  EXPECT_NEAR(first->area_boxes[0].top, -(100.5 + 15), 0.2);
 
   // A new file renamed over it, as build writes one: the middle one gone,
   // the outer ones border each other.
@@ -81,6 +87,7 @@ TEST(GazetteerCells, EachVersionOfTheFileIsWorkedOutOnce) {
   EXPECT_EQ(neighbour_names(*renewed, 1), (std::vector<std::string>{"GAMMA"}));
   // Neighbouring counties in different colours.
   ASSERT_EQ(renewed->areas.colours->size(), 2u);
+  ASSERT_EQ(renewed->county_areas.size(), 2u);
   EXPECT_NE(renewed->areas.colours->at("AAA"),
             renewed->areas.colours->at("BBB"));
   // What a request still holds of the old version stays as it was.
