@@ -366,23 +366,9 @@ void draw_land(Svg* svg, const CoastOutline& coast) {
   svg->out += "\"/>\n";
 }
 
-// The box of an area's rings in drawing units.
-MapBox area_box(const MapArea& area) {
-  MapBox box{1e18, 1e18, -1e18, -1e18};
-  for (const MapRing& ring : area.rings) {
-    for (const MapPoint& q : ring.points) {
-      box.left = std::min(box.left, q.x);
-      box.right = std::max(box.right, q.x);
-      box.top = std::min(box.top, -q.y);
-      box.bottom = std::max(box.bottom, -q.y);
-    }
-  }
-  return box;
-}
-
 // True when some of `area` may lie in the frame.
 bool meets_frame(const MapArea& area, const MapBox& frame) {
-  MapBox box = area_box(area);
+  MapBox box = map_area_box(area);
   return box.left <= frame.right && box.right >= frame.left &&
          box.top <= frame.bottom && box.bottom >= frame.top;
 }
@@ -1452,6 +1438,19 @@ void draw_svg(const Answer& answer, Svg& svg) {
 }
 
 }  // namespace
+
+MapBox map_area_box(const MapArea& area) {
+  MapBox box{1e18, 1e18, -1e18, -1e18};
+  for (const MapRing& ring : area.rings) {
+    for (const MapPoint& q : ring.points) {
+      box.left = std::min(box.left, q.x);
+      box.right = std::max(box.right, q.x);
+      box.top = std::min(box.top, -q.y);
+      box.bottom = std::max(box.bottom, -q.y);
+    }
+  }
+  return box;
+}
 
 MapBox svg_map_frame(const Answer& answer) {
   Svg svg;

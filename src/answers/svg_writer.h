@@ -32,6 +32,9 @@ std::string answer_svg(const Answer& answer);
 // for. It does not depend on the areas.
 MapBox svg_map_frame(const Answer& answer);
 
+// The box of an area's rings in drawing units.
+MapBox map_area_box(const MapArea& area);
+
 // The same map written to `out` as it is drawn, a chunk at a time, so that
 // a map of a million dots is never held whole.
 void write_svg(const Answer& answer, std::FILE* out);
