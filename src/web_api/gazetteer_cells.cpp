@@ -1,6 +1,5 @@
 #include "web_api/gazetteer_cells.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "answers/svg_writer.h"
@@ -13,20 +12,6 @@ bool kept_for(const GazetteerCells& cells, const FileVersion& version,
               const std::string& coast_path, const FileVersion& coast) {
   return cells.version == version && cells.coast_path == coast_path &&
          cells.coast_version == coast;
-}
-
-// The box of `area` in a map's drawing units (y grows downwards).
-MapBox area_box(const MapArea& area) {
-  MapBox box{1e300, 1e300, -1e300, -1e300};
-  for (const MapRing& ring : area.rings) {
-    for (const MapPoint& p : ring.points) {
-      box.left = std::min(box.left, p.x);
-      box.right = std::max(box.right, p.x);
-      box.top = std::min(box.top, -p.y);
-      box.bottom = std::max(box.bottom, -p.y);
-    }
-  }
-  return box;
 }
 
 }  // namespace
@@ -71,7 +56,7 @@ std::shared_ptr<const GazetteerCells> gazetteer_cells(
   }
   made->county_areas = map_county_areas(counties);
   for (const MapArea& area : made->county_areas) {
-    made->area_boxes.push_back(area_box(area));
+    made->area_boxes.push_back(map_area_box(area));
   }
   FileVersion after;
   if (!file_version(places.gazetteer, &after) || !(after == version)) {
