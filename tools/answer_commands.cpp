@@ -14,6 +14,7 @@
 #include "answers/answer.h"
 #include "answers/answer_output.h"
 #include "answers/answer_query.h"
+#include "cell_answers/colour_cache.h"
 #include "cell_answers/map_areas.h"
 #include "cell_answers/neighbour_query.h"
 #include "command_options.h"
@@ -265,6 +266,8 @@ void add_county_areas(const std::string& path, Answer* answer) {
   if (!load_gazetteer_areas(
           &reader,
           map_cell_options(answer->map.national_grid, answer->map.coast),
+          colour_cache_folder(std::getenv("XDG_CACHE_HOME"),
+                              std::getenv("HOME")),
           &areas, &error) ||
       !add_map_areas(areas, answer, &error)) {
     answer->warnings.push_back("no county areas: " + error);

@@ -1,9 +1,12 @@
 #include "cell_answers/map_areas.h"
 
 #include <cstring>
+#include <set>
 #include <utility>
 
+#include "answers/county_colours.h"
 #include "answers/svg_writer.h"
+#include "cell_answers/colour_cache.h"
 #include "cells/county_areas.h"
 #include "cells/county_graph.h"
 
@@ -62,6 +65,12 @@ CellOptions map_cell_options(bool national_grid,
 
 bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
                           GazetteerAreas* areas, std::string* error) {
+  return load_gazetteer_areas(reader, options, "", areas, error);
+}
+
+bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
+                          const std::string& cache_folder,
+                          GazetteerAreas* areas, std::string* error) {
   if (!cells_available()) {
     *error = BUILT_WITHOUT_GEOS;
     return false;
@@ -69,8 +78,19 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
   GazetteerAreas loaded;
   loaded.options = options;
   loaded.parishes.reserve(static_cast<size_t>(reader->record_count()));
-  ReadResult read = scan_gazetteer(reader, [&](const Parish& parish) {
-    if (parish.grid_known) loaded.parishes.push_back(parish);
+  ColourCacheKey key;
+  std::set<std::string> counties;
+  ReadResult read = scan_batches(reader, [&](const char* bytes, long length) {
+    add_to_colour_key(&key, bytes, length);
+    key.records += length / RECORD_SIZE;
+    Parish parish{};
+    for (long offset = 0; offset < length; offset += RECORD_SIZE) {
+      decode_record(bytes + offset, &parish);
+      if (!parish.grid_known) continue;
+      parish.record = record_number(*reader, offset);
+      loaded.parishes.push_back(parish);
+      counties.insert(trimmed(parish.county));
+    }
     return true;
   });
   if (!read.ok()) {
@@ -86,11 +106,17 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
   CellOptions discs = options;
   discs.coast = nullptr;
   auto colours = std::make_shared<std::map<std::string, size_t>>();
-  CellsResult coloured =
-      gazetteer_county_colours(loaded.parishes, discs, colours.get());
-  if (!coloured.ok()) {
-    *error = coloured.message;
-    return false;
+  std::string kept =
+      cache_folder.empty() ? "" : colour_cache_path(cache_folder, key);
+  if (kept.empty() ||
+      !read_colour_cache(kept, key, counties, PALETTE_SIZE, colours.get())) {
+    CellsResult coloured =
+        gazetteer_county_colours(loaded.parishes, discs, colours.get());
+    if (!coloured.ok()) {
+      *error = coloured.message;
+      return false;
+    }
+    if (!kept.empty()) write_colour_cache(kept, key, *colours);
   }
   loaded.colours = std::move(colours);
   *areas = std::move(loaded);
@@ -100,14 +126,19 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
 bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
                    std::string* error) {
   ParishCells cells;
-  CellsResult built = build_window_cells(areas.parishes, svg_map_frame(*answer),
-                                         areas.options, &cells);
-  if (built.ok() && answer->kind == AnswerKind::neighbours) {
+  CellsResult built;
+  if (answer->kind == AnswerKind::neighbours) {
     // The map frames the cells it outlines: the county areas are then
     // those of the wider frame.
-    answer->map.cells = answer_cells(cells, *answer);
     built = build_window_cells(areas.parishes, svg_map_frame(*answer),
                                areas.options, &cells);
+    if (built.ok()) answer->map.cells = answer_cells(cells, *answer);
+  }
+  if (built.ok()) {
+    // Only the cells that meet the frame are filled: the svg's clip cuts
+    // them, and the cells round them would only be drawn outside it.
+    built = build_map_cells(areas.parishes, svg_map_frame(*answer),
+                            areas.options, &cells);
   }
   std::vector<CountyArea> counties;
   if (built.ok()) built = county_areas(cells, &counties);

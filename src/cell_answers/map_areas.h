@@ -29,6 +29,13 @@ struct GazetteerAreas {
 // cannot be worked out (always in a build without cells).
 bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
                           GazetteerAreas* areas, std::string* error);
+// As above, keeping the colours between runs in a file in `cache_folder`
+// (see cell_answers/colour_cache.h; none when empty): a kept file that
+// matches the gazetteer's records is used, else the colours are worked out
+// and kept for the next run. A cache that cannot be written is passed over.
+bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
+                          const std::string& cache_folder,
+                          GazetteerAreas* areas, std::string* error);
 
 // The cells' cut for a map on `national_grid` with `coast`: the land of the
 // outline on the national grid, the discs alone elsewhere.

@@ -274,24 +274,34 @@ class LandPieces {
 // `g` cut to land area `area`: whole when the area holds it.
 Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
                      LandPieces* pieces, size_t area, const GEOSGeometry* g) {
-  const Prepared& prepared = land[area].prepared;
-  if (GEOSPreparedContains_r(geos.handle(), prepared.get(), g) == 1) {
-    return own(geos, GEOSGeom_clone_r(geos.handle(), g));
-  }
   GridBox box;
-  if (GEOSPreparedIntersects_r(geos.handle(), prepared.get(), g) != 1 ||
-      !box_of(geos, g, &box)) {
+  if (!box_of(geos, g, &box)) {
+    return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
+  }
+  const GridBox& reach = land[area].box;
+  if (!box.meets(reach)) {
     return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
   }
   const GEOSGeometry* piece = pieces->around(area, box);
   if (!piece) return own(geos, nullptr);
   // The overlay nodes every edge of both: first the coast within the box
-  // alone, a metre wider so that nothing on its edge is lost. The cut of a
-  // rectangle can leave a ring that touches itself, which the overlay
-  // refuses: the piece, and then the whole area, are valid.
+  // alone, a metre wider so that nothing on its edge is lost. Most cells lie
+  // inland: when the land fills the whole box, the cell is kept as it is,
+  // far sooner than a containment test against a whole mainland.
   Geometry local =
       own(geos, GEOSClipByRect_r(geos.handle(), piece, box.west - 1,
                                  box.south - 1, box.east + 1, box.north + 1));
+  if (local) {
+    if (GEOSisEmpty_r(geos.handle(), local.get()) == 1) return local;
+    double land_m2 = 0;
+    double box_m2 = (box.east - box.west + 2) * (box.north - box.south + 2);
+    if (GEOSArea_r(geos.handle(), local.get(), &land_m2) == 1 &&
+        land_m2 >= box_m2 * (1 - 1e-9)) {
+      return own(geos, GEOSGeom_clone_r(geos.handle(), g));
+    }
+  }
+  // The cut of a rectangle can leave a ring that touches itself, which the
+  // overlay refuses: the piece, and then the whole area, are valid.
   Geometry cut;
   if (local) cut = own(geos, GEOSIntersection_r(geos.handle(), local.get(), g));
   if (!cut) cut = own(geos, GEOSIntersection_r(geos.handle(), piece, g));
@@ -322,6 +332,8 @@ struct BuildScope {
   // Only the borders between cells of different counties, and no shapes:
   // all that the county graph needs, without cutting cells to land.
   bool county_borders = false;
+  // No borders at all: a map's fill needs the cells' shapes alone.
+  bool no_borders = false;
 };
 
 CellsResult build(const std::vector<Parish>& parishes,
@@ -435,7 +447,7 @@ CellsResult build(const std::vector<Parish>& parishes,
     }
     return false;
   };
-  for (size_t i = 0; i < sites.size(); ++i) {
+  for (size_t i = 0; i < sites.size() && !scope.no_borders; ++i) {
     for (size_t j : near[i]) {
       if (j < i || !shaped[i] || !shaped[j]) continue;
       if (scope.county_borders &&
@@ -509,36 +521,48 @@ CellsResult build_parish_cells(const std::vector<Parish>& parishes,
   return result;
 }
 
-CellsResult build_window_cells(const std::vector<Parish>& parishes,
-                               const MapBox& window, const CellOptions& options,
-                               ParishCells* cells) {
-  cells->cells.clear();
-  MapBox sites_box = cell_window_sites(window, options);
+namespace {
+
+// The parishes whose sites lie within `margin` of `box` (metres).
+std::vector<Parish> parishes_near(const std::vector<Parish>& parishes,
+                                  const GridBox& box, double margin) {
   std::vector<Parish> near;
   for (const Parish& p : parishes) {
     if (!p.grid_known) continue;
-    double x = p.grid_x + 0.5, y = -(p.grid_y + 0.5);
-    if (x >= sites_box.left && x <= sites_box.right && y >= sites_box.top &&
-        y <= sites_box.bottom) {
+    double x = 1000.0 * p.grid_x + 500, y = 1000.0 * p.grid_y + 500;
+    if (x >= box.west - margin && x <= box.east + margin &&
+        y >= box.south - margin && y <= box.north + margin) {
       near.push_back(p);
     }
   }
-  // Cells that meet the window have their sites within one radius of it,
-  // and their neighbours within two more: only those are shaped.
-  GridBox box{window.left * 1000, -window.bottom * 1000, window.right * 1000,
-              -window.top * 1000};
-  double grow = 3 * options.disc_radius_m;
-  GridBox wanted{box.west - grow, box.south - grow, box.east + grow,
-                 box.north + grow};
+  return near;
+}
+
+GridBox grown(const GridBox& box, double by) {
+  return {box.west - by, box.south - by, box.east + by, box.north + by};
+}
+
+// The cells of `parishes` that meet `box`, and with `with_neighbours` those
+// that share a border with one of them, renumbered; the sites shaped are
+// those within `shaped` of the box.
+CellsResult cells_meeting(const std::vector<Parish>& parishes,
+                          const GridBox& box, const CellOptions& options,
+                          double shaped, bool with_neighbours,
+                          ParishCells* cells) {
+  GridBox wanted = grown(box, shaped);
   GeosContext geos;
   Built built;
   BuildScope scope;
   scope.wanted = &wanted;
-  CellsResult result = build(near, options, geos, scope, &built);
+  scope.no_borders = !with_neighbours;
+  CellsResult result = build(parishes, options, geos, scope, &built);
   if (!result.ok()) return result;
 
   Geometry frame = rectangle(geos, box);
   if (!frame) return {CellsStatus::failed, geos.failure("the window")};
+  Prepared prepared(GEOSPrepare_r(geos.handle(), frame.get()),
+                    PreparedFree{geos.handle()});
+  if (!prepared) return {CellsStatus::failed, geos.failure("the window")};
   size_t n = built.cells.size();
   std::vector<char> meets(n, 0), keep(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -547,8 +571,8 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
         !shape_box.meets(box)) {
       continue;
     }
-    if (GEOSIntersects_r(geos.handle(), built.shapes[i].get(), frame.get()) ==
-        1) {
+    if (GEOSPreparedIntersects_r(geos.handle(), prepared.get(),
+                                 built.shapes[i].get()) == 1) {
       meets[i] = 1;
       keep[i] = 1;
       for (const CellNeighbour& nb : built.cells[i].neighbours) {
@@ -576,6 +600,38 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
     cells->cells.push_back(std::move(cell));
   }
   return result;
+}
+
+GridBox grid_box_of(const MapBox& window) {
+  return {window.left * 1000, -window.bottom * 1000, window.right * 1000,
+          -window.top * 1000};
+}
+
+}  // namespace
+
+CellsResult build_window_cells(const std::vector<Parish>& parishes,
+                               const MapBox& window, const CellOptions& options,
+                               ParishCells* cells) {
+  cells->cells.clear();
+  GridBox box = grid_box_of(window);
+  std::vector<Parish> near =
+      parishes_near(parishes, box, 1000 * cell_window_margin_km(options));
+  // Cells that meet the window have their sites within one radius of it,
+  // and their neighbours within two more: only those are shaped.
+  return cells_meeting(near, box, options, 3 * options.disc_radius_m, true,
+                       cells);
+}
+
+CellsResult build_map_cells(const std::vector<Parish>& parishes,
+                            const MapBox& window, const CellOptions& options,
+                            ParishCells* cells) {
+  cells->cells.clear();
+  GridBox box = grid_box_of(window);
+  // A cell that meets the window has its site within one radius of it, and
+  // its shape depends only on the sites within two radii of its own.
+  std::vector<Parish> near =
+      parishes_near(parishes, box, 3 * options.disc_radius_m);
+  return cells_meeting(near, box, options, options.disc_radius_m, false, cells);
 }
 
 CellsResult build_county_adjacency(const std::vector<Parish>& parishes,

@@ -26,6 +26,12 @@ CellsResult build_window_cells(const std::vector<Parish>&, const MapBox&,
   return unavailable();
 }
 
+CellsResult build_map_cells(const std::vector<Parish>&, const MapBox&,
+                            const CellOptions&, ParishCells* cells) {
+  cells->cells.clear();
+  return unavailable();
+}
+
 CellsResult county_areas(const ParishCells&, std::vector<CountyArea>* areas) {
   areas->clear();
   return unavailable();

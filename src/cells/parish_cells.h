@@ -132,6 +132,14 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
                                const MapBox& window, const CellOptions& options,
                                ParishCells* cells);
 
+// The cells that meet `window` alone (all in_window), each with the shape of
+// the same square's cell built from the whole file, but with no neighbours
+// listed: what a map fills. Cheaper than build_window_cells, which shapes
+// the neighbours' cells too and measures every border.
+CellsResult build_map_cells(const std::vector<Parish>& parishes,
+                            const MapBox& window, const CellOptions& options,
+                            ParishCells* cells);
+
 // The index of the cell whose shape holds the grid point (`x`, `y`), in
 // metres; SIZE_MAX when none does (the sea, land out of reach of a parish).
 // A point on a border between two cells goes to one of them.
