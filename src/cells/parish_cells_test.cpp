@@ -446,8 +446,8 @@ TEST(ParishCells, OnTheSampleEveryRecordPlacedIsInOneCell) {
 }
 
 // A window's cells against the whole file's: same parishes, same shape,
-// same neighbours with the same borders.
-TEST(ParishCells, AWindowsCellsAreThoseOfTheWholeFile) {
+// same neighbours with the same borders; and a map's, shapes alone.
+TEST(ParishCells, AWindowsAndAMapsCellsAreThoseOfTheWholeFile) {
   const ParishCells& whole = sample_cells();
   std::map<std::pair<int32_t, int32_t>, size_t> by_square;
   for (size_t i = 0; i < whole.cells.size(); ++i) {
@@ -514,6 +514,27 @@ TEST(ParishCells, AWindowsCellsAreThoseOfTheWholeFile) {
       EXPECT_TRUE(listed) << cell.square_x << " " << cell.square_y;
     }
     EXPECT_GE(inside, expected);
+    // A map's cells are those that meet the window, shaped the same, and no
+    // others.
+    ParishCells map;
+    r = build_map_cells(sample_parishes(), c.window, options, &map);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(map.cells.size(), inside);
+    size_t listed_too = 0;
+    for (const ParishCell& cell : map.cells) {
+      EXPECT_TRUE(cell.in_window);
+      EXPECT_TRUE(cell.neighbours.empty());
+      auto found = by_square.find({cell.square_x, cell.square_y});
+      ASSERT_NE(found, by_square.end());
+      EXPECT_NEAR(cell.area_m2, whole.cells[found->second].area_m2, 1e-3);
+      for (const ParishCell& got : window.cells) {
+        if (got.in_window && got.square_x == cell.square_x &&
+            got.square_y == cell.square_y) {
+          ++listed_too;
+        }
+      }
+    }
+    EXPECT_EQ(listed_too, inside);
     if (std::string(c.where) == "the sea")
       EXPECT_EQ(inside, 0u);
     else
