@@ -14,11 +14,6 @@ namespace {
 constexpr uint64_t FNV_PRIME = 1099511628211ull;
 const char* const FIRST_LINE = "velmoran county colours 1\n";
 
-uint64_t fnv1a(uint64_t hash, const std::string& text) {
-  for (unsigned char c : text) hash = (hash ^ c) * FNV_PRIME;
-  return hash;
-}
-
 std::string key_line(const ColourCacheKey& key) {
   char line[64];
   std::snprintf(line, sizeof line, "key %016" PRIx64 " %ld\n", key.hash,
@@ -38,9 +33,10 @@ std::string body_of(const ColourCacheKey& key,
 }
 
 std::string check_line(const std::string& body) {
+  ColourCacheKey sum;
+  add_to_colour_key(&sum, body.data(), static_cast<long>(body.size()));
   char line[32];
-  std::snprintf(line, sizeof line, "check %016" PRIx64 "\n",
-                fnv1a(14695981039346656037ull, body));
+  std::snprintf(line, sizeof line, "check %016" PRIx64 "\n", sum.hash);
   return line;
 }
 
