@@ -12,6 +12,9 @@
 namespace {
 
 constexpr uint64_t FNV_PRIME = 1099511628211ull;
+// The format, and the way the colours are worked out: a build that colours
+// the county graph otherwise (another disc, palette or search) must change
+// the number, so that it never reads the colours of an older one.
 const char* const FIRST_LINE = "velmoran county colours 1\n";
 
 std::string key_line(const ColourCacheKey& key) {

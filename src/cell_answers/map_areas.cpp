@@ -116,6 +116,7 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
       *error = coloured.message;
       return false;
     }
+    // A cache that cannot be written costs only this work on the next run.
     if (!kept.empty()) write_colour_cache(kept, key, *colours);
   }
   loaded.colours = std::move(colours);
