@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/parish_cells.h"
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
 #include "lon_lat_build.h"
@@ -525,6 +526,42 @@ TEST(PlacesCommand, AParishWithoutAGridPositionHasNone) {
     ++maps;
   }
   EXPECT_EQ(maps, lon_lat_available() ? 1u : 0u);
+}
+
+// The places map has the county areas of every other map, each county in
+// the colour that the gazetteer gives it on them all.
+TEST(PlacesCommand, TheMapOfATreeHasTheCountyAreasAndColoursOfEveryMap) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  TreeFolder folder;
+  folder.add("sample-tree.ged", read_file(DATA + "sample-tree.ged"));
+  RunResult places = folder.places({"--format", "svg", "sample-tree.ged"});
+  ASSERT_EQ(places.status, 1) << places.err;  // the sample misses some
+  EXPECT_FALSE(has(places.err, "no county areas")) << places.err;
+  SvgDocument map = read_svg(places.out);
+  ASSERT_TRUE(map.well_formed) << map.error << places.err;
+  std::map<std::string, std::string> fills = area_fills(map);
+  ASSERT_FALSE(fills.empty());
+  // Every dot stands in its county's area, filled in the dot's colour.
+  std::vector<const SvgElement*> dots = map.of_class("parish");
+  ASSERT_FALSE(dots.empty());
+  for (const SvgElement* dot : dots) {
+    std::string county = dot->title.substr(dot->title.find(", ") + 2, 3);
+    ASSERT_EQ(fills.count(county), 1u) << dot->title;
+    const SvgElement& group = map.elements[static_cast<size_t>(dot->parent)];
+    EXPECT_EQ(group.attributes.at("fill"), fills[county]) << dot->title;
+  }
+  // A map of the whole country from the same gazetteer colours each of
+  // those counties alike.
+  RunResult near = run_program(folder.dir.path, "", VELMORAN_TOOL_BIN,
+                               {"near", "BATH", "600", "--format", "svg"});
+  ASSERT_EQ(near.status, 0) << near.err;
+  SvgDocument country = read_svg(near.out);
+  ASSERT_TRUE(country.well_formed) << country.error;
+  std::map<std::string, std::string> country_fills = area_fills(country);
+  for (const auto& [county, fill] : fills) {
+    ASSERT_EQ(country_fills.count(county), 1u) << county;
+    EXPECT_EQ(country_fills[county], fill) << county;
+  }
 }
 
 TEST(PlacesCommand, HelpNamesEveryFormat) {

@@ -166,3 +166,11 @@ double rings_area(const std::vector<std::vector<SvgPoint>>& rings) {
   }
   return std::fabs(sum / 2);
 }
+
+std::map<std::string, std::string> area_fills(const SvgDocument& map) {
+  std::map<std::string, std::string> fills;
+  for (const SvgElement* area : map.of_class("county-area")) {
+    fills[area->attributes.at("data-county")] = area->attributes.at("fill");
+  }
+  return fills;
+}

@@ -53,3 +53,6 @@ bool inside_rings(const std::vector<std::vector<SvgPoint>>& rings, double x,
 // The area the rings enclose by the even-odd rule, for rings that do not
 // cross (outer rings one way round, holes the other).
 double rings_area(const std::vector<std::vector<SvgPoint>>& rings);
+
+// The fill of each county's area (class county-area) on a map, by its code.
+std::map<std::string, std::string> area_fills(const SvgDocument& map);

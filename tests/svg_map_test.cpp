@@ -339,19 +339,6 @@ TEST(SvgMap, AnInstalledCopyFindsItsOwnData) {
 
 }  // namespace
 
-namespace {
-
-// The fill of each county's area on a map, by code.
-std::map<std::string, std::string> area_fills(const SvgDocument& map) {
-  std::map<std::string, std::string> fills;
-  for (const SvgElement* area : map.of_class("county-area")) {
-    fills[area->attributes.at("data-county")] = area->attributes.at("fill");
-  }
-  return fills;
-}
-
-}  // namespace
-
 TEST(SvgMap, OnTheWholeCountryEveryCountyCodeStandsInsideItsOwnArea) {
   if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
   SvgDocument map = sample_map({"near", "BATH", "600"});

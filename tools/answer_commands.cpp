@@ -253,27 +253,6 @@ bool names_from_file(const std::string& path, std::vector<std::string>* names,
   return true;
 }
 
-// The county areas and colours of the gazetteer at `path` on the map of
-// `answer`, where the build and the file give them; where they do not, the
-// map colours its own dots, and why is said as a warning (a build without
-// cells says nothing: its maps are as they always were).
-void add_county_areas(const std::string& path, Answer* answer) {
-  if (!cells_available()) return;
-  GazetteerReader reader;
-  if (open_gazetteer(&reader, path.c_str()) != OpenStatus::opened) return;
-  GazetteerAreas areas;
-  std::string error;
-  if (!load_gazetteer_areas(
-          &reader,
-          map_cell_options(answer->map.national_grid, answer->map.coast),
-          colour_cache_folder(std::getenv("XDG_CACHE_HOME"),
-                              std::getenv("HOME")),
-          &areas, &error) ||
-      !add_map_areas(areas, answer, &error)) {
-    answer->warnings.push_back("no county areas: " + error);
-  }
-}
-
 int answer(const char* command, const CommandOptions& options,
            AnswerKind kind) {
   std::vector<std::string> result_warnings;
@@ -346,6 +325,23 @@ int answer(const char* command, const CommandOptions& options,
 }
 
 }  // namespace
+
+void add_county_areas(const std::string& path, Answer* answer) {
+  if (!cells_available()) return;
+  GazetteerReader reader;
+  if (open_gazetteer(&reader, path.c_str()) != OpenStatus::opened) return;
+  GazetteerAreas areas;
+  std::string error;
+  if (!load_gazetteer_areas(
+          &reader,
+          map_cell_options(answer->map.national_grid, answer->map.coast),
+          colour_cache_folder(std::getenv("XDG_CACHE_HOME"),
+                              std::getenv("HOME")),
+          &areas, &error) ||
+      !add_map_areas(areas, answer, &error)) {
+    answer->warnings.push_back("no county areas: " + error);
+  }
+}
 
 void report_missing_gazetteer(const CommandOptions& options) {
   if (!options.file_given && is_missing(options.file)) {

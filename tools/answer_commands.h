@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "answers/answer.h"
 #include "command_options.h"
 
 // The help text of `command`, one of those three: its usage lines first.
@@ -15,6 +16,12 @@ std::string answer_help(const char* command);
 // file, a grid position or standard output at fault, 2 a wrong value or a
 // name that matches several parishes.
 int answer_command(const char* command, const CommandOptions& options);
+
+// Adds to the svg map of `answer` the county areas and colours of the
+// gazetteer at `path`, as every map of the tool has them. Where the file
+// gives none, the map colours its own dots and a warning says why; a build
+// without cells adds nothing and says nothing (its maps are as they were).
+void add_county_areas(const std::string& path, Answer* answer);
 
 // After a gazetteer that could not be read: when none was named and there
 // is no parish.dat here, how to name one (and the installed sample).

@@ -145,6 +145,9 @@ int places_command(const CommandOptions& options) {
   std::vector<std::string> warnings;
   if (options.places_format == PlacesFormat::svg) {
     request.map = find_map_sources(data, options.title, "", &warnings);
+    request.add_map_areas = [&options](Answer* map) {
+      add_county_areas(options.file, map);
+    };
   }
   PlacesResult result = answer_places(input.content, request);
   input.content = std::string();  // the tree's bytes are no longer needed

@@ -149,6 +149,27 @@ bool read_degrees(std::string_view text, char positive, char negative,
   return true;
 }
 
+// A value with its doubled "@" undone: "@@" is how a line writes an "@" of
+// its own, so that no reader takes it for a pointer. Before version 7 every
+// "@" of a value is doubled; from 7 on only one that begins a line (the
+// value's start, or a CONT line's), and "@@" elsewhere is two. An escape
+// such as a date's calendar ("@#DJULIAN@") has single signs and stays.
+void undo_doubled_at(std::string* value, bool line_starts_only) {
+  if (value->find("@@") == std::string::npos) return;
+  std::string out;
+  out.reserve(value->size());
+  for (size_t i = 0; i < value->size(); ++i) {
+    char c = (*value)[i];
+    bool line_start = i == 0 || (*value)[i - 1] == '\n';
+    if (c == '@' && i + 1 < value->size() && (*value)[i + 1] == '@' &&
+        (!line_starts_only || line_start)) {
+      ++i;  // the pair is one sign
+    }
+    out.push_back(c);
+  }
+  value->swap(out);
+}
+
 // Where the bytes of each line are checked against the file's set.
 struct ByteCheck {
   GedcomEncoding encoding;
@@ -289,13 +310,17 @@ struct Reader {
   // The event's places, with its DATE as far as it has been read.
   void hand_over() {
     if (!event_places.empty() && !failed) {
+      // The header comes first, so its version is known by now.
+      const bool line_starts_only = version.starts_with('7');
       std::string date = event_date;
       failed = !decoder->decode(&date, event_places.front().line);
+      undo_doubled_at(&date, line_starts_only);
       for (GedcomPlace& place : event_places) {
         if (failed || !decoder->decode(&place.text, place.line)) {
           failed = true;
           break;
         }
+        undo_doubled_at(&place.text, line_starts_only);
         place.date = date;
         (*sink)(places++, std::move(place));
       }

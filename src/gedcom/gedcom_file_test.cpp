@@ -282,6 +282,51 @@ TEST(GedcomRead, ConcAndContJoinAValue) {
   }
 }
 
+// "@@" is a line's own "@"; before version 7 anywhere in a value, from 7
+// on only at the start of a line. Pointers and a date's calendar escape
+// keep their single signs.
+TEST(GedcomRead, DoubledAtSignsStandForOne) {
+  struct Escape {
+    const char* version;
+    const char* lines;  // the event's lines
+    const char* text;
+    const char* date;
+  };
+  const Escape escapes[] = {
+      {"5.5.1", "2 PLAC Smith@@s Farm, Bath\n", "Smith@s Farm, Bath", ""},
+      {"5.5.1", "2 PLAC @@Home\n", "@Home", ""},
+      {"5.5.1", "2 PLAC a@@@@b\n", "a@@b", ""},
+      {"5.5.1", "2 PLAC a@@@b\n", "a@@b", ""},
+      {"5.5.1", "2 PLAC a@b\n", "a@b", ""},
+      {"5.5.1", "2 PLAC Bath@\n3 CONC @Avon\n", "Bath@Avon", ""},
+      {"5.5.1", "2 PLAC Bath\n3 CONT @@Avon\n", "Bath\n@Avon", ""},
+      {"5.5.1", "2 DATE @#DJULIAN@ 1700\n2 PLAC Bath\n", "Bath",
+       "@#DJULIAN@ 1700"},
+      {"5.5.1", "2 DATE ABT 1700 @@ noon\n2 PLAC Bath\n", "Bath",
+       "ABT 1700 @ noon"},
+      {"5.5", "2 PLAC x@@y\n", "x@y", ""},
+      {"", "2 PLAC x@@y\n", "x@y", ""},
+      {"7.0", "2 PLAC @@Home\n", "@Home", ""},
+      {"7.0", "2 PLAC Smith@@s Farm\n", "Smith@@s Farm", ""},
+      {"7.0", "2 PLAC Bath\n3 CONT @@Avon@@\n", "Bath\n@Avon@@", ""},
+      {"7.0", "2 DATE @@1700\n2 PLAC Bath\n", "Bath", "@1700"},
+  };
+  for (const Escape& escape : escapes) {
+    SCOPED_TRACE(std::string(escape.version) + ": " + escape.lines);
+    std::string head = "0 HEAD\n";
+    if (*escape.version != '\0') {
+      head += "1 GEDC\n2 VERS " + std::string(escape.version) + "\n";
+    }
+    GedcomRead read =
+        read_gedcom(head + "0 @I1@ INDI\n1 BIRT\n" + escape.lines + "0 TRLR\n");
+    ASSERT_EQ(read.status, GedcomStatus::ok) << read.message;
+    ASSERT_EQ(read.file.places.size(), 1u);
+    EXPECT_EQ(read.file.places[0].text, escape.text);
+    EXPECT_EQ(read.file.places[0].date, escape.date);
+    EXPECT_EQ(read.file.places[0].owner, "@I1@");
+  }
+}
+
 TEST(GedcomRead, AnyLineLengthWithinTheBoundIsRead) {
   // The 255 characters of a line are a rule for writers, not for readers.
   std::string name(GEDCOM_MAX_LINE - 7, 'x');

@@ -75,6 +75,10 @@ TEST(GedcomWriteBack, OnlyTheAddedLinesDiffer) {
        "\r\n"},
       {"UTF-16 with no byte-order mark", utf16le(accented_tree_utf16()),
        "\r\n"},
+      {"doubled at signs",
+       "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 BIRT\n2 DATE @#DJULIAN@ 1700\n"
+       "2 PLAC Smith@@s Farm, Bath\n3 NOTE @@home\n0 TRLR\n",
+       "\n"},
   };
   const std::vector<std::string> added = {"3 MAP", "4 LATI N51.3452",
                                           "4 LONG W2.3156"};

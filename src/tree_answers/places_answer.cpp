@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "answers/geo_transform.h"
+#include "answers/svg_writer.h"
 #include "gedcom/gedcom_file.h"
 #include "gedcom/gedcom_write_back.h"
 #include "tree_answers/places_csv.h"
@@ -235,9 +236,14 @@ PlacesResult answer_places(std::string_view tree_bytes,
     case PlacesFormat::geojsonseq:
       result.body = places_geojsonseq(answer);
       break;
-    case PlacesFormat::svg:
-      result.body = places_svg(answer);
+    case PlacesFormat::svg: {
+      Answer map = places_map(answer);
+      if (request.add_map_areas) request.add_map_areas(&map);
+      result.warnings.insert(result.warnings.end(), map.warnings.begin(),
+                             map.warnings.end());
+      result.body = answer_svg(map);
       break;
+    }
     case PlacesFormat::gedcom:
       write_tree(tree_bytes, read.file, answer, gathering.place_of, request.out,
                  &result);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,11 @@ struct PlacesRequest {
   // The svg map's title (empty for its own) and what it draws besides: the
   // caller finds them (map_files' find_map_sources).
   MapSources map;
+  // svg: called with the map, its dots in place, before it is drawn, to add
+  // the county areas and colours that the caller's gazetteer gives (the
+  // tool works them out, a server keeps them); a warning it adds to the
+  // map's is the answer's. Null: the map colours its own dots.
+  std::function<void(Answer* map)> add_map_areas;
   // gedcom: when given, the tree is written to this stream as it is made
   // (a large tree is then never held twice) and `body` stays empty.
   std::FILE* out = nullptr;

@@ -2,9 +2,7 @@
 
 #include <map>
 
-#include "answers/svg_writer.h"
-
-std::string places_svg(const PlacesAnswer& answer) {
+Answer places_map(const PlacesAnswer& answer) {
   Answer map;
   map.kind = AnswerKind::find;
   map.unit = answer.unit;
@@ -27,5 +25,5 @@ std::string places_svg(const PlacesAnswer& answer) {
     }
     map.dot_events[at->second] += static_cast<uint32_t>(place.events);
   }
-  return answer_svg(map);
+  return map;
 }

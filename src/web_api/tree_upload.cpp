@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "answers/answer_values.h"
+#include "cell_answers/map_areas.h"
 #include "map_files/map_sources.h"
 #include "tree_answers/places_answer.h"
 #include "web_api/api_answers.h"
+#include "web_api/gazetteer_cells.h"
 
 const char* const TREE_PATH = "/api/places";
 
@@ -149,6 +151,24 @@ WebResponse tree_answer(const WebSite& site, const QueryParams& params,
     // warns of on standard error has no place in a response).
     std::vector<std::string> warnings;
     places.map = find_map_sources(data, "", "", &warnings);
+    // The county areas and colours from the parishes and colours kept for
+    // the file's version, drawn as the tool draws them, so that the map is
+    // the tool's to the byte (a tree is sent seldom, and its map is not
+    // asked for again and again as the page's maps are). The map is drawn
+    // while the checked answer is read, so the version is the file's then:
+    // when it changes meanwhile, the answer is read again, and so is its
+    // map.
+    places.add_map_areas = [&site, data](Answer* map) {
+      std::string why;
+      FileVersion now;
+      std::shared_ptr<const GazetteerCells> cells;
+      if (file_version(site.gazetteer, &now)) {
+        cells = gazetteer_cells(site.cells, data, now, &why);
+      }
+      // Where they cannot be had the map colours its own dots, as the
+      // tool's does; a response has no place for the reason.
+      if (cells != nullptr) add_map_areas(cells->areas, map, &why);
+    };
   }
   PlacesResult result;
   auto answer = [&] {

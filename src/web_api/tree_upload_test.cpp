@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cells/parish_cells.h"
+#include "harness.h"
 #include "lon_lat_build.h"
 #include "tree_answers/places_answer.h"
 #include "web_api/web_handler.h"
@@ -41,6 +43,7 @@ const std::string TREE =
 struct Site {
   LonLatPool pool;
   GazetteerVerdicts verdicts;
+  KeptCells cells;
   WebSite site;
   Site() {
     site.gazetteer = SAMPLE;
@@ -48,6 +51,7 @@ struct Site {
     site.data_dir = "/nonexistent/velmoran";
     site.lon_lat = &pool;
     site.verdicts = &verdicts;
+    site.cells = &cells;
   }
   WebResponse send(const std::string& method, const std::string& target,
                    const HeaderList& headers,
@@ -209,6 +213,32 @@ TEST(TreeUpload, ATreeIsAnsweredInEveryFormatOfTheTool) {
     if (format.format != PlacesFormat::gedcom) {
       EXPECT_NE(r.body.find("FRESHFORD"), std::string::npos);
     }
+  }
+}
+
+// A tree's map has the county areas of the server's other maps, and is
+// the tool's map of the same tree, for a tree of one county and for one
+// whose map spans the country.
+TEST(TreeUpload, ATreesMapIsTheTools) {
+  if (!cells_available()) GTEST_SKIP() << BUILT_WITHOUT_GEOS;
+  Site s;
+  const std::string wide =
+      "0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 MARR\n"
+      "2 PLAC Freshford, Somerset\n1 RESI\n"
+      "2 PLAC Durham, Co. Durham\n0 TRLR\n";
+  for (const std::string& tree : {TREE, wide}) {
+    SCOPED_TRACE(tree);
+    WebResponse r =
+        s.post(std::string(TREE_PATH) + "?name=smith.ged&format=svg", tree);
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_NE(r.body.find("class=\"county-area\""), std::string::npos);
+    TempDir dir;
+    write_file(dir.file("smith.ged"), tree);
+    RunResult tool = run_program(
+        dir.path, "", VELMORAN_TOOL_BIN,
+        {"places", "smith.ged", "--format", "svg", "--file", SAMPLE});
+    ASSERT_LE(tool.status, 1) << tool.err;
+    EXPECT_EQ(r.body, tool.out);
   }
 }
 
