@@ -22,7 +22,9 @@ const PlacesFormatInfo PLACES_FORMATS[7] = {
     {PlacesFormat::geojsonseq, "geojsonseq", "application/geo+json-seq",
      "geojsons"},
     {PlacesFormat::svg, "svg", "image/svg+xml", "svg"},
-    {PlacesFormat::gedcom, "gedcom", "text/vnd.familysearch.gedcom", "ged"},
+    // Bytes: the tree comes back in its own character set, which may have
+    // no MIME name (ANSEL).
+    {PlacesFormat::gedcom, "gedcom", "application/octet-stream", "ged"},
 };
 
 const PlacesFormatInfo& places_format(PlacesFormat format) {
