@@ -51,6 +51,11 @@ struct MapRing {
   std::vector<MapPoint> points;
 };
 
+// An open line of points on a map, in grid km.
+struct MapLine {
+  std::vector<MapPoint> points;
+};
+
 // An area drawn on a map: a county's land, or one parish's cell. Its rings
 // are outer rings and holes alike, filled even-odd, so that the areas of
 // one kind never overlap.
@@ -76,6 +81,11 @@ struct MapSources {
   // The land of each county, filled with a tint of its colour and bordered;
   // empty when the build or the grid gives none (no areas are drawn).
   std::vector<MapArea> county_areas;
+  // The county areas above are each the rings of their cells, not joined
+  // and with no label points (a map that writes no codes in its areas):
+  // filled without an outline, their borders are county_borders.
+  bool areas_of_cells = false;
+  std::vector<MapLine> county_borders;
   // The colour (index into COUNTY_PALETTE) of every county of the whole
   // gazetteer, the same on every map of it; empty: the map colours the
   // counties of its own dots.

@@ -393,15 +393,54 @@ size_t colour_of(const std::map<std::string, size_t>& colours,
   return found == colours.end() ? 0 : found->second % PALETTE_SIZE;
 }
 
+// The borders between counties' cells, as one path over their fills.
+void draw_county_borders(Svg* svg, const Answer& answer) {
+  double p = svg->px;
+  svg->out +=
+      "<path class=\"county-borders\" fill=\"none\" stroke=\"#5c5c5c\" "
+      "stroke-width=\"" +
+      num(0.8 * p) + "\" stroke-linejoin=\"round\" d=\"";
+  const MapBox& f = svg->frame;
+  for (const MapLine& line : answer.map.county_borders) {
+    if (line.points.size() < 2) continue;
+    MapBox box{line.points[0].x, -line.points[0].y, line.points[0].x,
+               -line.points[0].y};
+    for (const MapPoint& q : line.points) {
+      box.left = std::min(box.left, q.x);
+      box.right = std::max(box.right, q.x);
+      box.top = std::min(box.top, -q.y);
+      box.bottom = std::max(box.bottom, -q.y);
+    }
+    // The frame's clip cuts the rest.
+    if (box.left > f.right || box.right < f.left || box.top > f.bottom ||
+        box.bottom < f.top) {
+      continue;
+    }
+    for (size_t i = 0; i < line.points.size(); ++i) {
+      svg->out += i == 0 ? "M" : " ";
+      put_number(&svg->out, line.points[i].x, 2);
+      svg->out += ' ';
+      put_number(&svg->out, -line.points[i].y, 2);
+    }
+  }
+  svg->out += "\"/>\n";
+}
+
 // Each county's land, a light tint of its colour, with its outline drawn:
-// where two counties meet, that is the border between them.
+// where two counties meet, that is the border between them. Areas made of
+// their cells are filled alone, and the borders drawn over them.
 void draw_county_areas(Svg* svg, const Answer& answer,
                        const std::map<std::string, size_t>& colours) {
   double p = svg->px;
   svg->out +=
       "<g class=\"county-areas\" fill-opacity=\"0.28\" "
-      "fill-rule=\"evenodd\" stroke=\"#5c5c5c\" stroke-width=\"" +
-      num(0.8 * p) + "\" stroke-linejoin=\"round\">\n";
+      "fill-rule=\"evenodd\" ";
+  if (answer.map.areas_of_cells) {
+    svg->out += "stroke=\"none\">\n";
+  } else {
+    svg->out += "stroke=\"#5c5c5c\" stroke-width=\"" + num(0.8 * p) +
+                "\" stroke-linejoin=\"round\">\n";
+  }
   for (const MapArea& area : answer.map.county_areas) {
     if (!meets_frame(area, svg->frame)) continue;
     svg->out += "<path class=\"county-area\" data-county=\"" +
@@ -412,6 +451,7 @@ void draw_county_areas(Svg* svg, const Answer& answer,
     svg->flush();
   }
   svg->out += "</g>\n";
+  if (answer.map.areas_of_cells) draw_county_borders(svg, answer);
 }
 
 // The cells of a neighbours answer outlined, the centre's more heavily.
@@ -825,10 +865,6 @@ std::vector<std::string> counties_on_map(const Answer& answer,
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   return codes;
 }
-
-// The most counties that a legend lists: a map with more has its counties'
-// codes written in their areas instead.
-constexpr size_t LEGEND_MAX_ROWS = 12;
 
 // True when the county codes are written in their areas, in place of a
 // legend that would be too long to read.

@@ -27,6 +27,10 @@
 // legend lies below it.
 std::string answer_svg(const Answer& answer);
 
+// The most counties that a legend lists: a map with more has its counties'
+// codes written in their areas instead.
+constexpr size_t LEGEND_MAX_ROWS = 12;
+
 // The part of the grid that the map of `answer` shows, in drawing units (km
 // east, km north negated): what the caller needs to find the county areas
 // for. It does not depend on the areas.

@@ -1,7 +1,9 @@
 #include "cell_answers/map_areas.h"
 
 #include <cstring>
+#include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "answers/county_colours.h"
@@ -52,6 +54,38 @@ std::vector<MapArea> answer_cells(const ParishCells& cells,
     drawn.push_back(std::move(area));
   }
   return drawn;
+}
+
+// True when the map may write its counties' codes in their areas, which
+// needs each county's cells joined for a point inside it: when the counties
+// of the cells and of the answer's rows together are more than a legend
+// lists. (The rows may lie outside the frame: that only errs towards
+// joining.)
+bool writes_codes(const ParishCells& cells, const Answer& answer) {
+  std::set<std::string> counties;
+  for (const ParishCell& cell : cells.cells) counties.insert(cell.county);
+  for (const AnswerRow& row : answer.rows) {
+    counties.insert(trimmed(row.parish.county));
+    if (counties.size() > LEGEND_MAX_ROWS) return true;
+  }
+  return counties.size() > LEGEND_MAX_ROWS;
+}
+
+// Each county's area as the rings of its cells, in county order: the cells
+// do not overlap, so that they fill as their union would.
+std::vector<MapArea> areas_of_cells(const ParishCells& cells) {
+  std::map<std::string_view, MapArea> by_county;
+  for (const ParishCell& cell : cells.cells) {
+    if (cell.shape.polygons.empty()) continue;
+    MapArea& area = by_county[cell.county];
+    area.county = cell.county;
+    std::vector<MapRing> rings = rings_in_km(cell.shape);
+    for (MapRing& ring : rings) area.rings.push_back(std::move(ring));
+  }
+  std::vector<MapArea> areas;
+  areas.reserve(by_county.size());
+  for (auto& [county, area] : by_county) areas.push_back(std::move(area));
+  return areas;
 }
 
 }  // namespace
@@ -141,6 +175,20 @@ bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
     built = build_map_cells(areas.parishes, svg_map_frame(*answer),
                             areas.options, &cells);
   }
+  if (built.ok() && !writes_codes(cells, *answer)) {
+    answer->map.county_colours = areas.colours;
+    answer->map.county_areas = areas_of_cells(cells);
+    answer->map.areas_of_cells = true;
+    answer->map.county_borders.clear();
+    for (const CellLine& line : cells.county_borders) {
+      MapLine& drawn = answer->map.county_borders.emplace_back();
+      drawn.points.reserve(line.points.size());
+      for (const CellPoint& q : line.points) {
+        drawn.points.push_back({q.x / 1000, q.y / 1000});
+      }
+    }
+    return true;
+  }
   std::vector<CountyArea> counties;
   if (built.ok()) built = county_areas(cells, &counties);
   if (!built.ok()) {
@@ -150,6 +198,8 @@ bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
   }
   answer->map.county_colours = areas.colours;
   answer->map.county_areas = map_county_areas(counties);
+  answer->map.areas_of_cells = false;
+  answer->map.county_borders.clear();
   return true;
 }
 

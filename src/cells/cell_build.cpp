@@ -321,7 +321,8 @@ double length_of(const GeosContext& geos, const GEOSGeometry* g) {
 struct Built {
   std::vector<Site> sites;
   std::vector<ParishCell> cells;
-  std::vector<Geometry> shapes;  // of each cell, for the window's test
+  std::vector<Geometry> shapes;        // of each cell, for the window's test
+  std::vector<CellLine> county_lines;  // with BuildScope::county_lines
 };
 
 // What a build works out besides the sites' Delaunay neighbours.
@@ -334,7 +335,42 @@ struct BuildScope {
   bool county_borders = false;
   // No borders at all: a map's fill needs the cells' shapes alone.
   bool no_borders = false;
+  // With no_borders: the borders between cells of different counties, as
+  // lines, and no neighbour lists.
+  bool county_lines = false;
 };
+
+// The lines of `g` (a line, a multiline or a collection holding them)
+// added to `lines`; points and polygons are passed over.
+bool add_lines(const GeosContext& geos, const GEOSGeometry* g,
+               std::vector<CellLine>* lines) {
+  int type = GEOSGeomTypeId_r(geos.handle(), g);
+  if (type == GEOS_LINESTRING) {
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos.handle(), g);
+    unsigned n = 0;
+    if (!seq || !GEOSCoordSeq_getSize_r(geos.handle(), seq, &n)) return false;
+    if (n < 2) return true;
+    CellLine line;
+    line.points.resize(n);
+    for (unsigned k = 0; k < n; ++k) {
+      CellPoint& q = line.points[k];
+      if (!GEOSCoordSeq_getXY_r(geos.handle(), seq, k, &q.x, &q.y)) {
+        return false;
+      }
+    }
+    lines->push_back(std::move(line));
+    return true;
+  }
+  if (type == GEOS_MULTILINESTRING || type == GEOS_GEOMETRYCOLLECTION) {
+    int n = GEOSGetNumGeometries_r(geos.handle(), g);
+    for (int k = 0; k < n; ++k) {
+      if (!add_lines(geos, GEOSGetGeometryN_r(geos.handle(), g, k), lines)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 CellsResult build(const std::vector<Parish>& parishes,
                   const CellOptions& options, const GeosContext& geos,
@@ -447,10 +483,11 @@ CellsResult build(const std::vector<Parish>& parishes,
     }
     return false;
   };
-  for (size_t i = 0; i < sites.size() && !scope.no_borders; ++i) {
+  bool lines = scope.county_lines;
+  for (size_t i = 0; i < sites.size() && (!scope.no_borders || lines); ++i) {
     for (size_t j : near[i]) {
       if (j < i || !shaped[i] || !shaped[j]) continue;
-      if (scope.county_borders &&
+      if ((scope.county_borders || lines) &&
           built->cells[i].county == built->cells[j].county) {
         continue;
       }
@@ -476,6 +513,11 @@ CellsResult build(const std::vector<Parish>& parishes,
       double hi = std::min(std::max(ta0, ta1), std::max(tb0, tb1));
       if (hi - lo < MIN_BORDER_M) continue;
       double border = hi - lo;
+      if (lines && cut[i] == NO_EDGE && cut[j] == NO_EDGE) {
+        built->county_lines.push_back(
+            {{{mx + lo * ux, my + lo * uy}, {mx + hi * ux, my + hi * uy}}});
+        continue;
+      }
       if (cut[i] != NO_EDGE || cut[j] != NO_EDGE) {
         if (cut[i] != NO_EDGE && cut[j] != NO_EDGE && cut[i] != cut[j]) {
           continue;  // on two islands
@@ -486,6 +528,12 @@ CellsResult build(const std::vector<Parish>& parishes,
         if (!line) return failed(geos.failure("a border between cells"));
         Geometry on_land = cut_to_land(geos, land, &pieces, area, line.get());
         if (!on_land) return failed(geos.failure("a border between cells"));
+        if (lines) {
+          if (!add_lines(geos, on_land.get(), &built->county_lines)) {
+            return failed(geos.failure("a border between cells"));
+          }
+          continue;
+        }
         border = length_of(geos, on_land.get());
         if (border < MIN_BORDER_M) continue;
       }
@@ -514,6 +562,7 @@ CellsResult build(const std::vector<Parish>& parishes,
 CellsResult build_parish_cells(const std::vector<Parish>& parishes,
                                const CellOptions& options, ParishCells* cells) {
   cells->cells.clear();
+  cells->county_borders.clear();
   GeosContext geos;
   Built built;
   CellsResult result = build(parishes, options, geos, BuildScope{}, &built);
@@ -555,8 +604,10 @@ CellsResult cells_meeting(const std::vector<Parish>& parishes,
   BuildScope scope;
   scope.wanted = &wanted;
   scope.no_borders = !with_neighbours;
+  scope.county_lines = !with_neighbours;
   CellsResult result = build(parishes, options, geos, scope, &built);
   if (!result.ok()) return result;
+  cells->county_borders = std::move(built.county_lines);
 
   Geometry frame = rectangle(geos, box);
   if (!frame) return {CellsStatus::failed, geos.failure("the window")};

@@ -87,10 +87,18 @@ struct ParishCell {
   double site_y() const { return 1000.0 * square_y + 500; }
 };
 
+// An open line of points, such as a border between two cells.
+struct CellLine {
+  std::vector<CellPoint> points;
+};
+
 // The cells of a set of parishes, ordered by square: by square_x, then by
 // square_y.
 struct ParishCells {
   std::vector<ParishCell> cells;
+  // build_map_cells only: the borders between cells of different counties,
+  // on land where either cell was cut to it; empty from the other builds.
+  std::vector<CellLine> county_borders;
 };
 
 struct CellOptions {
@@ -135,7 +143,9 @@ CellsResult build_window_cells(const std::vector<Parish>& parishes,
 // The cells that meet `window` alone (all in_window), each with the shape of
 // the same square's cell built from the whole file, but with no neighbours
 // listed: what a map fills. Cheaper than build_window_cells, which shapes
-// the neighbours' cells too and measures every border.
+// the neighbours' cells too and measures every border. The borders between
+// cells of different counties are in cells->county_borders, so that a map
+// can draw its counties' borders without joining their cells.
 CellsResult build_map_cells(const std::vector<Parish>& parishes,
                             const MapBox& window, const CellOptions& options,
                             ParishCells* cells);
