@@ -790,6 +790,41 @@ TEST(SvgWriter, CountyAreasAreTintedBorderedAndColouredAsTheCallerSays) {
   }
 }
 
+// Areas made of their cells are filled alone: the borders between counties
+// are one path over them, and only what comes near the frame is drawn.
+TEST(SvgWriter, CountyAreasOfCellsAreFilledWithTheirBordersDrawnOverThem) {
+  Answer answer = strips_answer(3);
+  answer.map.areas_of_cells = true;
+  for (double x : {310.0, 320.0}) {
+    answer.map.county_borders.push_back({{{x, 100}, {x, 165}, {x, 230}}});
+  }
+  answer.map.county_borders.push_back({{{900, 900}, {910, 900}}});
+  SvgDocument map = read_map(answer_svg(answer));
+  std::vector<const SvgElement*> areas = map.of_class("county-area");
+  ASSERT_EQ(areas.size(), 3u);
+  for (const SvgElement* area : areas) {
+    const SvgElement& group = map.elements[static_cast<size_t>(area->parent)];
+    EXPECT_EQ(group.attributes.at("stroke"), "none");
+    EXPECT_GT(std::stod(group.attributes.at("fill-opacity")), 0);
+  }
+  std::vector<const SvgElement*> borders = map.of_class("county-borders");
+  ASSERT_EQ(borders.size(), 1u);
+  const SvgElement& drawn = *borders[0];
+  EXPECT_EQ(drawn.attributes.at("fill"), "none");
+  EXPECT_NE(drawn.attributes.at("stroke"), "none");
+  // Two lines, each of three points, north negated; the far one left out.
+  const std::string& d = drawn.attributes.at("d");
+  EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 2) << d;
+  EXPECT_NE(d.find("M310 -100 310 -165 310 -230"), std::string::npos) << d;
+  EXPECT_EQ(d.find("900"), std::string::npos) << d;
+  // The borders lie over the areas they part.
+  EXPECT_GT(borders[0] - &map.elements[0], areas.back() - &map.elements[0]);
+
+  // Joined areas draw their own outlines, and no borders apart.
+  answer.map.areas_of_cells = false;
+  EXPECT_TRUE(read_map(answer_svg(answer)).of_class("county-borders").empty());
+}
+
 TEST(SvgWriter, TheLegendListsTheCountiesOnTheMapUpToTwelveElseTheCodesStand) {
   struct Case {
     int strips;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -83,6 +84,31 @@ TEST(MapAreas, AMapGetsTheAreasOfItsFrameAndANeighboursMapItsCells) {
   }
   // Not the whole country: only what meets the frame and the cells beside.
   EXPECT_LT(counties.size(), 20u);
+  // So few counties are listed in a legend: no codes are written in the
+  // areas, which are their cells, with the borders between them beside.
+  EXPECT_TRUE(near.map.areas_of_cells);
+  EXPECT_FALSE(near.map.county_borders.empty());
+  for (const MapArea& area : near.map.county_areas) {
+    EXPECT_FALSE(area.has_label) << area.county;
+  }
+
+  // With more counties than a legend lists, the codes are written in the
+  // areas: each is then the county's cells joined, with a point for it.
+  Answer many = near;
+  many.map = MapSources{};
+  many.map.coast = areas.options.coast;
+  for (char c = 'A'; c <= 'M'; ++c) {
+    AnswerRow row = many.rows.front();
+    std::snprintf(row.parish.county, sizeof row.parish.county, "Q%c ", c);
+    many.rows.push_back(row);
+  }
+  ASSERT_TRUE(add_map_areas(areas, &many, &error)) << error;
+  EXPECT_FALSE(many.map.areas_of_cells);
+  EXPECT_TRUE(many.map.county_borders.empty());
+  ASSERT_FALSE(many.map.county_areas.empty());
+  size_t labelled = 0;
+  for (const MapArea& area : many.map.county_areas) labelled += area.has_label;
+  EXPECT_EQ(labelled, many.map.county_areas.size());
 
   // A neighbours answer: a cell of each row's square, the centre's first.
   Answer next = near;

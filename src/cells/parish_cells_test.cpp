@@ -542,6 +542,85 @@ TEST(ParishCells, AWindowsAndAMapsCellsAreThoseOfTheWholeFile) {
   }
 }
 
+// A map's cells carry the borders between counties: every point of them is
+// as near to a parish of one county as to one of the other, and no border
+// is drawn between two parishes of one county.
+TEST(ParishCells, AMapsCellsCarryTheBordersBetweenCounties) {
+  std::vector<Parish> parishes = {cell_parish("WEST", "AAA", 10, 10),
+                                  cell_parish("NORTH WEST", "AAA", 10, 14),
+                                  cell_parish("EAST", "BBB", 13, 12)};
+  ParishCells map;
+  CellsResult r =
+      build_map_cells(parishes, MapBox{0, -30, 30, 0}, CellOptions{}, &map);
+  ASSERT_TRUE(r.ok()) << r.message;
+  ASSERT_EQ(map.cells.size(), 3u);
+  ASSERT_FALSE(map.county_borders.empty());
+  auto nearest = [&](const char* county, const CellPoint& q) {
+    double best = 1e18;
+    for (const Parish& p : parishes) {
+      if (std::string(p.county, 3) != county) continue;
+      best = std::min(best, std::hypot(q.x - (1000.0 * p.grid_x + 500),
+                                       q.y - (1000.0 * p.grid_y + 500)));
+    }
+    return best;
+  };
+  double length = 0;
+  for (const CellLine& line : map.county_borders) {
+    ASSERT_GE(line.points.size(), 2u);
+    for (size_t k = 0; k < line.points.size(); ++k) {
+      const CellPoint& q = line.points[k];
+      EXPECT_NEAR(nearest("AAA", q), nearest("BBB", q), 1e-6);
+      EXPECT_LE(nearest("BBB", q), R + 1e-6);
+      if (k > 0) {
+        length +=
+            std::hypot(q.x - line.points[k - 1].x, q.y - line.points[k - 1].y);
+      }
+    }
+  }
+  // Two stretches of bisector, each far longer than the squares apart.
+  EXPECT_GT(length, 2 * R);
+
+  // One county alone has no borders, and the whole file's cells none.
+  for (Parish& p : parishes) std::snprintf(p.county, sizeof p.county, "AAA");
+  r = build_map_cells(parishes, MapBox{0, -30, 30, 0}, CellOptions{}, &map);
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_TRUE(map.county_borders.empty());
+  parishes[2] = cell_parish("EAST", "BBB", 13, 12);
+  ParishCells whole = build(parishes);
+  EXPECT_TRUE(whole.county_borders.empty());
+}
+
+// By the coast, the borders between counties keep to the land.
+TEST(ParishCells, AMapsCountyBordersKeepToTheLand) {
+  CellOptions options;
+  options.coast = sample_coast();
+  ParishCells map;
+  // Round the Severn's mouth, where counties face each other over water.
+  CellsResult r = build_map_cells(sample_parishes(),
+                                  MapBox{300, -220, 360, -160}, options, &map);
+  ASSERT_TRUE(r.ok()) << r.message;
+  ASSERT_FALSE(map.county_borders.empty());
+  size_t inside = 0;
+  for (const CellLine& line : map.county_borders) {
+    for (size_t k = 1; k < line.points.size(); ++k) {
+      // The middle of each stretch lies in a cell of the map (on land).
+      double x = (line.points[k - 1].x + line.points[k].x) / 2;
+      double y = (line.points[k - 1].y + line.points[k].y) / 2;
+      // Only the cells meeting the window are the map's.
+      if (x < 300000 || x > 360000 || y < 160000 || y > 220000) continue;
+      ++inside;
+      bool in = false;
+      for (double dx : {-1.0, 1.0}) {
+        for (double dy : {-1.0, 1.0}) {
+          in = in || cell_at(map, x + dx, y + dy) != SIZE_MAX;
+        }
+      }
+      EXPECT_TRUE(in) << x << " " << y;
+    }
+  }
+  EXPECT_GT(inside, 10u);
+}
+
 TEST(ParishCells, TheWindowsSitesAreGrownByFiveRadii) {
   CellOptions options;
   EXPECT_EQ(cell_window_margin_km(options), 75);
