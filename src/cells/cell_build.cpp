@@ -41,6 +41,10 @@ struct Corner {
   size_t edge = NO_EDGE;
 };
 
+GridBox grown(const GridBox& box, double by) {
+  return {box.west - by, box.south - by, box.east + by, box.north + by};
+}
+
 uint64_t square_key(int32_t x, int32_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) |
          static_cast<uint32_t>(y);
@@ -180,40 +184,6 @@ Geometry polygon_of_corners(const GeosContext& geos,
   return geometry_of(geos, shape);
 }
 
-// The land area holding the point, or the nearest one; `on` says which.
-size_t land_area_of(const GeosContext& geos, const std::vector<LandArea>& land,
-                    double x, double y, bool* on) {
-  Geometry p = point(geos, x, y);
-  for (size_t a = 0; a < land.size(); ++a) {
-    const GridBox& b = land[a].box;
-    if (x < b.west || x > b.east || y < b.south || y > b.north) continue;
-    if (GEOSPreparedContains_r(geos.handle(), land[a].prepared.get(),
-                               p.get()) == 1) {
-      *on = true;
-      return a;
-    }
-  }
-  *on = false;
-  size_t best = NO_EDGE;
-  double best_d = 0;
-  for (size_t a = 0; a < land.size(); ++a) {
-    const GridBox& b = land[a].box;
-    double bx = std::max({b.west - x, 0.0, x - b.east});
-    double by = std::max({b.south - y, 0.0, y - b.north});
-    if (best != NO_EDGE && std::hypot(bx, by) >= best_d) continue;
-    double d = 0;
-    if (GEOSPreparedDistance_r(geos.handle(), land[a].prepared.get(), p.get(),
-                               &d) != 1) {
-      continue;
-    }
-    if (best == NO_EDGE || d < best_d) {
-      best = a;
-      best_d = d;
-    }
-  }
-  return best;
-}
-
 // The land of large areas in overlapping square pieces, cut out when first
 // asked for: cutting a mainland of tens of thousands of points for each
 // coastal cell would cost far more than the cells. A piece of side 2s
@@ -229,15 +199,27 @@ class LandPieces {
   // size given): the whole area, or a piece of it that holds the box. Null
   // when the library fails.
   const GEOSGeometry* around(size_t area, const GridBox& box) {
-    if (land_[area].points <= WHOLE_POINTS) return land_[area].polygon.get();
+    const GEOSGeometry* whole = land_[area].land();
+    if (land_[area].points <= WHOLE_POINTS) return whole;
+    GridBox reach;
+    if (!box_of(geos_, whole, &reach)) return nullptr;
+    double large_side = 2 * small_ * LARGE_PER_SMALL;
+    if (reach.east - reach.west <= large_side &&
+        reach.north - reach.south <= large_side) {
+      // Already no larger than a large piece: cut the small ones from it.
+      return piece(area, box, small_, whole);
+    }
     const GEOSGeometry* large =
-        piece(area, box, small_ * LARGE_PER_SMALL, land_[area].polygon.get());
+        piece(area, box, small_ * LARGE_PER_SMALL, whole);
     if (!large) return nullptr;
     return piece(area, box, small_, large);
   }
 
+  // True when `around` gives the whole area, which is then small.
+  bool whole(size_t area) const { return land_[area].points <= WHOLE_POINTS; }
+
  private:
-  static constexpr size_t WHOLE_POINTS = 2000;
+  static constexpr size_t WHOLE_POINTS = 256;
   static constexpr double LARGE_PER_SMALL = 8;
 
   const GEOSGeometry* piece(size_t area, const GridBox& box, double stride,
@@ -271,6 +253,69 @@ class LandPieces {
   std::map<Key, Geometry> pieces_;
 };
 
+// The land of one area inside a box, as a cell or a border is cut to it.
+struct LocalLand {
+  enum class Kind { empty, full, partial };
+  Kind kind = Kind::empty;
+  // The land within the box, a metre wider so that nothing on its edge is
+  // lost (partial only; null when the cut of the piece failed).
+  Geometry land;
+  const GEOSGeometry* piece = nullptr;  // that it was cut from
+};
+
+// The land of area `area` within `box`. False when the library fails.
+bool local_land(const GeosContext& geos, const std::vector<LandArea>& land,
+                LandPieces* pieces, size_t area, const GridBox& box,
+                LocalLand* local) {
+  *local = LocalLand{};
+  if (!box.meets(land[area].box)) return true;
+  local->piece = pieces->around(area, box);
+  if (!local->piece) return false;
+  // The overlay nodes every edge of both: first the coast within the box
+  // alone. Most cells lie inland: when the land fills the whole box, the
+  // cell is kept as it is, far sooner than a test against a whole mainland.
+  Geometry cut = own(
+      geos, GEOSClipByRect_r(geos.handle(), local->piece, box.west - 1,
+                             box.south - 1, box.east + 1, box.north + 1));
+  local->kind = LocalLand::Kind::partial;
+  if (cut) {
+    double land_m2 = 0;
+    double box_m2 = (box.east - box.west + 2) * (box.north - box.south + 2);
+    if (GEOSisEmpty_r(geos.handle(), cut.get()) == 1) {
+      local->kind = LocalLand::Kind::empty;
+    } else if (GEOSArea_r(geos.handle(), cut.get(), &land_m2) == 1 &&
+               land_m2 >= box_m2 * (1 - 1e-9)) {
+      local->kind = LocalLand::Kind::full;
+    }
+  }
+  local->land = std::move(cut);
+  return true;
+}
+
+// `g` cut to the land of `local`, which covers its box.
+Geometry cut_locally(const GeosContext& geos, const std::vector<LandArea>& land,
+                     size_t area, const LocalLand& local,
+                     const GEOSGeometry* g) {
+  if (local.kind == LocalLand::Kind::empty) {
+    return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
+  }
+  if (local.kind == LocalLand::Kind::full) {
+    return own(geos, GEOSGeom_clone_r(geos.handle(), g));
+  }
+  // The cut of a rectangle can leave a ring that touches itself, which the
+  // overlay refuses: the piece, and then the whole area, are valid.
+  Geometry cut;
+  if (local.land) {
+    cut = own(geos, GEOSIntersection_r(geos.handle(), local.land.get(), g));
+  }
+  if (!cut) cut = own(geos, GEOSIntersection_r(geos.handle(), local.piece, g));
+  if (!cut) {
+    cut = own(geos,
+              GEOSIntersection_r(geos.handle(), land[area].polygon.get(), g));
+  }
+  return cut;
+}
+
 // `g` cut to land area `area`: whole when the area holds it.
 Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
                      LandPieces* pieces, size_t area, const GEOSGeometry* g) {
@@ -278,38 +323,73 @@ Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
   if (!box_of(geos, g, &box)) {
     return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
   }
-  const GridBox& reach = land[area].box;
-  if (!box.meets(reach)) {
-    return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
+  LocalLand local;
+  if (!local_land(geos, land, pieces, area, box, &local)) {
+    return own(geos, nullptr);
   }
-  const GEOSGeometry* piece = pieces->around(area, box);
-  if (!piece) return own(geos, nullptr);
-  // The overlay nodes every edge of both: first the coast within the box
-  // alone, a metre wider so that nothing on its edge is lost. Most cells lie
-  // inland: when the land fills the whole box, the cell is kept as it is,
-  // far sooner than a containment test against a whole mainland.
-  Geometry local =
-      own(geos, GEOSClipByRect_r(geos.handle(), piece, box.west - 1,
-                                 box.south - 1, box.east + 1, box.north + 1));
-  if (local) {
-    if (GEOSisEmpty_r(geos.handle(), local.get()) == 1) return local;
-    double land_m2 = 0;
-    double box_m2 = (box.east - box.west + 2) * (box.north - box.south + 2);
-    if (GEOSArea_r(geos.handle(), local.get(), &land_m2) == 1 &&
-        land_m2 >= box_m2 * (1 - 1e-9)) {
-      return own(geos, GEOSGeom_clone_r(geos.handle(), g));
+  return cut_locally(geos, land, area, local, g);
+}
+
+// The land area holding the site (`x`, `y`) of a cell whose box is `box`,
+// or the nearest one; `on` says which. A site on a large area gets that
+// area's land within the box in `local`, for the cell's cut. NO_EDGE when
+// there is no land, or the library failed (`*failed`).
+size_t land_area_of(const GeosContext& geos, const std::vector<LandArea>& land,
+                    LandPieces* pieces, double x, double y, const GridBox& box,
+                    bool* on, LocalLand* local, bool* failed) {
+  *on = false;
+  *failed = false;
+  Geometry p = point(geos, x, y);
+  for (size_t a = 0; a < land.size(); ++a) {
+    const GridBox& b = land[a].box;
+    if (x < b.west || x > b.east || y < b.south || y > b.north) continue;
+    if (pieces->whole(a)) {
+      if (GEOSPreparedContains_r(geos.handle(), land[a].prepared.get(),
+                                 p.get()) == 1) {
+        *on = true;
+        return a;
+      }
+      continue;
+    }
+    // The site lies inside the box, where the area's land is that of the
+    // box: a test against the land of the box alone.
+    LocalLand here;
+    if (!local_land(geos, land, pieces, a, box, &here)) {
+      *failed = true;
+      return NO_EDGE;
+    }
+    bool holds = here.kind == LocalLand::Kind::full;
+    if (here.kind == LocalLand::Kind::partial) {
+      const GEOSGeometry* around = here.land ? here.land.get() : here.piece;
+      Prepared prepared(GEOSPrepare_r(geos.handle(), around),
+                        PreparedFree{geos.handle()});
+      holds = prepared &&
+              GEOSPreparedContains_r(geos.handle(), prepared.get(), p.get()) == 1;
+    }
+    if (holds) {
+      *on = true;
+      *local = std::move(here);
+      return a;
     }
   }
-  // The cut of a rectangle can leave a ring that touches itself, which the
-  // overlay refuses: the piece, and then the whole area, are valid.
-  Geometry cut;
-  if (local) cut = own(geos, GEOSIntersection_r(geos.handle(), local.get(), g));
-  if (!cut) cut = own(geos, GEOSIntersection_r(geos.handle(), piece, g));
-  if (!cut) {
-    cut = own(geos,
-              GEOSIntersection_r(geos.handle(), land[area].polygon.get(), g));
+  size_t best = NO_EDGE;
+  double best_d = 0;
+  for (size_t a = 0; a < land.size(); ++a) {
+    const GridBox& b = land[a].box;
+    double bx = std::max({b.west - x, 0.0, x - b.east});
+    double by = std::max({b.south - y, 0.0, y - b.north});
+    if (best != NO_EDGE && std::hypot(bx, by) >= best_d) continue;
+    double d = 0;
+    if (GEOSPreparedDistance_r(geos.handle(), land[a].prepared.get(), p.get(),
+                               &d) != 1) {
+      continue;
+    }
+    if (best == NO_EDGE || d < best_d) {
+      best = a;
+      best_d = d;
+    }
   }
-  return cut;
+  return best;
 }
 
 double length_of(const GeosContext& geos, const GEOSGeometry* g) {
@@ -397,9 +477,22 @@ CellsResult build(const std::vector<Parish>& parishes,
     near[b].push_back(a);
   }
 
+  // A window's cells, and their borders, lie within one radius of the
+  // sites shaped: only the land there is needed.
+  GridBox region;
+  if (wanted) region = grown(*wanted, options.disc_radius_m + 2);
   std::vector<LandArea> land;
-  if (options.coast && !land_areas(geos, *options.coast, &land, &error)) {
+  if (options.coast && !land_areas(geos, *options.coast,
+                                   wanted ? &region : nullptr, &land, &error)) {
     return failed(error);
+  }
+  // Whether the coast has any land, near the sites or not: a site out of
+  // reach of all of it is still in the sea.
+  bool coast_land = false;
+  if (options.coast) {
+    for (const CoastRing& ring : options.coast->rings) {
+      coast_land = coast_land || !ring.hole;
+    }
   }
 
   // Every cell and border lies in a box two radii wide.
@@ -431,10 +524,19 @@ CellsResult build(const std::vector<Parish>& parishes,
     cell.county = trimmed(s.parishes.front().county);
     cell.reach_m = options.disc_radius_m;
     cell.land = CellLand::disc;
+    Geometry shape = polygon_of_corners(geos, c, s.x, s.y);
+    if (!shape) return failed(geos.failure("a parish's cell"));
     size_t area = NO_EDGE;
     bool on = false;
-    if (!land.empty()) {
-      area = land_area_of(geos, land, s.x, s.y, &on);
+    LocalLand local;
+    if (coast_land) {
+      GridBox box;
+      bool broke = !box_of(geos, shape.get(), &box);
+      if (!broke) {
+        area = land_area_of(geos, land, &pieces, s.x, s.y, box, &on, &local,
+                            &broke);
+      }
+      if (broke) return failed(geos.failure("a parish's cell cut to land"));
       cell.land = on ? CellLand::island : CellLand::nearest;
     }
     if (scope.county_borders && (area == NO_EDGE || on)) {
@@ -443,10 +545,10 @@ CellsResult build(const std::vector<Parish>& parishes,
       corners[i] = std::move(c);
       continue;
     }
-    Geometry shape = polygon_of_corners(geos, c, s.x, s.y);
-    if (!shape) return failed(geos.failure("a parish's cell"));
     if (area != NO_EDGE) {
-      Geometry on_land = cut_to_land(geos, land, &pieces, area, shape.get());
+      Geometry on_land =
+          local.piece ? cut_locally(geos, land, area, local, shape.get())
+                      : cut_to_land(geos, land, &pieces, area, shape.get());
       if (!on_land) return failed(geos.failure("a parish's cell cut to land"));
       // A parish in the sea whose nearest land is all nearer to others
       // keeps its disc over the sea, so that it still has a cell.
@@ -585,10 +687,6 @@ std::vector<Parish> parishes_near(const std::vector<Parish>& parishes,
     }
   }
   return near;
-}
-
-GridBox grown(const GridBox& box, double by) {
-  return {box.west - by, box.south - by, box.east + by, box.north + by};
 }
 
 // The cells of `parishes` that meet `box`, and with `with_neighbours` those

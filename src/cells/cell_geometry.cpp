@@ -163,8 +163,14 @@ Geometry geometry_of(const GeosContext& geos, const CellShape& shape) {
                        static_cast<unsigned>(polygons.size())));
 }
 
+namespace {
+// Smaller areas are kept whole: cutting them costs more than it saves.
+constexpr size_t PART_POINTS = 2000;
+}  // namespace
+
 bool land_areas(const GeosContext& geos, const CoastOutline& coast,
-                std::vector<LandArea>* areas, std::string* error) {
+                const GridBox* within, std::vector<LandArea>* areas,
+                std::string* error) {
   areas->clear();
   size_t i = 0;
   auto xy_of = [](const CoastRing& ring) {
@@ -184,7 +190,8 @@ bool land_areas(const GeosContext& geos, const CoastOutline& coast,
       points += coast.rings[i].points.size();
       holes.push_back(ring_of(geos, xy_of(coast.rings[i++])));
     }
-    if (outer.hole) {
+    GridBox box{outer.left, outer.bottom, outer.right, outer.top};
+    if (outer.hole || (within && !box.meets(*within))) {
       // A hole with no land area before it has nothing to be cut from.
       for (GEOSGeometry* h : holes) {
         if (h) GEOSGeom_destroy_r(geos.handle(), h);
@@ -199,10 +206,26 @@ bool land_areas(const GeosContext& geos, const CoastOutline& coast,
       areas->clear();
       return false;
     }
-    area.prepared = Prepared(GEOSPrepare_r(geos.handle(), area.polygon.get()),
-                             PreparedFree{geos.handle()});
-    area.box = {outer.left, outer.bottom, outer.right, outer.top};
+    area.box = box;
     area.points = points;
+    if (within && points > PART_POINTS &&
+        (box.west < within->west || box.east > within->east ||
+         box.south < within->south || box.north > within->north)) {
+      // A mainland is cut once to the box, so that what is cut from it for
+      // each cell, and the index of its edges, cover only the box.
+      area.part = own(geos, GEOSClipByRect_r(geos.handle(), area.polygon.get(),
+                                             within->west, within->south,
+                                             within->east, within->north));
+      if (!area.part) {
+        *error = geos.failure("the coast outline cut to the map");
+        areas->clear();
+        return false;
+      }
+      area.points = static_cast<size_t>(
+          std::max(0, GEOSGetNumCoordinates_r(geos.handle(), area.part.get())));
+    }
+    area.prepared = Prepared(GEOSPrepare_r(geos.handle(), area.land()),
+                             PreparedFree{geos.handle()});
     areas->push_back(std::move(area));
   }
   return true;

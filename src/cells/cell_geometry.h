@@ -69,13 +69,22 @@ Geometry geometry_of(const GeosContext& geos, const CellShape& shape);
 
 // One land area of a coast outline: an outer ring with its holes.
 struct LandArea {
-  Geometry polygon;
-  Prepared prepared;
-  GridBox box;
-  size_t points = 0;  // in all its rings
+  Geometry polygon;  // the whole area
+  // Its part inside the box that land_areas was given, when the area is
+  // large and reaches out of the box; null for the whole area. Inside the
+  // box it is the area itself, and what the cells are cut to.
+  Geometry part;
+  Prepared prepared;  // of the part, or of the whole area
+  GridBox box;        // of the whole area
+  size_t points = 0;  // in all the rings of the part, or of the area
+
+  const GEOSGeometry* land() const {
+    return part ? part.get() : polygon.get();
+  }
 };
 
-// The land areas of `coast`, in its order. False with `error` when the
-// library refuses a ring.
+// The land areas of `coast`, in its order; with `within`, only those whose
+// box meets it. False with `error` when the library refuses a ring.
 bool land_areas(const GeosContext& geos, const CoastOutline& coast,
-                std::vector<LandArea>* areas, std::string* error);
+                const GridBox* within, std::vector<LandArea>* areas,
+                std::string* error);
