@@ -1,7 +1,7 @@
-// Cells built with the geometry library. The library triangulates the sites
-// (Delaunay); each cell is its site's disc clipped by the perpendicular
-// bisectors to the site's Delaunay neighbours, which is its Voronoi cell
-// within the disc, and is then cut to land by the library. Each edge of a
+// Cells built with the geometry library. Each cell is its site's disc
+// clipped by the perpendicular bisectors to the sites near enough to reach
+// into it, which is its Voronoi cell within the disc, and is then cut to
+// land by the library. Each edge of a
 // clipped cell remembers the bisector it lies on, so that the border shared
 // by two cells is found without comparing their shapes.
 #include <algorithm>
@@ -26,7 +26,9 @@ constexpr int DISC_SIDES = 96;
 // Shorter shared borders are taken for a common point: four sites on one
 // circle make a Voronoi edge of no length that rounding leaves a trace of.
 constexpr double MIN_BORDER_M = 1e-3;
-constexpr size_t NO_EDGE = SIZE_MAX;  // an edge of the disc, not a bisector
+constexpr size_t NO_EDGE = SIZE_MAX;
+// Corners nearer than this are one corner.
+constexpr double MIN_CORNER_GAP_M = 1e-6;  // an edge of the disc, not a bisector
 
 struct Site {
   int32_t square_x = 0, square_y = 0;
@@ -77,67 +79,6 @@ std::vector<Site> sites_of(const std::vector<Parish>& parishes) {
   return sites;
 }
 
-// Pairs of sites that are Delaunay neighbours, each pair once (lower index
-// first). False with `error` when the library fails.
-bool delaunay_pairs(const GeosContext& geos, const std::vector<Site>& sites,
-                    std::vector<std::pair<size_t, size_t>>* pairs,
-                    std::string* error) {
-  pairs->clear();
-  if (sites.size() < 2) return true;
-  std::vector<GEOSGeometry*> points;
-  points.reserve(sites.size());
-  for (const Site& s : sites) {
-    points.push_back(GEOSGeom_createPointFromXY_r(geos.handle(), s.x, s.y));
-  }
-  Geometry all = own(geos, GEOSGeom_createCollection_r(
-                               geos.handle(), GEOS_MULTIPOINT, points.data(),
-                               static_cast<unsigned>(points.size())));
-  if (!all) {
-    *error = geos.failure("the parishes' positions");
-    return false;
-  }
-  Geometry edges =
-      own(geos, GEOSDelaunayTriangulation_r(geos.handle(), all.get(), 0, 1));
-  if (!edges) {
-    *error = geos.failure("the triangulation of the parishes' positions");
-    return false;
-  }
-  std::unordered_map<uint64_t, size_t> index;
-  index.reserve(sites.size() * 2);
-  for (size_t i = 0; i < sites.size(); ++i) {
-    index[square_key(sites[i].square_x, sites[i].square_y)] = i;
-  }
-  auto site_at = [&](double x, double y) {
-    auto sx = static_cast<int32_t>(std::floor(x / 1000));
-    auto sy = static_cast<int32_t>(std::floor(y / 1000));
-    auto found = index.find(square_key(sx, sy));
-    return found == index.end() ? NO_EDGE : found->second;
-  };
-  int n = GEOSGetNumGeometries_r(geos.handle(), edges.get());
-  for (int e = 0; e < n; ++e) {
-    const GEOSGeometry* line =
-        GEOSGetGeometryN_r(geos.handle(), edges.get(), e);
-    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos.handle(), line);
-    double xy[4];
-    if (!seq || !GEOSCoordSeq_copyToBuffer_r(geos.handle(), seq, xy, 0, 0)) {
-      *error = geos.failure("the triangulation of the parishes' positions");
-      return false;
-    }
-    size_t a = site_at(xy[0], xy[1]);
-    size_t b = site_at(xy[2], xy[3]);
-    if (a == NO_EDGE || b == NO_EDGE || a == b) continue;
-    pairs->push_back({std::min(a, b), std::max(a, b)});
-  }
-  if (pairs->empty()) {
-    // Sites on one straight line have no triangles: each is then the
-    // neighbour of the next along the line (they are in x, then y order).
-    for (size_t i = 1; i < sites.size(); ++i) pairs->push_back({i - 1, i});
-  }
-  std::sort(pairs->begin(), pairs->end());
-  pairs->erase(std::unique(pairs->begin(), pairs->end()), pairs->end());
-  return true;
-}
-
 // Keeps the part of `cell` on the side of the bisector of its site (the
 // origin) and the site at (dx, dy) from it: Sutherland-Hodgman clipping of
 // a convex polygon by one half-plane.
@@ -171,6 +112,96 @@ std::vector<Corner> disc_corners(double radius) {
                                        radius * std::sin(a), NO_EDGE};
   }
   return corners;
+}
+
+// How far the corner of `cell` farthest from its site lies.
+double farthest(const std::vector<Corner>& cell) {
+  double far2 = 0;
+  for (const Corner& c : cell) far2 = std::max(far2, c.x * c.x + c.y * c.y);
+  return std::sqrt(far2);
+}
+
+// The sites in square buckets fixed to the grid, so that the sites near one
+// are found without looking at every site, and found in the same order
+// whichever part of the file is built.
+class SiteBuckets {
+ public:
+  static constexpr double SIDE = 5000;  // metres
+
+  explicit SiteBuckets(const std::vector<Site>& sites) {
+    buckets_.reserve(sites.size());
+    for (size_t i = 0; i < sites.size(); ++i) {
+      buckets_[key(of(sites[i].x), of(sites[i].y))].push_back(i);
+    }
+  }
+
+  static int32_t of(double v) {
+    return static_cast<int32_t>(std::floor(v / SIDE));
+  }
+
+  // The sites of bucket (bx, by), in the order given; null when none.
+  const std::vector<size_t>* at(int32_t bx, int32_t by) const {
+    auto found = buckets_.find(key(bx, by));
+    return found == buckets_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  static uint64_t key(int32_t bx, int32_t by) { return square_key(bx, by); }
+  std::unordered_map<uint64_t, std::vector<size_t>> buckets_;
+};
+
+// Site `i`'s Voronoi cell within `disc`: the disc clipped by the bisector
+// of every site that reaches into it. A site twice as far as the cell's
+// farthest corner, or farther, cannot; so the buckets are taken in rings
+// round the site's own until the next ring lies that far, each ring's
+// sites nearest first (ties in square order, which is the index order).
+std::vector<Corner> voronoi_cell(const std::vector<Site>& sites,
+                                 const SiteBuckets& buckets, size_t i,
+                                 const std::vector<Corner>& disc) {
+  std::vector<Corner> cell = disc;
+  double reach = farthest(cell);
+  const Site& s = sites[i];
+  int32_t bx = SiteBuckets::of(s.x), by = SiteBuckets::of(s.y);
+  std::vector<std::pair<double, size_t>> ring;
+  auto take = [&](int32_t x, int32_t y) {
+    const std::vector<size_t>* in = buckets.at(x, y);
+    if (!in) return;
+    for (size_t j : *in) {
+      if (j == i) continue;
+      double dx = sites[j].x - s.x, dy = sites[j].y - s.y;
+      ring.push_back({dx * dx + dy * dy, j});
+    }
+  };
+  // A site in ring m lies more than (m - 1) sides away.
+  for (int32_t m = 0; m == 0 || (m - 1) * SiteBuckets::SIDE < 2 * reach;
+       ++m) {
+    ring.clear();
+    if (m == 0) take(bx, by);
+    for (int32_t x = bx - m; x <= bx + m && m > 0; ++x) {
+      take(x, by - m);
+      take(x, by + m);
+    }
+    for (int32_t y = by - m + 1; y <= by + m - 1 && m > 0; ++y) {
+      take(bx - m, y);
+      take(bx + m, y);
+    }
+    std::sort(ring.begin(), ring.end());
+    for (auto [d2, j] : ring) {
+      if (d2 >= 4 * reach * reach) break;
+      clip_by_bisector(&cell, sites[j].x - s.x, sites[j].y - s.y, j);
+      reach = farthest(cell);
+    }
+  }
+  // Four sites on one circle leave an edge of no length where their cells
+  // meet, which rounding may keep: its first corner goes, with its edge.
+  std::vector<Corner> kept;
+  kept.reserve(cell.size());
+  for (size_t k = 0; k < cell.size(); ++k) {
+    const Corner& a = cell[k];
+    const Corner& b = cell[(k + 1) % cell.size()];
+    if (std::hypot(b.x - a.x, b.y - a.y) >= MIN_CORNER_GAP_M) kept.push_back(a);
+  }
+  return kept.size() >= 3 ? kept : cell;
 }
 
 Geometry polygon_of_corners(const GeosContext& geos,
@@ -462,20 +493,10 @@ CellsResult build(const std::vector<Parish>& parishes,
   built->sites = sites_of(parishes);
   const std::vector<Site>& sites = built->sites;
   std::string error;
-  std::vector<std::pair<size_t, size_t>> pairs;
-  double reach = 2 * options.disc_radius_m;
-  if (!delaunay_pairs(geos, sites, &pairs, &error)) {
-    return failed(error);
-  }
+  const SiteBuckets buckets(sites);
+  // The sites whose bisectors make an edge of a cell shaped: its Voronoi
+  // neighbours within its disc.
   std::vector<std::vector<size_t>> near(sites.size());
-  for (auto [a, b] : pairs) {
-    // Sites two radii apart or more have discs that do not overlap.
-    if (std::hypot(sites[b].x - sites[a].x, sites[b].y - sites[a].y) >= reach) {
-      continue;
-    }
-    near[a].push_back(b);
-    near[b].push_back(a);
-  }
 
   // A window's cells, and their borders, lie within one radius of the
   // sites shaped: only the land there is needed.
@@ -513,10 +534,12 @@ CellsResult build(const std::vector<Parish>& parishes,
       shaped[i] = 0;
       continue;
     }
-    std::vector<Corner> c = disc;
-    for (size_t j : near[i]) {
-      clip_by_bisector(&c, sites[j].x - s.x, sites[j].y - s.y, j);
+    std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc);
+    for (const Corner& k : c) {
+      if (k.edge != NO_EDGE) near[i].push_back(k.edge);
     }
+    std::sort(near[i].begin(), near[i].end());
+    near[i].erase(std::unique(near[i].begin(), near[i].end()), near[i].end());
     ParishCell& cell = built->cells[i];
     cell.square_x = s.square_x;
     cell.square_y = s.square_y;
