@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "answers/centre_reference.h"
 #include "answers/coast_outline.h"
 #include "answers/county_names.h"
+#include "answers/map_box.h"
 #include "answers/geo_transform.h"
 #include "answers/map_view.h"
 #include "distance/units.h"
@@ -92,6 +94,11 @@ struct MapSources {
   std::shared_ptr<const std::map<std::string, size_t>> county_colours;
   // neighbours: the cells of the parish and of its neighbours, outlined.
   std::vector<MapArea> cells;
+  // The part of the grid that the map shows by itself, once worked out
+  // (keep_map_frame), so that a map whose areas needed it first does not
+  // work it out again: over a coast, that takes as long as drawing it.
+  // Unset: worked out as the map is drawn.
+  std::optional<MapBox> frame;
 };
 
 struct Answer {

@@ -794,9 +794,10 @@ MapLayout lay_out_map(const Answer& answer, Svg* svg) {
   each_dot(answer, DotArea{}, [&](const AnswerRow&) { ++with_position; });
   layout.without_position = answer.rows.size() - with_position;
   const MapView& view = answer.map.view;
-  svg->frame = view.has_extent
-                   ? MapBox{view.west, -view.north, view.east, -view.south}
-                   : map_frame(answer, with_position);
+  svg->frame = view.has_extent ? MapBox{view.west, -view.north, view.east,
+                                        -view.south}
+                : answer.map.frame ? *answer.map.frame
+                                   : map_frame(answer, with_position);
   if (view.has_size) {
     svg->frame = shaped(svg->frame, view.width_px, view.height_px);
   }
@@ -1492,6 +1493,12 @@ MapBox svg_map_frame(const Answer& answer) {
   Svg svg;
   lay_out_map(answer, &svg);
   return svg.frame;
+}
+
+void keep_map_frame(Answer* answer) {
+  size_t with_position = 0;
+  each_dot(*answer, DotArea{}, [&](const AnswerRow&) { ++with_position; });
+  answer->map.frame = map_frame(*answer, with_position);
 }
 
 std::string answer_svg(const Answer& answer) {

@@ -36,6 +36,11 @@ constexpr size_t LEGEND_MAX_ROWS = 12;
 // for. It does not depend on the areas.
 MapBox svg_map_frame(const Answer& answer);
 
+// Works out the part of the grid that the map of `answer` shows by itself
+// and keeps it in answer->map.frame, for svg_map_frame and the drawing.
+// Call it again after changing the rows, the centre or the cells outlined.
+void keep_map_frame(Answer* answer);
+
 // The box of an area's rings in drawing units.
 MapBox map_area_box(const MapArea& area);
 

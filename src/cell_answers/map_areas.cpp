@@ -165,11 +165,13 @@ bool add_map_areas(const GazetteerAreas& areas, Answer* answer,
   if (answer->kind == AnswerKind::neighbours) {
     // The map frames the cells it outlines: the county areas are then
     // those of the wider frame.
+    answer->map.frame.reset();
     built = build_window_cells(areas.parishes, svg_map_frame(*answer),
                                areas.options, &cells);
     if (built.ok()) answer->map.cells = answer_cells(cells, *answer);
   }
   if (built.ok()) {
+    if (!answer->map.frame) keep_map_frame(answer);
     // Only the cells that meet the frame are filled: the svg's clip cuts
     // them, and the cells round them would only be drawn outside it.
     built = build_map_cells(areas.parishes, svg_map_frame(*answer),

@@ -73,6 +73,7 @@ bool add_kept_map_areas(const GazetteerCells& cells, Answer* answer,
   if (answer->kind == AnswerKind::neighbours) {
     return add_map_areas(cells.areas, answer, error);
   }
+  keep_map_frame(answer);
   const MapBox frame = svg_map_frame(*answer);
   size_t held = 0;
   for (const ParishCell& cell : cells.cells.cells) {
