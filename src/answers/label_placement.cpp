@@ -107,7 +107,22 @@ std::vector<PlacedLabel> place_labels(
       }
     }
     if (!found && r.force) {
-      // Nowhere clear: the first place, moved inside the map.
+      // Nowhere clear, as among the dots of a whole country: the first place
+      // clear of what must stay readable (the obstacles, such as county
+      // codes), over dots and names if need be.
+      for (const Candidate& c : candidates(r)) {
+        MapBox box = grown(
+            text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold), area.halo);
+        if (box.inside(area.frame) && !box.overlaps(own) &&
+            !blocked.overlaps(box)) {
+          best = {i, c.x, c.y, c.anchor, box};
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found && r.force) {
+      // Not even that: the first place, moved inside the map.
       Candidate c = candidates(r).front();
       MapBox box = grown(text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold),
                          area.halo);

@@ -43,8 +43,9 @@ struct LabelArea {
 
 // Places the requests in order, each at one of its eight places that is
 // clear (the first, or the one facing away from the crowd), or not at all; a
-// request with `force` (the centre, placed first) is placed in any case, at the
-// first clear place or else moved inside the map. The cost is about one test of
+// request with `force` (the centre, placed first) is placed in any case: at the
+// first clear place, else the first clear of the obstacles (over dots and
+// names), else the first moved inside the map. The cost is about one test of
 // the boxes near each place; after 50,000 requests in a row without a place
 // the rest are not tried.
 std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& requests,

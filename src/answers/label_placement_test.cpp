@@ -70,6 +70,38 @@ TEST(LabelPlacement, TheFirstWantedWinsAndAForcedOneIsAlwaysPlaced) {
   EXPECT_TRUE(placed.empty());
 }
 
+// Among the dots of a whole country no place is clear of dots: a forced
+// name then goes where it covers only dots, never an obstacle such as a
+// county code.
+TEST(LabelPlacement, AForcedNameAmongDotsEverywhereKeepsClearOfObstacles) {
+  LabelArea area;
+  area.frame = {0, 0, 40, 40};
+  area.limit = 10;
+  area.dots = DotIndex(
+      [](const std::function<void(double, double)>& take) {
+        for (int x = 0; x <= 40; ++x) {
+          for (int y = 0; y <= 40; ++y) {
+            if (x != 20 || y != 20) take(x, y);
+          }
+        }
+      },
+      0.3, 4);
+  LabelRequest centre = request(20, 20, "CENTRE", true);
+  std::vector<PlacedLabel> first = place_labels({centre}, area);
+  ASSERT_EQ(first.size(), 1u);
+  // A code where the name first went, and another where it went next.
+  area.obstacles.push_back(first[0].box);
+  std::vector<PlacedLabel> second = place_labels({centre}, area);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_FALSE(second[0].box.overlaps(area.obstacles[0]));
+  area.obstacles.push_back(second[0].box);
+  std::vector<PlacedLabel> third = place_labels({centre}, area);
+  ASSERT_EQ(third.size(), 1u);
+  for (const MapBox& code : area.obstacles) {
+    EXPECT_FALSE(third[0].box.overlaps(code));
+  }
+}
+
 TEST(LabelPlacement, TriesEightPlacesRoundTheDot) {
   // Block the middle of each place taken in turn: the name moves on to the
   // next, eight times, and then finds none.
