@@ -81,27 +81,35 @@ std::vector<Site> sites_of(const std::vector<Parish>& parishes) {
 
 // Keeps the part of `cell` on the side of the bisector of its site (the
 // origin) and the site at (dx, dy) from it: Sutherland-Hodgman clipping of
-// a convex polygon by one half-plane.
-void clip_by_bisector(std::vector<Corner>* cell, double dx, double dy,
-                      size_t other) {
+// a convex polygon by one half-plane, made in `scratch` and swapped in.
+// Returns the squared distance of the farthest corner kept.
+double clip_by_bisector(std::vector<Corner>* cell,
+                        std::vector<Corner>* scratch, double dx, double dy,
+                        size_t other) {
   double half = (dx * dx + dy * dy) / 2;
   auto side = [&](const Corner& c) { return c.x * dx + c.y * dy - half; };
-  std::vector<Corner> out;
-  out.reserve(cell->size() + 1);
+  std::vector<Corner>& out = *scratch;
+  out.clear();
+  double far2 = 0;
+  auto keep = [&](const Corner& c) {
+    out.push_back(c);
+    far2 = std::max(far2, c.x * c.x + c.y * c.y);
+  };
   size_t n = cell->size();
   for (size_t k = 0; k < n; ++k) {
     const Corner& a = (*cell)[k];
     const Corner& b = (*cell)[(k + 1) % n];
     double fa = side(a), fb = side(b);
-    if (fa <= 0) out.push_back(a);
+    if (fa <= 0) keep(a);
     if ((fa <= 0) != (fb <= 0)) {
       double t = fa / (fa - fb);
       Corner cut{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.edge};
       if (fa <= 0) cut.edge = other;  // leaving: the bisector follows
-      out.push_back(cut);
+      keep(cut);
     }
   }
-  *cell = std::move(out);
+  cell->swap(out);
+  return far2;
 }
 
 std::vector<Corner> disc_corners(double radius) {
@@ -112,13 +120,6 @@ std::vector<Corner> disc_corners(double radius) {
                                        radius * std::sin(a), NO_EDGE};
   }
   return corners;
-}
-
-// How far the corner of `cell` farthest from its site lies.
-double farthest(const std::vector<Corner>& cell) {
-  double far2 = 0;
-  for (const Corner& c : cell) far2 = std::max(far2, c.x * c.x + c.y * c.y);
-  return std::sqrt(far2);
 }
 
 // The sites in square buckets fixed to the grid, so that the sites near one
@@ -150,16 +151,24 @@ class SiteBuckets {
   std::unordered_map<uint64_t, std::vector<size_t>> buckets_;
 };
 
-// Site `i`'s Voronoi cell within `disc`: the disc clipped by the bisector
-// of every site that reaches into it. A site twice as far as the cell's
-// farthest corner, or farther, cannot; so the buckets are taken in rings
-// round the site's own until the next ring lies that far, each ring's
+// Site `i`'s Voronoi cell within `disc` (DISC_SIDES corners round the
+// origin): the disc clipped by the bisector of every site that reaches into
+// it. Most cells are far smaller than their disc: the square round the disc
+// is clipped first, and the disc's sides only where the cell still reaches
+// past them. A site twice as far as the cell's farthest corner, or twice
+// the disc's radius, cannot reach into it; so the buckets are taken in
+// rings round the site's own until the next ring lies that far, each ring's
 // sites nearest first (ties in square order, which is the index order).
 std::vector<Corner> voronoi_cell(const std::vector<Site>& sites,
                                  const SiteBuckets& buckets, size_t i,
-                                 const std::vector<Corner>& disc) {
-  std::vector<Corner> cell = disc;
-  double reach = farthest(cell);
+                                 const std::vector<Corner>& disc,
+                                 std::vector<Corner>* scratch) {
+  double radius = std::hypot(disc[0].x, disc[0].y);
+  std::vector<Corner> cell = {{-radius, -radius, NO_EDGE},
+                              {radius, -radius, NO_EDGE},
+                              {radius, radius, NO_EDGE},
+                              {-radius, radius, NO_EDGE}};
+  double reach = radius;
   const Site& s = sites[i];
   int32_t bx = SiteBuckets::of(s.x), by = SiteBuckets::of(s.y);
   std::vector<std::pair<double, size_t>> ring;
@@ -188,9 +197,20 @@ std::vector<Corner> voronoi_cell(const std::vector<Site>& sites,
     std::sort(ring.begin(), ring.end());
     for (auto [d2, j] : ring) {
       if (d2 >= 4 * reach * reach) break;
-      clip_by_bisector(&cell, sites[j].x - s.x, sites[j].y - s.y, j);
-      reach = farthest(cell);
+      double far2 = clip_by_bisector(&cell, scratch, sites[j].x - s.x,
+                                     sites[j].y - s.y, j);
+      reach = std::min(radius, std::sqrt(far2));
     }
+  }
+  // The disc's sides: each lies on the bisector of the origin and the sum
+  // of its two corners. None reaches a cell within the disc's inner circle.
+  double inner = radius * std::cos(std::numbers::pi / DISC_SIDES);
+  double far2 = 0;
+  for (const Corner& c : cell) far2 = std::max(far2, c.x * c.x + c.y * c.y);
+  for (size_t k = 0; k < disc.size() && far2 > inner * inner; ++k) {
+    const Corner& a = disc[k];
+    const Corner& b = disc[(k + 1) % disc.size()];
+    far2 = clip_by_bisector(&cell, scratch, a.x + b.x, a.y + b.y, NO_EDGE);
   }
   // Four sites on one circle leave an edge of no length where their cells
   // meet, which rounding may keep: its first corner goes, with its edge.
@@ -284,42 +304,46 @@ class LandPieces {
   std::map<Key, Geometry> pieces_;
 };
 
-// The land of one area inside a box, as a cell or a border is cut to it.
+// The land of one area round a cell or a border, as it is cut to it.
 struct LocalLand {
-  enum class Kind { empty, full, partial };
-  Kind kind = Kind::empty;
-  // The land within the box, a metre wider so that nothing on its edge is
-  // lost (partial only; null when the cut of the piece failed).
+  enum class Kind { unknown, empty, full, partial };
+  // No land in it, all of it on land, or some; unknown until worked out.
+  Kind kind = Kind::unknown;
+  // partial: a piece of the area that holds its box, and the land within
+  // the box, a metre wider so that nothing on its edge is lost (null when
+  // that cut failed).
+  const GEOSGeometry* piece = nullptr;
   Geometry land;
-  const GEOSGeometry* piece = nullptr;  // that it was cut from
 };
 
-// The land of area `area` within `box`. False when the library fails.
+// The land of area `area` round `g`, whose box is `box`. False when the
+// library fails.
 bool local_land(const GeosContext& geos, const std::vector<LandArea>& land,
-                LandPieces* pieces, size_t area, const GridBox& box,
-                LocalLand* local) {
+                LandPieces* pieces, size_t area, const GEOSGeometry* g,
+                const GridBox& box, LocalLand* local) {
   *local = LocalLand{};
+  local->kind = LocalLand::Kind::empty;
   if (!box.meets(land[area].box)) return true;
+  // Most cells lie inland, a few in the sea: the area's indexes, built once
+  // for them all, tell both far sooner than an overlay.
+  const GEOSPreparedGeometry* prepared = land[area].prepared.get();
+  char inside = GEOSPreparedContainsProperly_r(geos.handle(), prepared, g);
+  if (inside == 2) return false;
+  if (inside == 1) {
+    local->kind = LocalLand::Kind::full;
+    return true;
+  }
+  char meets = GEOSPreparedIntersects_r(geos.handle(), prepared, g);
+  if (meets == 2) return false;
+  if (meets == 0) return true;
+  // The overlay nodes every edge of both: first the coast within the box
+  // alone.
+  local->kind = LocalLand::Kind::partial;
   local->piece = pieces->around(area, box);
   if (!local->piece) return false;
-  // The overlay nodes every edge of both: first the coast within the box
-  // alone. Most cells lie inland: when the land fills the whole box, the
-  // cell is kept as it is, far sooner than a test against a whole mainland.
-  Geometry cut = own(
+  local->land = own(
       geos, GEOSClipByRect_r(geos.handle(), local->piece, box.west - 1,
                              box.south - 1, box.east + 1, box.north + 1));
-  local->kind = LocalLand::Kind::partial;
-  if (cut) {
-    double land_m2 = 0;
-    double box_m2 = (box.east - box.west + 2) * (box.north - box.south + 2);
-    if (GEOSisEmpty_r(geos.handle(), cut.get()) == 1) {
-      local->kind = LocalLand::Kind::empty;
-    } else if (GEOSArea_r(geos.handle(), cut.get(), &land_m2) == 1 &&
-               land_m2 >= box_m2 * (1 - 1e-9)) {
-      local->kind = LocalLand::Kind::full;
-    }
-  }
-  local->land = std::move(cut);
   return true;
 }
 
@@ -355,19 +379,20 @@ Geometry cut_to_land(const GeosContext& geos, const std::vector<LandArea>& land,
     return own(geos, GEOSGeom_createEmptyPolygon_r(geos.handle()));
   }
   LocalLand local;
-  if (!local_land(geos, land, pieces, area, box, &local)) {
+  if (!local_land(geos, land, pieces, area, g, box, &local)) {
     return own(geos, nullptr);
   }
   return cut_locally(geos, land, area, local, g);
 }
 
-// The land area holding the site (`x`, `y`) of a cell whose box is `box`,
+// The land area holding the site (`x`, `y`) of `cell`, whose box is `box`,
 // or the nearest one; `on` says which. A site on a large area gets that
-// area's land within the box in `local`, for the cell's cut. NO_EDGE when
+// area's land round the cell in `local`, for the cell's cut. NO_EDGE when
 // there is no land, or the library failed (`*failed`).
 size_t land_area_of(const GeosContext& geos, const std::vector<LandArea>& land,
-                    LandPieces* pieces, double x, double y, const GridBox& box,
-                    bool* on, LocalLand* local, bool* failed) {
+                    LandPieces* pieces, double x, double y,
+                    const GEOSGeometry* cell, const GridBox& box, bool* on,
+                    LocalLand* local, bool* failed) {
   *on = false;
   *failed = false;
   Geometry p = point(geos, x, y);
@@ -382,21 +407,17 @@ size_t land_area_of(const GeosContext& geos, const std::vector<LandArea>& land,
       }
       continue;
     }
-    // The site lies inside the box, where the area's land is that of the
-    // box: a test against the land of the box alone.
+    // The site lies inside the cell: whether the cell is all on land, or
+    // all in the sea, answers for it too.
     LocalLand here;
-    if (!local_land(geos, land, pieces, a, box, &here)) {
+    if (!local_land(geos, land, pieces, a, cell, box, &here)) {
       *failed = true;
       return NO_EDGE;
     }
-    bool holds = here.kind == LocalLand::Kind::full;
-    if (here.kind == LocalLand::Kind::partial) {
-      const GEOSGeometry* around = here.land ? here.land.get() : here.piece;
-      Prepared prepared(GEOSPrepare_r(geos.handle(), around),
-                        PreparedFree{geos.handle()});
-      holds = prepared &&
-              GEOSPreparedContains_r(geos.handle(), prepared.get(), p.get()) == 1;
-    }
+    bool holds = here.kind == LocalLand::Kind::full ||
+                 (here.kind == LocalLand::Kind::partial &&
+                  GEOSPreparedContains_r(geos.handle(), land[a].prepared.get(),
+                                         p.get()) == 1);
     if (holds) {
       *on = true;
       *local = std::move(here);
@@ -519,6 +540,7 @@ CellsResult build(const std::vector<Parish>& parishes,
   // Every cell and border lies in a box two radii wide.
   LandPieces pieces(geos, land, 2 * options.disc_radius_m + 1);
   const std::vector<Corner> disc = disc_corners(options.disc_radius_m);
+  std::vector<Corner> scratch;
   std::vector<std::vector<Corner>> corners(sites.size());
   std::vector<size_t> cut(sites.size(), NO_EDGE);  // land area cut to
   built->cells.resize(sites.size());
@@ -534,7 +556,7 @@ CellsResult build(const std::vector<Parish>& parishes,
       shaped[i] = 0;
       continue;
     }
-    std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc);
+    std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc, &scratch);
     for (const Corner& k : c) {
       if (k.edge != NO_EDGE) near[i].push_back(k.edge);
     }
@@ -556,8 +578,8 @@ CellsResult build(const std::vector<Parish>& parishes,
       GridBox box;
       bool broke = !box_of(geos, shape.get(), &box);
       if (!broke) {
-        area = land_area_of(geos, land, &pieces, s.x, s.y, box, &on, &local,
-                            &broke);
+        area = land_area_of(geos, land, &pieces, s.x, s.y, shape.get(), box,
+                            &on, &local, &broke);
       }
       if (broke) return failed(geos.failure("a parish's cell cut to land"));
       cell.land = on ? CellLand::island : CellLand::nearest;
@@ -570,7 +592,8 @@ CellsResult build(const std::vector<Parish>& parishes,
     }
     if (area != NO_EDGE) {
       Geometry on_land =
-          local.piece ? cut_locally(geos, land, area, local, shape.get())
+          local.kind != LocalLand::Kind::unknown
+              ? cut_locally(geos, land, area, local, shape.get())
                       : cut_to_land(geos, land, &pieces, area, shape.get());
       if (!on_land) return failed(geos.failure("a parish's cell cut to land"));
       // A parish in the sea whose nearest land is all nearer to others
