@@ -111,8 +111,8 @@ std::vector<PlacedLabel> place_labels(
       // clear of what must stay readable (the obstacles, such as county
       // codes), over dots and names if need be.
       for (const Candidate& c : candidates(r)) {
-        MapBox box = grown(
-            text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold), area.halo);
+        MapBox box = grown(text_box(c.x, c.y, r.size, c.anchor, r.text, r.bold),
+                           area.halo);
         if (box.inside(area.frame) && !box.overlaps(own) &&
             !blocked.overlaps(box)) {
           best = {i, c.x, c.y, c.anchor, box};

@@ -794,10 +794,10 @@ MapLayout lay_out_map(const Answer& answer, Svg* svg) {
   each_dot(answer, DotArea{}, [&](const AnswerRow&) { ++with_position; });
   layout.without_position = answer.rows.size() - with_position;
   const MapView& view = answer.map.view;
-  svg->frame = view.has_extent ? MapBox{view.west, -view.north, view.east,
-                                        -view.south}
-                : answer.map.frame ? *answer.map.frame
-                                   : map_frame(answer, with_position);
+  svg->frame = view.has_extent
+                   ? MapBox{view.west, -view.north, view.east, -view.south}
+               : answer.map.frame ? *answer.map.frame
+                                  : map_frame(answer, with_position);
   if (view.has_size) {
     svg->frame = shaped(svg->frame, view.width_px, view.height_px);
   }

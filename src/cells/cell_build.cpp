@@ -26,9 +26,9 @@ constexpr int DISC_SIDES = 96;
 // Shorter shared borders are taken for a common point: four sites on one
 // circle make a Voronoi edge of no length that rounding leaves a trace of.
 constexpr double MIN_BORDER_M = 1e-3;
-constexpr size_t NO_EDGE = SIZE_MAX;
+constexpr size_t NO_EDGE = SIZE_MAX;  // an edge of the disc, not a bisector
 // Corners nearer than this are one corner.
-constexpr double MIN_CORNER_GAP_M = 1e-6;  // an edge of the disc, not a bisector
+constexpr double MIN_CORNER_GAP_M = 1e-6;
 
 struct Site {
   int32_t square_x = 0, square_y = 0;
@@ -83,9 +83,8 @@ std::vector<Site> sites_of(const std::vector<Parish>& parishes) {
 // origin) and the site at (dx, dy) from it: Sutherland-Hodgman clipping of
 // a convex polygon by one half-plane, made in `scratch` and swapped in.
 // Returns the squared distance of the farthest corner kept.
-double clip_by_bisector(std::vector<Corner>* cell,
-                        std::vector<Corner>* scratch, double dx, double dy,
-                        size_t other) {
+double clip_by_bisector(std::vector<Corner>* cell, std::vector<Corner>* scratch,
+                        double dx, double dy, size_t other) {
   double half = (dx * dx + dy * dy) / 2;
   auto side = [&](const Corner& c) { return c.x * dx + c.y * dy - half; };
   std::vector<Corner>& out = *scratch;
@@ -182,8 +181,7 @@ std::vector<Corner> voronoi_cell(const std::vector<Site>& sites,
     }
   };
   // A site in ring m lies more than (m - 1) sides away.
-  for (int32_t m = 0; m == 0 || (m - 1) * SiteBuckets::SIDE < 2 * reach;
-       ++m) {
+  for (int32_t m = 0; m == 0 || (m - 1) * SiteBuckets::SIDE < 2 * reach; ++m) {
     ring.clear();
     if (m == 0) take(bx, by);
     for (int32_t x = bx - m; x <= bx + m && m > 0; ++x) {
@@ -341,9 +339,9 @@ bool local_land(const GeosContext& geos, const std::vector<LandArea>& land,
   local->kind = LocalLand::Kind::partial;
   local->piece = pieces->around(area, box);
   if (!local->piece) return false;
-  local->land = own(
-      geos, GEOSClipByRect_r(geos.handle(), local->piece, box.west - 1,
-                             box.south - 1, box.east + 1, box.north + 1));
+  local->land =
+      own(geos, GEOSClipByRect_r(geos.handle(), local->piece, box.west - 1,
+                                 box.south - 1, box.east + 1, box.north + 1));
   return true;
 }
 
@@ -594,7 +592,7 @@ CellsResult build(const std::vector<Parish>& parishes,
       Geometry on_land =
           local.kind != LocalLand::Kind::unknown
               ? cut_locally(geos, land, area, local, shape.get())
-                      : cut_to_land(geos, land, &pieces, area, shape.get());
+              : cut_to_land(geos, land, &pieces, area, shape.get());
       if (!on_land) return failed(geos.failure("a parish's cell cut to land"));
       // A parish in the sea whose nearest land is all nearer to others
       // keeps its disc over the sea, so that it still has a cell.

@@ -78,9 +78,7 @@ struct LandArea {
   GridBox box;        // of the whole area
   size_t points = 0;  // in all the rings of the part, or of the area
 
-  const GEOSGeometry* land() const {
-    return part ? part.get() : polygon.get();
-  }
+  const GEOSGeometry* land() const { return part ? part.get() : polygon.get(); }
 };
 
 // The land areas of `coast`, in its order; with `within`, only those whose
