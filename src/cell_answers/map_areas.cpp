@@ -114,6 +114,7 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
   loaded.parishes.reserve(static_cast<size_t>(reader->record_count()));
   ColourCacheKey key;
   std::set<std::string> counties;
+  char last_county[sizeof(Parish::county)] = {};
   ReadResult read = scan_batches(reader, [&](const char* bytes, long length) {
     add_to_colour_key(&key, bytes, length);
     key.records += length / RECORD_SIZE;
@@ -123,7 +124,11 @@ bool load_gazetteer_areas(GazetteerReader* reader, const CellOptions& options,
       if (!parish.grid_known) continue;
       parish.record = record_number(*reader, offset);
       loaded.parishes.push_back(parish);
-      counties.insert(trimmed(parish.county));
+      // A gazetteer lists a county's parishes together, mostly.
+      if (std::strncmp(parish.county, last_county, sizeof parish.county) != 0) {
+        std::memcpy(last_county, parish.county, sizeof parish.county);
+        counties.insert(trimmed(parish.county));
+      }
     }
     return true;
   });

@@ -222,15 +222,17 @@ std::vector<Corner> voronoi_cell(const std::vector<Site>& sites,
   return kept.size() >= 3 ? kept : cell;
 }
 
-Geometry polygon_of_corners(const GeosContext& geos,
-                            const std::vector<Corner>& corners, double x,
-                            double y) {
+// The clipped cell round the site at (x, y) as a shape: its corners go
+// anticlockwise, as the disc's do.
+CellShape shape_of_corners(const std::vector<Corner>& corners, double x,
+                           double y) {
   CellShape shape;
   shape.polygons.emplace_back();
   auto& points = shape.polygons.back().outer.points;
+  points.reserve(corners.size() + 1);
   for (const Corner& c : corners) points.push_back({x + c.x, y + c.y});
   points.push_back(points.front());
-  return geometry_of(geos, shape);
+  return shape;
 }
 
 // The land of large areas in overlapping square pieces, cut out when first
@@ -567,7 +569,8 @@ CellsResult build(const std::vector<Parish>& parishes,
     cell.county = trimmed(s.parishes.front().county);
     cell.reach_m = options.disc_radius_m;
     cell.land = CellLand::disc;
-    Geometry shape = polygon_of_corners(geos, c, s.x, s.y);
+    CellShape clipped = shape_of_corners(c, s.x, s.y);
+    Geometry shape = geometry_of(geos, clipped);
     if (!shape) return failed(geos.failure("a parish's cell"));
     size_t area = NO_EDGE;
     bool on = false;
@@ -588,7 +591,11 @@ CellsResult build(const std::vector<Parish>& parishes,
       corners[i] = std::move(c);
       continue;
     }
-    if (area != NO_EDGE) {
+    // A cell wholly on land keeps the shape it was clipped to.
+    bool whole = area == NO_EDGE || local.kind == LocalLand::Kind::full;
+    if (area != NO_EDGE && local.kind == LocalLand::Kind::full) {
+      cut[i] = area;
+    } else if (area != NO_EDGE) {
       Geometry on_land =
           local.kind != LocalLand::Kind::unknown
               ? cut_locally(geos, land, area, local, shape.get())
@@ -599,13 +606,15 @@ CellsResult build(const std::vector<Parish>& parishes,
       if (on || GEOSisEmpty_r(geos.handle(), on_land.get()) == 0) {
         shape = std::move(on_land);
         cut[i] = area;
+      } else {
+        whole = true;
       }
     }
     if (scope.county_borders) {
       corners[i] = std::move(c);
       continue;
     }
-    cell.shape = shape_of(geos, shape.get());
+    cell.shape = whole ? std::move(clipped) : shape_of(geos, shape.get());
     if (GEOSArea_r(geos.handle(), shape.get(), &cell.area_m2) != 1) {
       return failed(geos.failure("the area of a parish's cell"));
     }
