@@ -470,6 +470,9 @@ struct BuildScope {
   // With no_borders: the borders between cells of different counties, as
   // lines, and no neighbour lists.
   bool county_lines = false;
+  // With no_borders: only the cells that meet this box are cut to land and
+  // kept; those that do not, even before the cut, stay empty.
+  const GridBox* meeting = nullptr;
 };
 
 // The lines of `g` (a line, a multiline or a collection holding them)
@@ -557,6 +560,21 @@ CellsResult build(const std::vector<Parish>& parishes,
       continue;
     }
     std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc, &scratch);
+    if (scope.meeting) {
+      // The cut to land only takes away: a cell clear of the box already
+      // stays clear of it.
+      GridBox reach{s.x, s.y, s.x, s.y};
+      for (const Corner& k : c) {
+        reach.west = std::min(reach.west, s.x + k.x);
+        reach.east = std::max(reach.east, s.x + k.x);
+        reach.south = std::min(reach.south, s.y + k.y);
+        reach.north = std::max(reach.north, s.y + k.y);
+      }
+      if (!reach.meets(*scope.meeting)) {
+        shaped[i] = 0;
+        continue;
+      }
+    }
     for (const Corner& k : c) {
       if (k.edge != NO_EDGE) near[i].push_back(k.edge);
     }
@@ -756,6 +774,7 @@ CellsResult cells_meeting(const std::vector<Parish>& parishes,
   scope.wanted = &wanted;
   scope.no_borders = !with_neighbours;
   scope.county_lines = !with_neighbours;
+  if (!with_neighbours) scope.meeting = &box;
   CellsResult result = build(parishes, options, geos, scope, &built);
   if (!result.ok()) return result;
   cells->county_borders = std::move(built.county_lines);
