@@ -546,6 +546,7 @@ CellsResult build(const std::vector<Parish>& parishes,
   std::vector<Corner> scratch;
   std::vector<std::vector<Corner>> corners(sites.size());
   std::vector<size_t> cut(sites.size(), NO_EDGE);  // land area cut to
+  std::vector<char> inland(sites.size(), 0);       // wholly on that land
   built->cells.resize(sites.size());
   built->shapes.clear();
   for (size_t i = 0; i < sites.size(); ++i) {
@@ -613,6 +614,7 @@ CellsResult build(const std::vector<Parish>& parishes,
     bool whole = area == NO_EDGE || local.kind == LocalLand::Kind::full;
     if (area != NO_EDGE && local.kind == LocalLand::Kind::full) {
       cut[i] = area;
+      inland[i] = 1;
     } else if (area != NO_EDGE) {
       Geometry on_land =
           local.kind != LocalLand::Kind::unknown
@@ -686,12 +688,17 @@ CellsResult build(const std::vector<Parish>& parishes,
       double hi = std::min(std::max(ta0, ta1), std::max(tb0, tb1));
       if (hi - lo < MIN_BORDER_M) continue;
       double border = hi - lo;
-      if (lines && cut[i] == NO_EDGE && cut[j] == NO_EDGE) {
+      // A border lies in both cells: on land already where either is.
+      bool on_land_already =
+          (cut[i] == NO_EDGE && cut[j] == NO_EDGE) ||
+          (inland[i] && (cut[j] == NO_EDGE || cut[j] == cut[i])) ||
+          (inland[j] && (cut[i] == NO_EDGE || cut[i] == cut[j]));
+      if (lines && on_land_already) {
         built->county_lines.push_back(
             {{{mx + lo * ux, my + lo * uy}, {mx + hi * ux, my + hi * uy}}});
         continue;
       }
-      if (cut[i] != NO_EDGE || cut[j] != NO_EDGE) {
+      if (!on_land_already) {
         if (cut[i] != NO_EDGE && cut[j] != NO_EDGE && cut[i] != cut[j]) {
           continue;  // on two islands
         }
