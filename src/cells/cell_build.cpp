@@ -457,7 +457,7 @@ struct Built {
   std::vector<CellLine> county_lines;  // with BuildScope::county_lines
 };
 
-// What a build works out besides the sites' Delaunay neighbours.
+// What a build works out besides the cells' clipped shapes.
 struct BuildScope {
   // Only the cells of the sites inside this box; the others stay empty,
   // only clipping those.
@@ -799,8 +799,10 @@ CellsResult cells_meeting(const std::vector<Parish>& parishes,
         !shape_box.meets(box)) {
       continue;
     }
-    if (GEOSPreparedIntersects_r(geos.handle(), prepared.get(),
-                                 built.shapes[i].get()) == 1) {
+    bool inside = shape_box.west >= box.west && shape_box.east <= box.east &&
+                  shape_box.south >= box.south && shape_box.north <= box.north;
+    if (inside || GEOSPreparedIntersects_r(geos.handle(), prepared.get(),
+                                           built.shapes[i].get()) == 1) {
       meets[i] = 1;
       keep[i] = 1;
       for (const CellNeighbour& nb : built.cells[i].neighbours) {

@@ -182,21 +182,23 @@ bool land_areas(const GeosContext& geos, const CoastOutline& coast,
     }
     return xy;
   };
+  auto box_of_ring = [](const CoastRing& ring) {
+    return GridBox{ring.left, ring.bottom, ring.right, ring.top};
+  };
   while (i < coast.rings.size()) {
     const CoastRing& outer = coast.rings[i++];
+    size_t first_hole = i;
+    while (i < coast.rings.size() && coast.rings[i].hole) ++i;
+    GridBox box = box_of_ring(outer);
+    // A hole with no land area before it has nothing to be cut from.
+    if (outer.hole || (within && !box.meets(*within))) continue;
     std::vector<GEOSGeometry*> holes;
     size_t points = outer.points.size();
-    while (i < coast.rings.size() && coast.rings[i].hole) {
-      points += coast.rings[i].points.size();
-      holes.push_back(ring_of(geos, xy_of(coast.rings[i++])));
-    }
-    GridBox box{outer.left, outer.bottom, outer.right, outer.top};
-    if (outer.hole || (within && !box.meets(*within))) {
-      // A hole with no land area before it has nothing to be cut from.
-      for (GEOSGeometry* h : holes) {
-        if (h) GEOSGeom_destroy_r(geos.handle(), h);
-      }
-      continue;
+    for (size_t h = first_hole; h < i; ++h) {
+      // A lake out of the box changes nothing inside it.
+      if (within && !box_of_ring(coast.rings[h]).meets(*within)) continue;
+      points += coast.rings[h].points.size();
+      holes.push_back(ring_of(geos, xy_of(coast.rings[h])));
     }
     LandArea area;
     area.polygon =

@@ -82,7 +82,8 @@ struct LandArea {
 };
 
 // The land areas of `coast`, in its order; with `within`, only those whose
-// box meets it. False with `error` when the library refuses a ring.
+// box meets it, without their lakes that lie out of it: the same land
+// inside it. False with `error` when the library refuses a ring.
 bool land_areas(const GeosContext& geos, const CoastOutline& coast,
                 const GridBox* within, std::vector<LandArea>* areas,
                 std::string* error);
