@@ -560,6 +560,16 @@ CellsResult build(const std::vector<Parish>& parishes,
       shaped[i] = 0;
       continue;
     }
+    if (scope.meeting) {
+      // A disc clear of the box holds a cell clear of it.
+      const GridBox& m = *scope.meeting;
+      double gx = std::max({m.west - s.x, 0.0, s.x - m.east});
+      double gy = std::max({m.south - s.y, 0.0, s.y - m.north});
+      if (gx * gx + gy * gy > options.disc_radius_m * options.disc_radius_m) {
+        shaped[i] = 0;
+        continue;
+      }
+    }
     std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc, &scratch);
     if (scope.meeting) {
       // The cut to land only takes away: a cell clear of the box already
