@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "answers/answer.h"
@@ -298,7 +299,7 @@ int answer(const char* command, const CommandOptions& options,
   AnswerResult result =
       kind == AnswerKind::neighbours
           ? neighbour_query(options.file, request,
-                            map_cell_options(map.national_grid, map.coast))
+                            tool_cell_options(map.national_grid, map.coast))
           : answer_query(options.file, request);
   if (result.status == AnswerStatus::wrong_value) {
     return usage_error(command, result.message);
@@ -326,6 +327,15 @@ int answer(const char* command, const CommandOptions& options,
 
 }  // namespace
 
+CellOptions tool_cell_options(bool national_grid,
+                              std::shared_ptr<const CoastOutline> coast) {
+  CellOptions options = map_cell_options(national_grid, std::move(coast));
+  // One answer is waited for: its cells are shared out among the cores.
+  options.threads = std::clamp(std::thread::hardware_concurrency(), 1u,
+                               TOOL_CELL_THREADS);
+  return options;
+}
+
 void add_county_areas(const std::string& path, Answer* answer) {
   if (!cells_available()) return;
   GazetteerReader reader;
@@ -334,7 +344,7 @@ void add_county_areas(const std::string& path, Answer* answer) {
   std::string error;
   if (!load_gazetteer_areas(
           &reader,
-          map_cell_options(answer->map.national_grid, answer->map.coast),
+          tool_cell_options(answer->map.national_grid, answer->map.coast),
           colour_cache_folder(std::getenv("XDG_CACHE_HOME"),
                               std::getenv("HOME")),
           &areas, &error) ||

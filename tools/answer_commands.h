@@ -3,9 +3,11 @@
 // distance between two, answered in one of the output formats.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "answers/answer.h"
+#include "cells/parish_cells.h"
 #include "command_options.h"
 
 // The help text of `command`, one of those three: its usage lines first.
@@ -16,6 +18,12 @@ std::string answer_help(const char* command);
 // file, a grid position or standard output at fault, 2 a wrong value or a
 // name that matches several parishes.
 int answer_command(const char* command, const CommandOptions& options);
+
+// The cells' cut for the tool's answers (see map_cell_options), shared out
+// among up to TOOL_CELL_THREADS cores.
+constexpr unsigned TOOL_CELL_THREADS = 4;
+CellOptions tool_cell_options(bool national_grid,
+                              std::shared_ptr<const CoastOutline> coast);
 
 // Adds to the svg map of `answer` the county areas and colours of the
 // gazetteer at `path`, as every map of the tool has them. Where the file

@@ -5,10 +5,13 @@
 // clipped cell remembers the bisector it lies on, so that the border shared
 // by two cells is found without comparing their shapes.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -450,11 +453,43 @@ double length_of(const GeosContext& geos, const GEOSGeometry* g) {
   return length;
 }
 
+// The box of a shape's outer rings.
+GridBox box_of_shape(const CellShape& shape) {
+  GridBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const CellPolygon& polygon : shape.polygons) {
+    for (const CellPoint& q : polygon.outer.points) {
+      box.west = std::min(box.west, q.x);
+      box.east = std::max(box.east, q.x);
+      box.south = std::min(box.south, q.y);
+      box.north = std::max(box.north, q.y);
+    }
+  }
+  return box;
+}
+
+// Sites taken by one thread at a time, and the threads a build may use.
+constexpr size_t CHUNK = 32;
+constexpr size_t MAX_THREADS = 8;
+
 struct Built {
   std::vector<Site> sites;
   std::vector<ParishCell> cells;
-  std::vector<Geometry> shapes;        // of each cell, for the window's test
   std::vector<CellLine> county_lines;  // with BuildScope::county_lines
+};
+
+// The land that one thread cuts cells to, in its own context of the
+// library: none of the library's objects is shared between threads.
+struct LandWork {
+  LandWork(const GeosContext* shared, double piece_size)
+      : own_context(shared ? nullptr : std::make_unique<GeosContext>()),
+        geos(shared ? *shared : *own_context),
+        pieces(geos, land, piece_size) {}
+
+  std::unique_ptr<GeosContext> own_context;
+  const GeosContext& geos;
+  std::vector<LandArea> land;
+  LandPieces pieces;
+  std::string error;  // the first failure, if any
 };
 
 // What a build works out besides the cells' clipped shapes.
@@ -516,7 +551,6 @@ CellsResult build(const std::vector<Parish>& parishes,
   };
   built->sites = sites_of(parishes);
   const std::vector<Site>& sites = built->sites;
-  std::string error;
   const SiteBuckets buckets(sites);
   // The sites whose bisectors make an edge of a cell shaped: its Voronoi
   // neighbours within its disc.
@@ -526,11 +560,6 @@ CellsResult build(const std::vector<Parish>& parishes,
   // sites shaped: only the land there is needed.
   GridBox region;
   if (wanted) region = grown(*wanted, options.disc_radius_m + 2);
-  std::vector<LandArea> land;
-  if (options.coast && !land_areas(geos, *options.coast,
-                                   wanted ? &region : nullptr, &land, &error)) {
-    return failed(error);
-  }
   // Whether the coast has any land, near the sites or not: a site out of
   // reach of all of it is still in the sea.
   bool coast_land = false;
@@ -540,25 +569,28 @@ CellsResult build(const std::vector<Parish>& parishes,
     }
   }
 
-  // Every cell and border lies in a box two radii wide.
-  LandPieces pieces(geos, land, 2 * options.disc_radius_m + 1);
   const std::vector<Corner> disc = disc_corners(options.disc_radius_m);
-  std::vector<Corner> scratch;
   std::vector<std::vector<Corner>> corners(sites.size());
   std::vector<size_t> cut(sites.size(), NO_EDGE);  // land area cut to
   std::vector<char> inland(sites.size(), 0);       // wholly on that land
   built->cells.resize(sites.size());
-  built->shapes.clear();
-  for (size_t i = 0; i < sites.size(); ++i) {
-    built->shapes.push_back(own(geos, nullptr));
-  }
   std::vector<char> shaped(sites.size(), 1);
-  for (size_t i = 0; i < sites.size(); ++i) {
+
+  // Shapes site i's cell with the land of `work`; false on a failure, said
+  // in work.error. Each call writes the entries of site i alone.
+  auto shape_site = [&](size_t i, LandWork& work,
+                        std::vector<Corner>* scratch) {
+    const GeosContext& context = work.geos;
+    const std::vector<LandArea>& land = work.land;
+    auto fails = [&](const char* what) {
+      work.error = context.failure(what);
+      return false;
+    };
     const Site& s = sites[i];
     if (wanted && (s.x < wanted->west || s.x > wanted->east ||
                    s.y < wanted->south || s.y > wanted->north)) {
       shaped[i] = 0;
-      continue;
+      return true;
     }
     if (scope.meeting) {
       // A disc clear of the box holds a cell clear of it.
@@ -567,10 +599,10 @@ CellsResult build(const std::vector<Parish>& parishes,
       double gy = std::max({m.south - s.y, 0.0, s.y - m.north});
       if (gx * gx + gy * gy > options.disc_radius_m * options.disc_radius_m) {
         shaped[i] = 0;
-        continue;
+        return true;
       }
     }
-    std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc, &scratch);
+    std::vector<Corner> c = voronoi_cell(sites, buckets, i, disc, scratch);
     if (scope.meeting) {
       // The cut to land only takes away: a cell clear of the box already
       // stays clear of it.
@@ -583,7 +615,7 @@ CellsResult build(const std::vector<Parish>& parishes,
       }
       if (!reach.meets(*scope.meeting)) {
         shaped[i] = 0;
-        continue;
+        return true;
       }
     }
     for (const Corner& k : c) {
@@ -599,26 +631,26 @@ CellsResult build(const std::vector<Parish>& parishes,
     cell.reach_m = options.disc_radius_m;
     cell.land = CellLand::disc;
     CellShape clipped = shape_of_corners(c, s.x, s.y);
-    Geometry shape = geometry_of(geos, clipped);
-    if (!shape) return failed(geos.failure("a parish's cell"));
+    Geometry shape = geometry_of(context, clipped);
+    if (!shape) return fails("a parish's cell");
     size_t area = NO_EDGE;
     bool on = false;
     LocalLand local;
     if (coast_land) {
       GridBox box;
-      bool broke = !box_of(geos, shape.get(), &box);
+      bool broke = !box_of(context, shape.get(), &box);
       if (!broke) {
-        area = land_area_of(geos, land, &pieces, s.x, s.y, shape.get(), box,
-                            &on, &local, &broke);
+        area = land_area_of(context, land, &work.pieces, s.x, s.y, shape.get(),
+                            box, &on, &local, &broke);
       }
-      if (broke) return failed(geos.failure("a parish's cell cut to land"));
+      if (broke) return fails("a parish's cell cut to land");
       cell.land = on ? CellLand::island : CellLand::nearest;
     }
     if (scope.county_borders && (area == NO_EDGE || on)) {
       // The border alone shows how the cell was cut.
       cut[i] = area;
       corners[i] = std::move(c);
-      continue;
+      return true;
     }
     // A cell wholly on land keeps the shape it was clipped to.
     bool whole = area == NO_EDGE || local.kind == LocalLand::Kind::full;
@@ -628,12 +660,12 @@ CellsResult build(const std::vector<Parish>& parishes,
     } else if (area != NO_EDGE) {
       Geometry on_land =
           local.kind != LocalLand::Kind::unknown
-              ? cut_locally(geos, land, area, local, shape.get())
-              : cut_to_land(geos, land, &pieces, area, shape.get());
-      if (!on_land) return failed(geos.failure("a parish's cell cut to land"));
+              ? cut_locally(context, land, area, local, shape.get())
+              : cut_to_land(context, land, &work.pieces, area, shape.get());
+      if (!on_land) return fails("a parish's cell cut to land");
       // A parish in the sea whose nearest land is all nearer to others
       // keeps its disc over the sea, so that it still has a cell.
-      if (on || GEOSisEmpty_r(geos.handle(), on_land.get()) == 0) {
+      if (on || GEOSisEmpty_r(context.handle(), on_land.get()) == 0) {
         shape = std::move(on_land);
         cut[i] = area;
       } else {
@@ -642,15 +674,58 @@ CellsResult build(const std::vector<Parish>& parishes,
     }
     if (scope.county_borders) {
       corners[i] = std::move(c);
-      continue;
+      return true;
     }
-    cell.shape = whole ? std::move(clipped) : shape_of(geos, shape.get());
-    if (GEOSArea_r(geos.handle(), shape.get(), &cell.area_m2) != 1) {
-      return failed(geos.failure("the area of a parish's cell"));
+    cell.shape = whole ? std::move(clipped) : shape_of(context, shape.get());
+    if (GEOSArea_r(context.handle(), shape.get(), &cell.area_m2) != 1) {
+      return fails("the area of a parish's cell");
     }
     corners[i] = std::move(c);
-    built->shapes[i] = std::move(shape);
+    return true;
+  };
+
+  // Every cell and border lies in a box two radii wide.
+  double piece_size = 2 * options.disc_radius_m + 1;
+  size_t threads = std::clamp<size_t>(options.threads, 1, MAX_THREADS);
+  threads = std::min(threads, (sites.size() + CHUNK - 1) / CHUNK);
+  threads = std::max<size_t>(threads, 1);
+  std::vector<std::unique_ptr<LandWork>> works;
+  for (size_t t = 0; t < threads; ++t) {
+    works.push_back(
+        std::make_unique<LandWork>(t == 0 ? &geos : nullptr, piece_size));
   }
+  // Each thread takes the next chunk of CHUNK sites as it is ready, so
+  // that the coast's costly cells are shared out, and a thread that starts
+  // late (measured: by up to 3 ms on a busy machine) does not hold up the
+  // others. Which thread shapes a cell changes nothing in it.
+  std::atomic<size_t> next_chunk{0};
+  auto run = [&](size_t t) {
+    LandWork& work = *works[t];
+    if (options.coast &&
+        !land_areas(work.geos, *options.coast, wanted ? &region : nullptr,
+                    &work.land, &work.error)) {
+      return;
+    }
+    std::vector<Corner> scratch;
+    for (;;) {
+      size_t from = CHUNK * next_chunk.fetch_add(1);
+      if (from >= sites.size()) break;
+      for (size_t i = from; i < std::min(sites.size(), from + CHUNK); ++i) {
+        if (!shape_site(i, work, &scratch)) return;
+      }
+    }
+  };
+  {
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run, t);
+    run(0);
+    for (std::thread& helper : helpers) helper.join();
+  }
+  for (const auto& work : works) {
+    if (!work->error.empty()) return failed(work->error);
+  }
+  const std::vector<LandArea>& land = works[0]->land;
+  LandPieces& pieces = works[0]->pieces;
 
   // The border of two cells: the stretch of their bisector that both
   // clipped cells keep, on land where either was cut to land.
@@ -804,15 +879,16 @@ CellsResult cells_meeting(const std::vector<Parish>& parishes,
   size_t n = built.cells.size();
   std::vector<char> meets(n, 0), keep(n, 0);
   for (size_t i = 0; i < n; ++i) {
-    GridBox shape_box;
-    if (!built.shapes[i] || !box_of(geos, built.shapes[i].get(), &shape_box) ||
-        !shape_box.meets(box)) {
-      continue;
-    }
+    const CellShape& shape = built.cells[i].shape;
+    if (shape.polygons.empty()) continue;
+    GridBox shape_box = box_of_shape(shape);
+    if (!shape_box.meets(box)) continue;
     bool inside = shape_box.west >= box.west && shape_box.east <= box.east &&
                   shape_box.south >= box.south && shape_box.north <= box.north;
-    if (inside || GEOSPreparedIntersects_r(geos.handle(), prepared.get(),
-                                           built.shapes[i].get()) == 1) {
+    Geometry g = inside ? own(geos, nullptr) : geometry_of(geos, shape);
+    if (!inside && !g) return {CellsStatus::failed, geos.failure("a cell")};
+    if (inside ||
+        GEOSPreparedIntersects_r(geos.handle(), prepared.get(), g.get()) == 1) {
       meets[i] = 1;
       keep[i] = 1;
       for (const CellNeighbour& nb : built.cells[i].neighbours) {

@@ -106,6 +106,10 @@ struct CellOptions {
   // national one), cells are cut by their discs only.
   std::shared_ptr<const CoastOutline> coast;
   double disc_radius_m = CELL_DISC_RADIUS_M;
+  // Threads that share out the cells (at most 8), each with its own copy
+  // of the land: for a program that waits for one answer. A server that
+  // answers many at once keeps to one.
+  unsigned threads = 1;
 };
 
 enum class CellsStatus {
