@@ -542,6 +542,63 @@ TEST(ParishCells, AWindowsAndAMapsCellsAreThoseOfTheWholeFile) {
   }
 }
 
+// Threads share the cells out, each cutting them to its own land: the cells
+// are those of one thread, point for point, in every kind of build.
+TEST(ParishCells, CellsSharedOutAmongThreadsAreThoseOfOne) {
+  CellOptions one;
+  one.coast = sample_coast();
+  CellOptions four = one;
+  four.threads = 4;
+  auto same = [](const ParishCells& a, const ParishCells& b) {
+    ASSERT_EQ(a.cells.size(), b.cells.size());
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+      const ParishCell& x = a.cells[i];
+      const ParishCell& y = b.cells[i];
+      EXPECT_EQ(x.square_x, y.square_x);
+      EXPECT_EQ(x.square_y, y.square_y);
+      EXPECT_EQ(x.land, y.land);
+      EXPECT_EQ(x.area_m2, y.area_m2);
+      ASSERT_EQ(x.shape.polygons.size(), y.shape.polygons.size());
+      for (size_t k = 0; k < x.shape.polygons.size(); ++k) {
+        const CellRing& p = x.shape.polygons[k].outer;
+        const CellRing& q = y.shape.polygons[k].outer;
+        ASSERT_EQ(p.points.size(), q.points.size());
+        for (size_t n = 0; n < p.points.size(); ++n) {
+          EXPECT_EQ(p.points[n].x, q.points[n].x);
+          EXPECT_EQ(p.points[n].y, q.points[n].y);
+        }
+      }
+      ASSERT_EQ(x.neighbours.size(), y.neighbours.size());
+      for (size_t k = 0; k < x.neighbours.size(); ++k) {
+        EXPECT_EQ(x.neighbours[k].cell, y.neighbours[k].cell);
+        EXPECT_EQ(x.neighbours[k].border_m, y.neighbours[k].border_m);
+      }
+    }
+    ASSERT_EQ(a.county_borders.size(), b.county_borders.size());
+    for (size_t i = 0; i < a.county_borders.size(); ++i) {
+      ASSERT_EQ(a.county_borders[i].points.size(),
+                b.county_borders[i].points.size());
+      for (size_t n = 0; n < a.county_borders[i].points.size(); ++n) {
+        EXPECT_EQ(a.county_borders[i].points[n].x,
+                  b.county_borders[i].points[n].x);
+        EXPECT_EQ(a.county_borders[i].points[n].y,
+                  b.county_borders[i].points[n].y);
+      }
+    }
+  };
+  const MapBox window{300, -220, 380, -150};  // the Severn's mouth
+  ParishCells a, b;
+  ASSERT_TRUE(build_map_cells(sample_parishes(), window, one, &a).ok());
+  ASSERT_TRUE(build_map_cells(sample_parishes(), window, four, &b).ok());
+  ASSERT_GT(a.cells.size(), 100u);
+  same(a, b);
+  ASSERT_TRUE(build_window_cells(sample_parishes(), window, one, &a).ok());
+  ASSERT_TRUE(build_window_cells(sample_parishes(), window, four, &b).ok());
+  same(a, b);
+  ASSERT_TRUE(build_parish_cells(sample_parishes(), four, &b).ok());
+  same(sample_cells(), b);
+}
+
 // A map's cells carry the borders between counties: every point of them is
 // as near to a parish of one county as to one of the other, and no border
 // is drawn between two parishes of one county.
