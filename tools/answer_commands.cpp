@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,6 +290,12 @@ int answer(const char* command, const CommandOptions& options,
   if (!options.grid.empty() && !grid_is_usable(options.grid, &error)) {
     return report(WRONG_COMMAND_LINE, error);
   }
+  // A map's county colours and parishes are read from the gazetteer while
+  // its outline is read: the two take about as long as the cells.
+  std::future<LoadedAreas> areas;
+  if (options.format == AnswerFormat::svg && cells_available()) {
+    areas = std::async(std::launch::async, load_county_areas, options.file);
+  }
   // The cells are cut to the land of the map's outline, on the national
   // grid; the same outline serves the map.
   MapSources map;
@@ -313,7 +320,8 @@ int answer(const char* command, const CommandOptions& options,
                                 result_warnings.begin(), result_warnings.end());
   if (options.format == AnswerFormat::svg) {
     result.answer.map = map;
-    add_county_areas(options.file, &result.answer);
+    add_county_areas(areas.valid() ? areas.get() : LoadedAreas{},
+                     &result.answer);
   }
   if (!write_answer(options.format, options.grid, &result.answer, &error)) {
     return report(WRONG_COMMAND_LINE, error);
@@ -331,26 +339,40 @@ CellOptions tool_cell_options(bool national_grid,
                               std::shared_ptr<const CoastOutline> coast) {
   CellOptions options = map_cell_options(national_grid, std::move(coast));
   // One answer is waited for: its cells are shared out among the cores.
-  options.threads = std::clamp(std::thread::hardware_concurrency(), 1u,
-                               TOOL_CELL_THREADS);
+  options.threads =
+      std::clamp(std::thread::hardware_concurrency(), 1u, TOOL_CELL_THREADS);
   return options;
 }
 
-void add_county_areas(const std::string& path, Answer* answer) {
-  if (!cells_available()) return;
+LoadedAreas load_county_areas(const std::string& path) {
+  LoadedAreas loaded;
+  if (!cells_available()) return loaded;
   GazetteerReader reader;
-  if (open_gazetteer(&reader, path.c_str()) != OpenStatus::opened) return;
-  GazetteerAreas areas;
-  std::string error;
-  if (!load_gazetteer_areas(
-          &reader,
-          tool_cell_options(answer->map.national_grid, answer->map.coast),
-          colour_cache_folder(std::getenv("XDG_CACHE_HOME"),
-                              std::getenv("HOME")),
-          &areas, &error) ||
-      !add_map_areas(areas, answer, &error)) {
-    answer->warnings.push_back("no county areas: " + error);
+  if (open_gazetteer(&reader, path.c_str()) != OpenStatus::opened) {
+    return loaded;
   }
+  loaded.read = true;
+  // The cut to the coast is set when the map's outline is known.
+  loaded.ok = load_gazetteer_areas(
+      &reader, tool_cell_options(true, nullptr),
+      colour_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")),
+      &loaded.areas, &loaded.error);
+  return loaded;
+}
+
+void add_county_areas(LoadedAreas loaded, Answer* answer) {
+  if (!loaded.read) return;
+  std::string error = loaded.error;
+  if (loaded.ok) {
+    loaded.areas.options =
+        tool_cell_options(answer->map.national_grid, answer->map.coast);
+    if (add_map_areas(loaded.areas, answer, &error)) return;
+  }
+  answer->warnings.push_back("no county areas: " + error);
+}
+
+void add_county_areas(const std::string& path, Answer* answer) {
+  add_county_areas(load_county_areas(path), answer);
 }
 
 void report_missing_gazetteer(const CommandOptions& options) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "answers/answer.h"
+#include "cell_answers/map_areas.h"
 #include "cells/parish_cells.h"
 #include "command_options.h"
 
@@ -24,6 +25,20 @@ int answer_command(const char* command, const CommandOptions& options);
 constexpr unsigned TOOL_CELL_THREADS = 4;
 CellOptions tool_cell_options(bool national_grid,
                               std::shared_ptr<const CoastOutline> coast);
+
+// A gazetteer's parishes and county colours read for a map (see
+// load_gazetteer_areas): `read` false where the file does not open or the
+// build has no cells (the map then has no areas, and nothing is said).
+struct LoadedAreas {
+  bool read = false;
+  bool ok = false;
+  GazetteerAreas areas;
+  std::string error;
+};
+LoadedAreas load_county_areas(const std::string& path);
+// Adds them to the svg map of `answer`, cut to its outline; where they
+// could not be worked out, a warning says why.
+void add_county_areas(LoadedAreas loaded, Answer* answer);
 
 // Adds to the svg map of `answer` the county areas and colours of the
 // gazetteer at `path`, as every map of the tool has them. Where the file
