@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/parish_cells.h"
 #include "gazetteer_files/csv_reader.h"
 #include "harness.h"
 #include "lon_lat_build.h"
@@ -73,6 +74,36 @@ TEST(AnswerCommands, OnlyTheFormatsWithLongitudeAndLatitudeLoadProj) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err.find("libproj.so") != std::string::npos,
               c.loads_proj && lon_lat_available());
+  }
+}
+
+// GEOS likewise, only for the answers with cells: maps and neighbours.
+TEST(AnswerCommands, OnlyTheAnswersWithCellsLoadGeos) {
+  struct Case {
+    std::vector<std::string> args;
+    bool loads_geos;
+  };
+  const Case cases[] = {
+      {{"--version"}, false},
+      {{"find", "--file", SAMPLE, "BATH"}, false},
+      {{"near", "--file", SAMPLE, "BATH", "5", "--format", "csv"}, false},
+      {{"near", "--file", SAMPLE, "BATH", "5", "--format", "svg"}, true},
+      {{"neighbours", "--file", SAMPLE, "BATH"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    TempDir dir;
+    RunSetup setup;
+    setup.program = VELMORAN_TOOL_BIN;
+    setup.args = c.args;
+    setup.env = {"LD_DEBUG=libs", "XDG_CACHE_HOME=" + dir.path};
+    RunResult r = run_program(dir.path, "", setup);
+    // A build without cells refuses neighbours.
+    if (cells_available() || c.args[0] != "neighbours") {
+      EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_EQ(r.err.find("libgeos") != std::string::npos,
+              c.loads_geos && cells_available());
   }
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "answers/text_measure.h"
+#include "cells/cells_module.h"
 #include "cells/parish_cells.h"
 #include "harness.h"
 #include "lon_lat_build.h"
@@ -322,11 +323,26 @@ TEST(SvgMap, AnInstalledCopyFindsItsOwnData) {
              read_file(DATA + "coast/gb-land.txt"));
   write_file(data + "/chapman-codes.tsv",
              read_file(DATA + "chapman-codes.tsv"));
+  // The cells' module, where an installed copy keeps its modules.
+  if (cells_available()) {
+    std::string tool = VELMORAN_TOOL_BIN;
+    std::string modules = prefix.file("bin/") + VELMORAN_MODULE_DIR;
+    command = "mkdir -p '" + modules + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string name = std::string("/") + CELLS_MODULE_NAME;
+    write_file(modules + name,
+               read_file(tool.substr(0, tool.rfind('/')) + name));
+    ASSERT_EQ(chmod((modules + name).c_str(), 0755), 0);
+  }
   TempDir elsewhere;
   write_file(elsewhere.file("parish.dat"), read_file(DATA + "parish.dat"));
   RunResult r =
       run_program(elsewhere.path, "", tool_copy,
                   {"near", "WICK", "10", "--county", "CAI", "--format", "svg"});
+  // An installed copy draws the county areas.
+  if (cells_available()) {
+    EXPECT_NE(r.out.find("county-area"), std::string::npos);
+  }
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   SvgDocument map = read_svg(r.out);

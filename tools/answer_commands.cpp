@@ -290,10 +290,16 @@ int answer(const char* command, const CommandOptions& options,
   if (!options.grid.empty() && !grid_is_usable(options.grid, &error)) {
     return report(WRONG_COMMAND_LINE, error);
   }
-  // A map's county colours and parishes are read from the gazetteer while
-  // its outline is read: the two take about as long as the cells.
+  // An answer with cells loads the geometry module, and a map reads its
+  // county colours and parishes from the gazetteer, while the map's outline
+  // is read: together they take about as long as the cells.
+  bool maps = options.format == AnswerFormat::svg;
+  std::future<void> module;
+  if ((maps || kind == AnswerKind::neighbours) && cells_available()) {
+    module = std::async(std::launch::async, load_cells_module);
+  }
   std::future<LoadedAreas> areas;
-  if (options.format == AnswerFormat::svg && cells_available()) {
+  if (maps && cells_available()) {
     areas = std::async(std::launch::async, load_county_areas, options.file);
   }
   // The cells are cut to the land of the map's outline, on the national

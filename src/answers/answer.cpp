@@ -6,14 +6,6 @@
 #include "answers/position_memo.h"
 #include "texts/message_text.h"
 
-std::string trimmed(const char* field) { return std::string(unpadded(field)); }
-
-std::string_view unpadded(const char* field) {
-  size_t length = std::strlen(field);
-  while (length > 0 && field[length - 1] == ' ') --length;
-  return {field, length};
-}
-
 bool same_parish(const Parish& a, const Parish& b) {
   return std::strcmp(a.name, b.name) == 0 &&
          std::strcmp(a.county, b.county) == 0 &&

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -145,9 +146,16 @@ struct Answer {
   std::vector<uint32_t> dot_events;
 };
 
-// A text field of a parish without the spaces that pad it.
-std::string trimmed(const char* field);
-std::string_view unpadded(const char* field);
+// A text field of a parish without the spaces that pad it. (Inline, so that
+// the cells module, which links no layer, has them too.)
+inline std::string_view unpadded(const char* field) {
+  size_t length = std::strlen(field);
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return {field, length};
+}
+inline std::string trimmed(const char* field) {
+  return std::string(unpadded(field));
+}
 
 // True when the two hold the same record data.
 bool same_parish(const Parish& a, const Parish& b);

@@ -17,7 +17,7 @@
 
 #include "answers/answer.h"
 #include "cells/cell_geometry.h"
-#include "cells/county_graph.h"
+#include "cells/cells_module.h"
 #include "cells/parish_cells.h"
 
 bool cells_available() { return true; }
@@ -950,18 +950,26 @@ CellsResult build_map_cells(const std::vector<Parish>& parishes,
   return cells_meeting(near, box, options, options.disc_radius_m, false, cells);
 }
 
-CellsResult build_county_adjacency(const std::vector<Parish>& parishes,
-                                   const CellOptions& options,
-                                   CountyAdjacency* graph) {
-  *graph = CountyAdjacency{};
+namespace {
+
+CellsResult border_cells(const std::vector<Parish>& parishes,
+                         const CellOptions& options, ParishCells* cells) {
+  cells->cells.clear();
+  cells->county_borders.clear();
   GeosContext geos;
   Built built;
   BuildScope scope;
   scope.county_borders = true;
   CellsResult result = build(parishes, options, geos, scope, &built);
-  if (!result.ok()) return result;
-  ParishCells cells;
-  cells.cells = std::move(built.cells);
-  *graph = county_adjacency(cells);
+  if (result.ok()) cells->cells = std::move(built.cells);
   return result;
+}
+
+}  // namespace
+
+extern "C" const CellFunctions* velmoran_cell_functions() {
+  static const CellFunctions functions = {build_parish_cells,
+                                          build_window_cells, build_map_cells,
+                                          border_cells, county_areas};
+  return &functions;
 }

@@ -6,6 +6,8 @@
 
 bool cells_available() { return false; }
 
+void load_cells_module() {}
+
 namespace {
 
 CellsResult unavailable() {

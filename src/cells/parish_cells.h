@@ -25,6 +25,12 @@ extern const char* const BUILT_WITHOUT_GEOS;
 // with BUILT_WITHOUT_GEOS.
 bool cells_available();
 
+// Loads the geometry module now, which the first build of cells otherwise
+// does: a command that will need cells calls it on a thread of its own
+// while it reads its other data. Safe from any thread; nothing in a build
+// without the library.
+void load_cells_module();
+
 struct CellPoint {
   double x = 0;  // metres east on the grid
   double y = 0;  // metres north
