@@ -134,9 +134,17 @@ class SiteBuckets {
   explicit SiteBuckets(const std::vector<Site>& sites) {
     buckets_.reserve(sites.size());
     for (size_t i = 0; i < sites.size(); ++i) {
-      buckets_[key(of(sites[i].x), of(sites[i].y))].push_back(i);
+      int32_t bx = of(sites[i].x), by = of(sites[i].y);
+      buckets_[key(bx, by)].push_back(i);
+      west = i == 0 ? bx : std::min(west, bx);
+      east = i == 0 ? bx : std::max(east, bx);
+      south = i == 0 ? by : std::min(south, by);
+      north = i == 0 ? by : std::max(north, by);
     }
   }
+
+  // The buckets that hold sites lie within these.
+  int32_t west = 0, east = -1, south = 0, north = -1;
 
   static int32_t of(double v) {
     return static_cast<int32_t>(std::floor(v / SIDE));
@@ -183,17 +191,26 @@ std::vector<Corner> voronoi_cell(const std::vector<Site>& sites,
       ring.push_back({dx * dx + dy * dy, j});
     }
   };
-  // A site in ring m lies more than (m - 1) sides away.
+  // A site in ring m lies more than (m - 1) sides away; and no ring
+  // holds one once the rings reach past every bucket that does (a disc far
+  // wider than the sites' spread would otherwise be searched to its edge).
+  const int32_t west = buckets.west, east = buckets.east;
+  const int32_t south = buckets.south, north = buckets.north;
   for (int32_t m = 0; m == 0 || (m - 1) * SiteBuckets::SIDE < 2 * reach; ++m) {
+    if (bx - m < west && bx + m > east && by - m < south && by + m > north) {
+      break;
+    }
     ring.clear();
     if (m == 0) take(bx, by);
-    for (int32_t x = bx - m; x <= bx + m && m > 0; ++x) {
-      take(x, by - m);
-      take(x, by + m);
+    int32_t x0 = std::max(bx - m, west), x1 = std::min(bx + m, east);
+    int32_t y0 = std::max(by - m + 1, south), y1 = std::min(by + m - 1, north);
+    for (int32_t x = x0; x <= x1 && m > 0; ++x) {
+      if (by - m >= south) take(x, by - m);
+      if (by + m <= north) take(x, by + m);
     }
-    for (int32_t y = by - m + 1; y <= by + m - 1 && m > 0; ++y) {
-      take(bx - m, y);
-      take(bx + m, y);
+    for (int32_t y = y0; y <= y1 && m > 0; ++y) {
+      if (bx - m >= west) take(bx - m, y);
+      if (bx + m <= east) take(bx + m, y);
     }
     std::sort(ring.begin(), ring.end());
     for (auto [d2, j] : ring) {
