@@ -106,3 +106,43 @@ bool on_land(const CoastOutline& outline, double x, double y) {
   }
   return inside;
 }
+
+std::vector<char> on_land(const CoastOutline& outline,
+                          const std::vector<CoastProbe>& probes) {
+  std::vector<char> inside(probes.size(), 0);
+  // The probes by height, so that an edge finds those level with it.
+  std::vector<size_t> order(probes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return probes[a].y < probes[b].y; });
+  auto first_at_or_above = [&](double y) {
+    return std::lower_bound(
+        order.begin(), order.end(), y,
+        [&](size_t i, double level) { return probes[i].y < level; });
+  };
+  for (const CoastRing& ring : outline.rings) {
+    const std::vector<CoastPoint>& p = ring.points;
+    for (size_t i = 1; i < p.size(); ++i) {
+      double ax = static_cast<double>(p[i - 1].x);
+      double ay = static_cast<double>(p[i - 1].y);
+      double bx = static_cast<double>(p[i].x);
+      double by = static_cast<double>(p[i].y);
+      if (ay == by) continue;
+      // The probes that the ray test of on_land counts this edge for: level
+      // with it ((ay > y) != (by > y)) and inside the ring's box.
+      auto from = first_at_or_above(std::min(ay, by));
+      auto to = first_at_or_above(std::max(ay, by));
+      for (auto at = from; at != to; ++at) {
+        const CoastProbe& q = probes[*at];
+        if (q.x < ring.left || q.x > ring.right || q.y < ring.bottom ||
+            q.y > ring.top) {
+          continue;
+        }
+        if (q.x < ax + (bx - ax) * (q.y - ay) / (by - ay)) {
+          inside[*at] = !inside[*at];
+        }
+      }
+    }
+  }
+  return inside;
+}

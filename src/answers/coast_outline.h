@@ -32,3 +32,13 @@ bool parse_coast_outline(const std::string& text, CoastOutline* outline,
 // True when the grid point (`x`, `y`), in metres, lies on land: inside an
 // odd number of the rings (an island in a lake is land again).
 bool on_land(const CoastOutline& outline, double x, double y);
+
+struct CoastProbe {
+  double x = 0, y = 0;  // metres
+};
+
+// on_land for each of `probes`, in their order (1 on land, 0 not), with one
+// pass over the rings: each edge is tested against the probes level with
+// it alone, found by their height, not against every probe.
+std::vector<char> on_land(const CoastOutline& outline,
+                          const std::vector<CoastProbe>& probes);

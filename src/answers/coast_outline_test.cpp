@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(CoastOutline, ReadsRingsHolesAndTheirBoxes) {
@@ -77,4 +79,44 @@ TEST(CoastOutline, LandIsInsideARingButNotInItsLake) {
   for (const Case& c : cases) {
     EXPECT_EQ(on_land(outline, c.x, c.y), c.land) << c.x << "," << c.y;
   }
+  // All of them at once, in any order, give the same.
+  std::vector<CoastProbe> probes;
+  for (const Case& c : cases) probes.push_back({c.x, c.y});
+  std::vector<char> land = on_land(outline, probes);
+  ASSERT_EQ(land.size(), probes.size());
+  for (size_t i = 0; i < probes.size(); ++i) {
+    EXPECT_EQ(land[i] != 0, cases[i].land) << probes[i].x << "," << probes[i].y;
+  }
+}
+
+// Probes taken together are those taken one at a time, on a coast of many
+// corners and on probes level with its corners and on its edges, where the
+// ray test's half-open rule decides.
+TEST(CoastOutline, ProbesTakenTogetherAreThoseTakenOneAtATime) {
+  CoastOutline outline;
+  std::string error;
+  ASSERT_TRUE(parse_coast_outline(
+      "L 0,0 3000,1000 6000,0 9000,2000 10000,6000 7000,9000 5000,7000 "
+      "2000,10000 0,6000 1000,3000 0,0\n"
+      "H 3000,3000 3000,5000 5000,5000 5000,3000 3000,3000\n"
+      "L 3500,3500 4500,3500 4500,4500 3500,4500 3500,3500\n"
+      "L 12000,0 14000,0 14000,2000 12000,2000 12000,0\n",
+      &outline, &error))
+      << error;
+  std::vector<CoastProbe> probes;
+  for (int y = -500; y <= 10500; y += 250) {
+    for (int x = -500; x <= 14500; x += 250)
+      probes.push_back({x + 0.5, y * 1.0});
+  }
+  std::vector<char> together = on_land(outline, probes);
+  ASSERT_EQ(together.size(), probes.size());
+  size_t on = 0;
+  for (size_t i = 0; i < probes.size(); ++i) {
+    bool one = on_land(outline, probes[i].x, probes[i].y);
+    EXPECT_EQ(together[i] != 0, one) << probes[i].x << "," << probes[i].y;
+    on += one ? 1 : 0;
+  }
+  EXPECT_GT(on, probes.size() / 4);
+  EXPECT_LT(on, probes.size());
+  EXPECT_TRUE(on_land(outline, std::vector<CoastProbe>{}).empty());
 }

@@ -131,6 +131,8 @@ template <typename Take>
 void circle_over_land(const Answer& answer, double cx, double cy,
                       const MapBox& box, Take take) {
   constexpr int STEPS = 180;
+  std::vector<std::pair<double, double>> points;
+  std::vector<CoastProbe> probes;
   for (int i = 0; i < STEPS; ++i) {
     double angle = 2 * std::numbers::pi * i / STEPS;
     double x = cx + answer.radius_km * std::cos(angle);
@@ -138,7 +140,14 @@ void circle_over_land(const Answer& answer, double cx, double cy,
     if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) {
       continue;
     }
-    if (on_land(*answer.map.coast, x * 1000, -y * 1000)) take(x, y);
+    points.push_back({x, y});
+    probes.push_back({x * 1000, -y * 1000});
+  }
+  // One pass over the coast for all of them: a whole mainland's edges for
+  // each point took as long as drawing the map.
+  std::vector<char> land = on_land(*answer.map.coast, probes);
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (land[i]) take(points[i].first, points[i].second);
   }
 }
 
