@@ -86,27 +86,6 @@ bool parse_coast_outline(const std::string& text, CoastOutline* outline,
   return true;
 }
 
-bool on_land(const CoastOutline& outline, double x, double y) {
-  bool inside = false;
-  for (const CoastRing& ring : outline.rings) {
-    if (x < ring.left || x > ring.right || y < ring.bottom || y > ring.top) {
-      continue;
-    }
-    // Crossings of a ray running east from the point.
-    const std::vector<CoastPoint>& p = ring.points;
-    for (size_t i = 1; i < p.size(); ++i) {
-      double ax = static_cast<double>(p[i - 1].x);
-      double ay = static_cast<double>(p[i - 1].y);
-      double bx = static_cast<double>(p[i].x);
-      double by = static_cast<double>(p[i].y);
-      if ((ay > y) != (by > y) && x < ax + (bx - ax) * (y - ay) / (by - ay)) {
-        inside = !inside;
-      }
-    }
-  }
-  return inside;
-}
-
 std::vector<char> on_land(const CoastOutline& outline,
                           const std::vector<CoastProbe>& probes) {
   std::vector<char> inside(probes.size(), 0);
@@ -145,4 +124,8 @@ std::vector<char> on_land(const CoastOutline& outline,
     }
   }
   return inside;
+}
+
+bool on_land(const CoastOutline& outline, double x, double y) {
+  return on_land(outline, std::vector<CoastProbe>{{x, y}}).front() != 0;
 }

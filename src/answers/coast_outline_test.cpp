@@ -89,6 +89,25 @@ TEST(CoastOutline, LandIsInsideARingButNotInItsLake) {
   }
 }
 
+// The ray test one probe at a time, every edge of every ring whose box
+// holds it: what the outline's one pass must agree with.
+bool land_by_every_edge(const CoastOutline& outline, double x, double y) {
+  int crossings = 0;
+  for (const CoastRing& ring : outline.rings) {
+    bool boxed =
+        x >= ring.left && x <= ring.right && y >= ring.bottom && y <= ring.top;
+    for (size_t k = 0; boxed && k + 1 < ring.points.size(); ++k) {
+      const CoastPoint& a = ring.points[k];
+      const CoastPoint& b = ring.points[k + 1];
+      double ya = static_cast<double>(a.y), yb = static_cast<double>(b.y);
+      if ((ya > y) == (yb > y)) continue;
+      double xa = static_cast<double>(a.x), xb = static_cast<double>(b.x);
+      crossings += x < xa + (xb - xa) * (y - ya) / (yb - ya) ? 1 : 0;
+    }
+  }
+  return crossings % 2 == 1;
+}
+
 // Probes taken together are those taken one at a time, on a coast of many
 // corners and on probes level with its corners and on its edges, where the
 // ray test's half-open rule decides.
@@ -112,7 +131,8 @@ TEST(CoastOutline, ProbesTakenTogetherAreThoseTakenOneAtATime) {
   ASSERT_EQ(together.size(), probes.size());
   size_t on = 0;
   for (size_t i = 0; i < probes.size(); ++i) {
-    bool one = on_land(outline, probes[i].x, probes[i].y);
+    bool one = land_by_every_edge(outline, probes[i].x, probes[i].y);
+    EXPECT_EQ(on_land(outline, probes[i].x, probes[i].y), one);
     EXPECT_EQ(together[i] != 0, one) << probes[i].x << "," << probes[i].y;
     on += one ? 1 : 0;
   }
