@@ -99,14 +99,28 @@ std::vector<char> on_land(const CoastOutline& outline,
         order.begin(), order.end(), y,
         [&](size_t i, double level) { return probes[i].y < level; });
   };
+  if (probes.empty()) return inside;
+  double west = probes[0].x, east = west;
+  for (const CoastProbe& q : probes) {
+    west = std::min(west, q.x);
+    east = std::max(east, q.x);
+  }
+  double south = probes[order.front()].y, north = probes[order.back()].y;
   for (const CoastRing& ring : outline.rings) {
+    // A ring whose box holds no probe counts for none.
+    if (ring.right < west || ring.left > east || ring.top < south ||
+        ring.bottom > north) {
+      continue;
+    }
     const std::vector<CoastPoint>& p = ring.points;
     for (size_t i = 1; i < p.size(); ++i) {
-      double ax = static_cast<double>(p[i - 1].x);
       double ay = static_cast<double>(p[i - 1].y);
-      double bx = static_cast<double>(p[i].x);
       double by = static_cast<double>(p[i].y);
-      if (ay == by) continue;
+      if (ay == by || std::max(ay, by) <= south || std::min(ay, by) > north) {
+        continue;
+      }
+      double ax = static_cast<double>(p[i - 1].x);
+      double bx = static_cast<double>(p[i].x);
       // The probes that the ray test of on_land counts this edge for: level
       // with it ((ay > y) != (by > y)) and inside the ring's box.
       auto from = first_at_or_above(std::min(ay, by));
