@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <string_view>
 
 const char* const COAST_ATTRIBUTION = "Coastline: GSHHG 2.3.7, LGPL";
 
@@ -18,7 +18,7 @@ bool read_pair(const char*& at, const char* end, CoastPoint* point) {
   return true;
 }
 
-bool parse_ring(const std::string& line, CoastRing* ring, std::string* why) {
+bool parse_ring(std::string_view line, CoastRing* ring, std::string* why) {
   if (line.size() < 2 || (line[0] != 'L' && line[0] != 'H') || line[1] != ' ') {
     *why = "not a ring (L or H, a space, then x,y pairs)";
     return false;
@@ -59,12 +59,15 @@ bool parse_ring(const std::string& line, CoastRing* ring, std::string* why) {
 bool parse_coast_outline(const std::string& text, CoastOutline* outline,
                          std::string* error) {
   outline->rings.clear();
-  std::istringstream lines(text);
-  std::string line;
   size_t number = 0;
-  while (std::getline(lines, line)) {
+  // The lines are read where they lie in the text, not copied out.
+  for (size_t from = 0; from < text.size();) {
+    size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    std::string_view line(text.data() + from, to - from);
+    from = to + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
     CoastRing ring;
     std::string why;
